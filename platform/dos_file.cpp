@@ -1,0 +1,371 @@
+#include "platform/dos_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace rz {
+namespace {
+
+constexpr size_t WRITE_BUFFER_BYTES = 64 * 1024;
+
+std::string folderOf(const std::string& name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? std::string(".") : name.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string baseOf(const std::string& name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& base, const std::string& name) {
+    if (name.find('/') == std::string::npos) return base;
+    return folder == "/" ? "/" + base : folder + "/" + base;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool matchNoCase(const char* pattern, const char* text) {
+    for (; *pattern; ++pattern, ++text) {
+        if (*pattern == '*') {
+            while (*(pattern + 1) == '*') ++pattern;
+            for (const char* t = text;; ++t) {
+                if (matchNoCase(pattern + 1, t)) return true;
+                if (!*t) return false;
+            }
+        }
+        if (!*text) return false;
+        if (*pattern != '?' && lower(*pattern) != lower(*text)) return false;
+    }
+    return *text == '\0';
+}
+
+}  // namespace
+
+int ioResultFromErrno(int error) {
+    switch (error) {
+        case 0: return IO_OK;
+        case ENOENT: return IO_FILE_NOT_FOUND;
+        case ENOTDIR: return IO_PATH_NOT_FOUND;
+        case EMFILE:
+        case ENFILE: return IO_TOO_MANY_FILES;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EEXIST:
+        case EBUSY: return IO_ACCESS_DENIED;
+        case EBADF: return IO_INVALID_HANDLE;
+        case EROFS: return IO_WRITE_PROTECTED;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return IO_DISK_WRITE_ERROR;
+        case ENXIO:
+        case ENODEV: return IO_DRIVE_NOT_READY;
+        case ESPIPE: return IO_SEEK_ERROR;
+        case EIO: return IO_HARDWARE_FAILURE;
+        case ENAMETOOLONG: return IO_PATH_NOT_FOUND;
+        default: return IO_ACCESS_DENIED;
+    }
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), buffered_(other.buffered_),
+      buffer_(std::move(other.buffer_)) {
+    other.fd_ = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        buffered_ = other.buffered_;
+        buffer_ = std::move(other.buffer_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+DosFile::~DosFile() { close(); }
+
+int DosFile::open(const std::string& name, OpenMode mode) {
+    close();
+    if (name.empty()) return IO_FILE_NOT_FOUND;
+    const std::string path = resolveFileName(name);
+    if (mode != OpenMode::Read) {
+        // The read-only attribute holds for every user, as it does under DOS.
+        bool readOnly = false;
+        if (getReadOnly(path, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::Read: flags |= O_RDONLY; break;
+        case OpenMode::ReadWrite: flags |= O_RDWR; break;
+        case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+        case OpenMode::Append: flags |= O_WRONLY | O_APPEND; break;
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        int error = errno;
+        if (error == ENOENT && !fileExists(folderOf(path))) return IO_PATH_NOT_FOUND;
+        return ioResultFromErrno(error);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return IO_ACCESS_DENIED;
+    }
+    fd_ = fd;
+    path_ = path;
+    return IO_OK;
+}
+
+int DosFile::flushBuffer() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(done));
+            return ioResultFromErrno(error);
+        }
+        if (n == 0) return IO_DISK_WRITE_ERROR;
+        done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+    return IO_OK;
+}
+
+int DosFile::read(void* data, size_t size, size_t& count) {
+    count = 0;
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    if (const int r = flushBuffer()) return r;
+    auto* out = static_cast<char*>(data);
+    while (count < size) {
+        const ssize_t n = ::read(fd_, out + count, size - count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EBADF ? IO_NOT_OPEN_FOR_INPUT : IO_DISK_READ_ERROR;
+        }
+        if (n == 0) break;
+        count += static_cast<size_t>(n);
+    }
+    return IO_OK;
+}
+
+int DosFile::write(const void* data, size_t size) {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    const auto* in = static_cast<const char*>(data);
+    if (buffered_) {
+        buffer_.insert(buffer_.end(), in, in + size);
+        return buffer_.size() >= WRITE_BUFFER_BYTES ? flushBuffer() : IO_OK;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, in + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EBADF ? IO_NOT_OPEN_FOR_OUTPUT : ioResultFromErrno(errno);
+        }
+        if (n == 0) return IO_DISK_WRITE_ERROR;
+        done += static_cast<size_t>(n);
+    }
+    return IO_OK;
+}
+
+int DosFile::seek(int64_t position) {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    if (const int r = flushBuffer()) return r;
+    return lseek(fd_, position, SEEK_SET) < 0 ? IO_SEEK_ERROR : IO_OK;
+}
+
+int DosFile::size(int64_t& bytes) {
+    bytes = 0;
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    if (const int r = flushBuffer()) return r;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return ioResultFromErrno(errno);
+    bytes = st.st_size;
+    return IO_OK;
+}
+
+int DosFile::truncate(int64_t length) {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    if (const int r = flushBuffer()) return r;
+    return ftruncate(fd_, length) != 0 ? ioResultFromErrno(errno) : IO_OK;
+}
+
+int DosFile::flush() {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    if (const int r = flushBuffer()) return r;
+    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return ioResultFromErrno(errno);
+    return IO_OK;
+}
+
+int DosFile::close() {
+    if (fd_ < 0) return IO_OK;
+    int result = flushBuffer();
+    buffer_.clear();
+    if (::close(fd_) != 0 && result == IO_OK) result = ioResultFromErrno(errno);
+    fd_ = -1;
+    return result;
+}
+
+void DosFile::setBuffered(bool on) {
+    if (!on && fd_ >= 0) flushBuffer();
+    buffered_ = on;
+    if (on) buffer_.reserve(WRITE_BUFFER_BYTES);
+}
+
+std::string resolveFileName(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(name.c_str(), &st) == 0) return name;
+    const std::string folder = folderOf(name);
+    const std::string base = baseOf(name);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return name;
+    std::string found = name;
+    while (const dirent* entry = readdir(dir)) {
+        if (equalNoCase(entry->d_name, base)) {
+            found = joinPath(folder, entry->d_name, name);
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError) {
+    std::vector<FoundFile> result;
+    const std::string folder = folderOf(pattern);
+    const std::string base = baseOf(pattern);
+    DIR* dir = opendir(folder.c_str());
+    if (folderError) *folderError = dir ? IO_OK : IO_PATH_NOT_FOUND;
+    if (!dir) return result;
+    while (const dirent* entry = readdir(dir)) {
+        if (!matchNoCase(base.c_str(), entry->d_name)) continue;
+        const std::string path = joinPath(folder, entry->d_name, pattern);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        result.push_back({entry->d_name, st.st_size, st.st_mtime, (st.st_mode & 0222) == 0});
+    }
+    closedir(dir);
+    std::sort(result.begin(), result.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+    return result;
+}
+
+bool fileExists(const std::string& name) {
+    struct stat st {};
+    return ::stat(resolveFileName(name).c_str(), &st) == 0;
+}
+
+int eraseFile(const std::string& name) {
+    return ::unlink(resolveFileName(name).c_str()) != 0 ? ioResultFromErrno(errno) : IO_OK;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    return ::rename(resolveFileName(from).c_str(), resolveFileName(to).c_str()) != 0
+               ? ioResultFromErrno(errno)
+               : IO_OK;
+}
+
+int fileSize(const std::string& name, int64_t& bytes) {
+    struct stat st {};
+    bytes = 0;
+    if (::stat(resolveFileName(name).c_str(), &st) != 0) return ioResultFromErrno(errno);
+    bytes = st.st_size;
+    return IO_OK;
+}
+
+int getReadOnly(const std::string& name, bool& readOnly) {
+    struct stat st {};
+    readOnly = false;
+    if (::stat(resolveFileName(name).c_str(), &st) != 0) return ioResultFromErrno(errno);
+    readOnly = (st.st_mode & 0222) == 0;
+    return IO_OK;
+}
+
+int setReadOnly(const std::string& name, bool readOnly) {
+    const std::string path = resolveFileName(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ioResultFromErrno(errno);
+    mode_t mode = st.st_mode & 07777;
+    if (readOnly) {
+        mode &= ~static_cast<mode_t>(0222);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode |= static_cast<mode_t>(0222 & ~mask) | S_IWUSR;
+    }
+    return ::chmod(path.c_str(), mode) != 0 ? ioResultFromErrno(errno) : IO_OK;
+}
+
+int64_t freeDiskSpace(const std::string& folder) {
+    struct statvfs vfs {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) return 0;
+    return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}
+
+FileReplacement::FileReplacement(std::string target) : target_(resolveFileName(target)) {}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+int FileReplacement::begin() {
+    abandon();
+    bool readOnly = false;
+    if (getReadOnly(target_, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
+    temporary_ = folderOf(target_) + "/." + baseOf(target_) + ".tmp" + std::to_string(getpid());
+    const int result = file_.open(temporary_, OpenMode::Create);
+    active_ = result == IO_OK;
+    if (active_) file_.setBuffered(true);
+    return result;
+}
+
+int FileReplacement::commit() {
+    if (!active_) return IO_FILE_NOT_OPEN;
+    int result = file_.flush();
+    if (result == IO_OK) result = file_.close();
+    if (result == IO_OK) {
+        struct stat st {};
+        if (::stat(target_.c_str(), &st) == 0) ::chmod(temporary_.c_str(), st.st_mode & 07777);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) result = ioResultFromErrno(errno);
+    }
+    if (result != IO_OK) {
+        abandon();
+        return result;
+    }
+    active_ = false;
+    const int dirFd = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return IO_OK;
+}
+
+void FileReplacement::abandon() {
+    if (!active_) return;
+    file_.close();
+    ::unlink(temporary_.c_str());
+    active_ = false;
+}
+
+}  // namespace rz

@@ -1,0 +1,41 @@
+#pragma once
+// The keyboard queue as the PC BIOS keeps it: a ring of 16 key words (scan code high byte,
+// character low byte) of which 15 can be filled, plus the shift flags. Backends and the mouse
+// layer add words with injectKey; readKey hands them out one character at a time.
+
+#include <array>
+#include <cstdint>
+
+namespace rz {
+
+// Shift-state bits (BIOS keyboard flags).
+constexpr uint8_t SHIFT_RIGHT = 0x01;
+constexpr uint8_t SHIFT_LEFT = 0x02;
+constexpr uint8_t SHIFT_CTRL = 0x04;
+constexpr uint8_t SHIFT_ALT = 0x08;
+constexpr uint8_t SHIFT_INSERT = 0x80;
+
+constexpr int KEY_QUEUE_SLOTS = 16;
+
+struct Keyboard {
+    std::array<uint16_t, KEY_QUEUE_SLOTS> queue{};
+    int head = 0;
+    int tail = 0;
+    int pendingScanCode = -1;  // second half of an extended key already half read
+    uint8_t shiftFlags = 0;    // from the modifiers of the last key or mouse event
+};
+
+/// Adds a key word behind those waiting; returns false (key dropped) when the queue is full.
+bool injectKey(Keyboard& keyboard, uint16_t keyWord);
+
+/// True when a character (or the second half of an extended key) can be read.
+bool keyPressed(const Keyboard& keyboard);
+
+/// Reads one character; an extended key (character 00h or E0h) arrives as 0, then its scan code.
+/// Returns 0 when nothing is waiting (callers test keyPressed first).
+uint8_t readKey(Keyboard& keyboard);
+
+/// Throws away every waiting key.
+void flushKeys(Keyboard& keyboard);
+
+}  // namespace rz
