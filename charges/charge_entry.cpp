@@ -1,0 +1,89 @@
+#include "charges/charge_entry.h"
+
+#include "platform/dos_file.h"
+
+namespace rz {
+
+namespace {
+
+// Byte offsets inside the record.
+constexpr int AT_MARKER = 0;
+constexpr int AT_CALL_TYPE = 1;
+constexpr int AT_SUBSCRIBER = 2;
+constexpr int AT_MINUTE = 6;
+constexpr int AT_HOUR = 8;
+constexpr int AT_DAY = 10;
+constexpr int AT_MONTH = 12;
+constexpr int AT_YEAR = 14;
+constexpr int AT_DURATION_HOURS = 16;
+constexpr int AT_DURATION_MINUTES = 17;
+constexpr int AT_DURATION_SECONDS = 18;
+constexpr int AT_NUMBER = 22;
+constexpr int AT_UNITS = 38;
+constexpr int AT_AMOUNT = 42;
+
+}  // namespace
+
+ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry) {
+    ChargeRecordBytes b{};
+    b[AT_MARKER] = static_cast<std::uint8_t>(entry.marker);
+    b[AT_CALL_TYPE] = static_cast<std::uint8_t>(entry.callType);
+    b[AT_SUBSCRIBER] = entry.subscriber;
+    b[AT_MINUTE] = entry.minute;
+    b[AT_HOUR] = entry.hour;
+    b[AT_DAY] = entry.day;
+    b[AT_MONTH] = entry.month;
+    b[AT_YEAR] = entry.year;
+    b[AT_DURATION_HOURS] = entry.durationHours;
+    b[AT_DURATION_MINUTES] = entry.durationMinutes;
+    b[AT_DURATION_SECONDS] = entry.durationSeconds;
+    for (size_t i = 0; i < entry.number.size() && i < CHARGE_NUMBER_CAPACITY; ++i) {
+        if (entry.number[i] == '\0') break;
+        b[AT_NUMBER + i] = static_cast<std::uint8_t>(entry.number[i]);
+    }
+    b[AT_UNITS] = static_cast<std::uint8_t>(entry.units & 0xFF);
+    b[AT_UNITS + 1] = static_cast<std::uint8_t>(entry.units >> 8);
+    b[AT_AMOUNT] = static_cast<std::uint8_t>(entry.amountHundredths & 0xFF);
+    b[AT_AMOUNT + 1] = static_cast<std::uint8_t>((entry.amountHundredths >> 8) & 0xFF);
+    b[AT_AMOUNT + 2] = static_cast<std::uint8_t>((entry.amountHundredths >> 16) & 0xFF);
+    return b;
+}
+
+ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
+    ChargeEntry e;
+    e.marker = static_cast<char>(b[AT_MARKER]);
+    e.callType = static_cast<CallType>(b[AT_CALL_TYPE]);
+    e.subscriber = b[AT_SUBSCRIBER];
+    e.minute = b[AT_MINUTE];
+    e.hour = b[AT_HOUR];
+    e.day = b[AT_DAY];
+    e.month = b[AT_MONTH];
+    e.year = b[AT_YEAR];
+    e.durationHours = b[AT_DURATION_HOURS];
+    e.durationMinutes = b[AT_DURATION_MINUTES];
+    e.durationSeconds = b[AT_DURATION_SECONDS];
+    for (int i = 0; i < CHARGE_NUMBER_CAPACITY && b[AT_NUMBER + i] != 0; ++i)
+        e.number.push_back(static_cast<char>(b[AT_NUMBER + i]));
+    e.units = static_cast<std::uint16_t>(b[AT_UNITS] | (b[AT_UNITS + 1] << 8));
+    e.amountHundredths = static_cast<std::uint32_t>(b[AT_AMOUNT]) |
+                         (static_cast<std::uint32_t>(b[AT_AMOUNT + 1]) << 8) |
+                         (static_cast<std::uint32_t>(b[AT_AMOUNT + 2]) << 16);
+    return e;
+}
+
+int readChargeEntry(DosFile& file, ChargeEntry& entry) {
+    ChargeRecordBytes bytes{};
+    size_t count = 0;
+    const int result = file.read(bytes.data(), bytes.size(), count);
+    if (result != IO_OK) return result;
+    if (count != bytes.size()) return IO_DISK_READ_ERROR;
+    entry = decodeChargeEntry(bytes);
+    return IO_OK;
+}
+
+int writeChargeEntry(DosFile& file, const ChargeEntry& entry) {
+    const ChargeRecordBytes bytes = encodeChargeEntry(entry);
+    return file.write(bytes.data(), bytes.size());
+}
+
+}  // namespace rz
