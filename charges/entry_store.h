@@ -1,0 +1,77 @@
+#pragma once
+// The entries of the current charge file in memory: at most MAX_ENTRIES, each with its mark
+// state and directory index, and the visible list that the display filters build. The store is
+// released and loaded anew whenever the charge file may have changed; mark states live only
+// until the next load.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charges/charge_entry.h"
+#include "charges/subscriber_table.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+constexpr int MAX_ENTRIES = 1200;
+constexpr int CHARGE_FILE_NAME_CAPACITY = 40;
+constexpr std::uint8_t CHARGE_FILE_ATTRIBUTES = 0x20;  // archive: the chooser's search for "*.GEB"
+
+enum class MarkState : std::uint8_t {
+    New = 0,     // came with the last import of log files
+    Normal = 1,
+    Marked = 2,  // chosen with the right mouse button for deletion
+};
+
+struct StoredEntry {
+    ChargeEntry record;
+    MarkState markState = MarkState::Normal;
+    std::uint16_t directoryIndex = 0;  // matching directory entry 1..400, 0 = none
+};
+
+struct EntryStore {
+    std::string chargeFileName;        // current charge file; empty = none chosen yet
+    std::vector<StoredEntry> entries;  // file order; entry number n is entries[n - 1]
+    std::uint16_t totalCount = 0;
+    // The visible list: visible[v - 1] is the index into entries of visible line v, in file
+    // order. Filled by rebuildView together with visibleCount and filteredSum.
+    std::vector<std::uint16_t> visible;
+    std::uint16_t visibleCount = 0;
+    double filteredSum = 0;
+    std::uint16_t newCount = 0;    // records appended by the last log import
+    std::uint16_t markAnchor = 0;  // visible index of the last right click, 0 = none
+};
+
+/// What loading needs from the folders above this one.
+struct EntryStoreHooks {
+    /// The file chooser: the only file matching mask without asking, the user's choice among
+    /// several, empty when none matches.
+    std::function<std::string(Ui&, std::string_view mask, std::uint8_t attributes)> chooseFile;
+    /// Sets directoryIndex of every entry; called after a load that found entries.
+    std::function<void(Ui&, EntryStore&)> buildDirectoryIndex;
+    /// Applies the display filters; called after a reload that the store starts by itself.
+    std::function<void(Ui&, EntryStore&)> rebuildView;
+};
+
+/// The entry of visible line v (1..visibleCount).
+inline StoredEntry& visibleEntry(EntryStore& store, int v) { return store.entries[store.visible[v - 1]]; }
+inline const StoredEntry& visibleEntry(const EntryStore& store, int v) {
+    return store.entries[store.visible[v - 1]];
+}
+
+/// Frees all entries; totalCount := 0.
+void releaseEntries(EntryStore& store);
+
+/// Empties the visible list and fills the store from the current charge file (asking the file
+/// chooser for a "*.GEB" file when no name is set). Warns with message 33 from the 1140th record
+/// on and stops with message 34 at the 1200th; sets the known flag of every subscriber read; the
+/// last newCount entries become new. A read error gives message 221 and an empty store. When
+/// the file cannot be opened the program ends with exit code 1. With verbose, progress lines go
+/// to the current window. The caller follows with rebuildView.
+void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, bool verbose,
+                    const EntryStoreHooks& hooks);
+
+}  // namespace rz
