@@ -1,0 +1,58 @@
+#include "charges/subscriber_designation.h"
+
+#include <charconv>
+#include <string>
+
+#include "ui/error_catalog.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MSG_SUBSCRIBER_UNKNOWN = 2;
+constexpr int MSG_SUBSCRIBER_NOT_RECOGNISED = 13;
+constexpr int LAST_NAMED_CODE = PROJECT_CODE_BASE + PROJECT_COUNT;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
+                                                std::string_view text) {
+    SubscriberDesignation result;
+    if (text.empty()) return result;
+    std::string wanted(text);
+    if (wanted.size() == 2 && wanted[0] == 'P' && isDigit(wanted[1])) wanted.insert(1, "0");
+
+    for (int code = 1; code <= LAST_NAMED_CODE; ++code) {
+        if (upperCaseGerman(table.codes[code].name) != wanted) continue;
+        result.value = static_cast<std::uint8_t>(code);
+        if (!table.codes[code].known) result.message = MSG_SUBSCRIBER_UNKNOWN;
+        return result;
+    }
+
+    int number = 0;
+    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+    if (error != std::errc() || end != wanted.data() + wanted.size()) {
+        result.message = MSG_SUBSCRIBER_UNKNOWN;
+        result.repeat = true;
+    } else if (number >= FIRST_EXTENSION && number <= LAST_EXTENSION) {
+        result.value = static_cast<std::uint8_t>(number);
+    } else {
+        result.message = MSG_SUBSCRIBER_NOT_RECOGNISED;
+    }
+    return result;
+}
+
+bool parseSubscriberDesignation(Ui& ui, const SubscriberTable& table, std::string_view text,
+                                std::uint8_t& value) {
+    const SubscriberDesignation result = readSubscriberDesignation(table, text);
+    if (result.message != 0) showMessage(ui, result.message);
+    value = result.value;
+    return result.repeat;
+}
+
+}  // namespace rz

@@ -1,0 +1,30 @@
+#pragma once
+// Reading what the user typed for the subscriber filter or a group member: a name of the
+// subscriber table (GR1, FAX, P05 ...), or a subscriber number 10..99.
+
+#include <cstdint>
+#include <string_view>
+
+#include "charges/subscriber_table.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+struct SubscriberDesignation {
+    std::uint8_t value = 0;  // the subscriber filter value, 0 = off
+    bool repeat = false;     // nothing recognisable: ask again
+    int message = 0;         // message to show: 2 (not known / no such name), 13 (no subscriber)
+};
+
+/// text is upper case (upperCaseGerman), at most three characters. "P" and one digit means
+/// project "P0" and that digit. The first code 1..125 whose upper-cased name equals the text is
+/// taken, with message 2 when that code is not known; else a number 10..99 is that subscriber,
+/// another number gives message 13 and 0, anything else message 2, 0 and repeat.
+SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
+                                                std::string_view text);
+
+/// readSubscriberDesignation, showing its message; stores the value and returns repeat.
+bool parseSubscriberDesignation(Ui& ui, const SubscriberTable& table, std::string_view text,
+                                std::uint8_t& value);
+
+}  // namespace rz
