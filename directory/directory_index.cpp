@@ -1,0 +1,28 @@
+#include "directory/directory_index.h"
+
+#include <algorithm>
+
+#include "directory/number_lookup.h"
+
+namespace rz {
+
+void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, EntryStore& store,
+                         bool cpuFast) {
+    const int count = std::min<int>(store.totalCount, static_cast<int>(store.entries.size()));
+    const bool progress = !cpuFast && count > INDEX_PROGRESS_THRESHOLD;
+    if (progress) {
+        writeLine(screen, "");
+        writeLine(screen, "Einen Moment bitte...");
+    }
+    const NumberMatcher matcher(directory);
+    for (int i = 0; i < count; ++i) {
+        StoredEntry& entry = store.entries[i];
+        const std::string_view number =
+            std::string_view(entry.record.number).substr(0, CHARGE_NUMBER_CAPACITY);
+        entry.directoryIndex = matcher.find(number);
+        if (progress) writeText(screen, ".");
+    }
+    if (progress) writeLine(screen, "");
+}
+
+}  // namespace rz

@@ -1,0 +1,20 @@
+#pragma once
+// The directory entry of every stored charge entry, found once after each load so that the
+// list only reads it.
+
+#include "charges/entry_store.h"
+#include "directory/speed_dial_directory.h"
+#include "ui/screen.h"
+
+namespace rz {
+
+/// Stores with more entries than this show progress on a slow machine.
+constexpr int INDEX_PROGRESS_THRESHOLD = 20;
+
+/// Sets directoryIndex of every stored entry to the entry lookupNumber finds for its number
+/// (0 = none). Unless cpuFast, a store of more than 20 entries writes "Einen Moment bitte..."
+/// and one dot per entry into the current window of screen.
+void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, EntryStore& store,
+                         bool cpuFast);
+
+}  // namespace rz

@@ -1,0 +1,312 @@
+#include "directory/speed_dial_file.h"
+
+#include <algorithm>
+#include <span>
+
+#include "directory/speed_dial_fields.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "ui/ask_yes_no.h"
+#include "ui/error_catalog.h"
+#include "ui/mouse_layer.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+namespace {
+
+constexpr int MESSAGE_NO_SPEED_DIAL_DATA = 6;
+constexpr int MESSAGE_CREATE_FAILED = 12;
+constexpr char ESC_CHOICE[] = "\x1B";
+constexpr std::string_view SEPARATOR_LINE = "--------------------------------";
+constexpr int SAVED_PAUSE_MS = 1000;
+constexpr int NO_DATA_WAIT_SECONDS = 15;
+
+/// The bytes of a file read in full, handed out field by field. Once a field cannot be had
+/// every later one fails too, and error holds the code to report.
+class FieldReader {
+public:
+    FieldReader(std::string bytes, int readResult)
+        : bytes_(std::move(bytes)), shortResult_(readResult == IO_OK ? IO_DISK_READ_ERROR
+                                                                     : readResult) {}
+
+    const uint8_t* take(size_t size) {
+        if (error != IO_OK) return nullptr;
+        if (bytes_.size() - position_ < size) {
+            error = shortResult_;
+            return nullptr;
+        }
+        const auto* field = reinterpret_cast<const uint8_t*>(bytes_.data() + position_);
+        position_ += size;
+        return field;
+    }
+
+    int error = IO_OK;
+
+private:
+    std::string bytes_;
+    size_t position_ = 0;
+    int shortResult_;
+};
+
+/// Reads the whole file; the result is the first I/O error (the bytes before it are kept).
+int readAll(DosFile& file, std::string& bytes) {
+    char chunk[16384];
+    for (;;) {
+        size_t count = 0;
+        const int result = file.read(chunk, sizeof chunk, count);
+        bytes.append(chunk, count);
+        if (result != IO_OK) return result;
+        if (count < sizeof chunk) return IO_OK;
+    }
+}
+
+bool equalNoCase(char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+}
+
+std::string withoutKwzExtension(std::string name) {
+    const auto found = std::search(name.begin(), name.end(), KWZ_EXTENSION.begin(),
+                                   KWZ_EXTENSION.end(), equalNoCase);
+    if (found != name.end()) name.erase(found, found + KWZ_EXTENSION.size());
+    return name;
+}
+
+void writeProgress(Ui& ui, int count, std::string_view text) {
+    writeText(ui.screen, "\r" + std::to_string(count) + std::string(text));
+}
+
+/// Reads the number fields, then the name fields of entries first..first+199.
+void readFields(Ui& ui, FieldReader& reader, SpeedDialDirectory& directory, int first,
+                std::string_view progressText) {
+    for (int i = 0; i < PART_ONE_LAST; ++i)
+        if (const uint8_t* field = reader.take(NUMBER_FIELD_SIZE))
+            directory.entries[first + i].number =
+                decodeNumberField(std::span<const uint8_t, NUMBER_FIELD_SIZE>(field, NUMBER_FIELD_SIZE));
+    writeLine(ui.screen, SEPARATOR_LINE);
+    for (int i = 0; i < PART_ONE_LAST; ++i) {
+        if (const uint8_t* field = reader.take(NAME_FIELD_SIZE))
+            directory.entries[first + i].name =
+                decodeNameField(std::span<const uint8_t, NAME_FIELD_SIZE>(field, NAME_FIELD_SIZE));
+        writeProgress(ui, i + 1, progressText);
+    }
+    writeLine(ui.screen, "");
+}
+
+/// Opens name for reading after clearing its read-only attribute; false when it cannot be
+/// opened (the attribute is then as it was). finishReading sets the attribute again.
+bool openForReading(const std::string& name, DosFile& file) {
+    bool wasReadOnly = false;
+    getReadOnly(name, wasReadOnly);
+    setReadOnly(name, false);
+    if (file.open(name, OpenMode::Read) == IO_OK) return true;
+    if (wasReadOnly) setReadOnly(name, true);
+    return false;
+}
+
+/// Closes the file and makes it read-only again; true when every read succeeded.
+bool finishReading(Ui& ui, DosFile& file, const std::string& name, const FieldReader& reader) {
+    file.close();
+    setReadOnly(name, true);
+    return showDosError(ui, reader.error, name);
+}
+
+void addPartTwo(SpeedDialDirectory& directory) {
+    if (directory.directoryParts < PART_TWO) directory.directoryParts += PART_TWO;
+}
+
+void startWithoutKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    showMessage(ui, MESSAGE_NO_SPEED_DIAL_DATA);
+    directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
+    directory.directoryHeader = headerForModel(pbxModel);
+    directory.localAndBlockedNumbers.fill(0);
+    for (int i = 1; i <= PART_ONE_LAST; ++i) directory.entries[i] = {};
+    directory.directoryParts = PART_ONE;
+}
+
+void readKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel, const std::string& name) {
+    DosFile file;
+    if (name.empty() || !openForReading(name, file)) {
+        startWithoutKwz(ui, directory, pbxModel);
+        return;
+    }
+    std::string bytes;
+    const int readResult = readAll(file, bytes);
+    FieldReader reader(std::move(bytes), readResult);
+
+    writeLine(ui.screen, "Lese Kurzwahldaten aus " + name);
+    directory.directoryHeader.clear();
+    while (const uint8_t* byte = reader.take(1)) {
+        if (*byte == 0) break;
+        directory.directoryHeader += static_cast<char>(*byte);
+    }
+    writeLine(ui.screen, directory.directoryHeader);
+    readFields(ui, reader, directory, 1, cp437(" Daten eingelesen"));
+    if (const uint8_t* trailer = reader.take(LOCAL_AND_BLOCKED_SIZE))
+        std::copy_n(trailer, LOCAL_AND_BLOCKED_SIZE, directory.localAndBlockedNumbers.begin());
+    writeLine(ui.screen, "Nahbereichs- und Sperrnummern gelesen.");
+    if (finishReading(ui, file, name, reader)) directory.directoryParts = PART_ONE;
+}
+
+void readKw2(Ui& ui, SpeedDialDirectory& directory) {
+    const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
+    DosFile file;
+    if (!openForReading(name, file)) {
+        fillDefaultPhoneBook(directory);
+        addPartTwo(directory);
+        return;
+    }
+    std::string bytes;
+    const int readResult = readAll(file, bytes);
+    FieldReader reader(std::move(bytes), readResult);
+    writeLine(ui.screen, "Lese Zuordnung 2 aus " + name);
+    readFields(ui, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
+    if (finishReading(ui, file, name, reader)) addPartTwo(directory);
+}
+
+/// Collects the first error of a series of writes.
+struct FieldWriter {
+    DosFile& file;
+    int error = IO_OK;
+    void put(const void* data, size_t size) {
+        if (error == IO_OK) error = file.write(data, size);
+    }
+};
+
+void writeFields(Ui& ui, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
+                 std::string_view progressText) {
+    for (int i = 0; i < PART_ONE_LAST; ++i) {
+        const NumberField field = encodeNumberField(directory.entries[first + i].number);
+        writer.put(field.data(), field.size());
+    }
+    writeLine(ui.screen, " " + std::string(SEPARATOR_LINE));
+    for (int i = 0; i < PART_ONE_LAST; ++i) {
+        const NameField field = encodeNameField(directory.entries[first + i].name);
+        writer.put(field.data(), field.size());
+        writeProgress(ui, i + 1, progressText);
+    }
+}
+
+/// Replaces name with what write puts into it; the old file stays whole on any error. Shows
+/// message 12 and returns false when the file cannot be created, reports a write error through
+/// showDosError. The file is read-only afterwards whenever it was before or was written.
+template <typename Write>
+bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
+    bool wasReadOnly = false;
+    const bool existed = getReadOnly(name, wasReadOnly) == IO_OK;
+    setReadOnly(name, false);
+    FileReplacement replacement(name);
+    created = replacement.begin() == IO_OK;
+    if (!created) {
+        if (existed && wasReadOnly) setReadOnly(name, true);
+        showMessage(ui, MESSAGE_CREATE_FAILED);
+        return false;
+    }
+    FieldWriter writer{replacement.file()};
+    write(writer);
+    int result = writer.error;
+    if (result == IO_OK) result = replacement.commit();
+    else replacement.abandon();
+    if (result == IO_OK || wasReadOnly) setReadOnly(name, true);
+    return showDosError(ui, result, name);
+}
+
+void writeKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    const std::string name = directory.directoryBaseName + std::string(KWZ_EXTENSION);
+    bool created = false;
+    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
+        const std::string header = directory.directoryHeader + '\0';
+        writer.put(header.data(), header.size());
+        writeLine(ui.screen, " " + directory.directoryHeader);
+        writeLine(ui.screen, " Schreibe Kurzwahl in " + name);
+        writeFields(ui, writer, directory, 1, " Daten geschrieben");
+        if (directory.directoryParts & PART_ONE) {
+            writer.put(directory.localAndBlockedNumbers.data(), LOCAL_AND_BLOCKED_SIZE);
+        } else {
+            static constexpr char EMPTY_GROUP[6] = {' ', ' ', ' ', ' ', ' ', '\0'};
+            for (size_t i = 0; i < LOCAL_AND_BLOCKED_SIZE / sizeof EMPTY_GROUP; ++i)
+                writer.put(EMPTY_GROUP, sizeof EMPTY_GROUP);
+        }
+    });
+    if (!created) {
+        directory.directoryHeader = headerForModel(pbxModel);
+        directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
+    }
+    if (written) directory.directoryChanged = false;
+}
+
+void writeKw2(Ui& ui, SpeedDialDirectory& directory) {
+    const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
+    bool created = false;
+    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
+        writeLine(ui.screen, " Schreibe Telefonbuch in " + name);
+        writeFields(ui, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
+    });
+    if (!created) directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
+    if (written) directory.phoneBookChanged = false;
+}
+
+}  // namespace
+
+void loadDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel,
+                   std::string_view chosenKwzName) {
+    directory.directoryParts = 0;
+    directory.entries.assign(SPEED_DIAL_ENTRIES + 1, SpeedDialEntry{});
+    std::string name(chosenKwzName == ESC_CHOICE ? std::string_view{} : chosenKwzName);
+    if (!name.empty()) directory.directoryBaseName = withoutKwzExtension(name);
+    readKwz(ui, directory, pbxModel, name);
+    writeLine(ui.screen, "");
+    readKw2(ui, directory);
+    writeLine(ui.screen, "");
+}
+
+void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    hideMousePointer(ui);
+    saveScreen(ui);
+    showMousePointer(ui);
+    drawWindow(ui, 0, 15, 14, 13, 75, 22, FRAME_PLAIN, "Kurzwahl/Telefonbuch speichern");
+    writeLine(ui.screen, "");
+    setCursorVisible(ui, true);
+    if (!directory.directoryChanged && !directory.phoneBookChanged) {
+        writeLine(ui.screen, "");
+        writeCentredLine(ui, "Keine neuen Daten zu speichern");
+        setCursorVisible(ui, false);
+        waitForKey(ui, NO_DATA_WAIT_SECONDS);
+    }
+    if (directory.directoryChanged) {
+        const char* question = (directory.directoryParts & PART_ONE)
+                                   ? "Wollen Sie das Kurzwahl/Telefonbuch überschreiben [J/N] ? "
+                                   : "Wollen Sie ein Kurzwahl/Telefonbuch erzeugen [J/N] ? ";
+        if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
+            writeLine(ui.screen, "");
+            setCursorVisible(ui, false);
+            writeKwz(ui, directory, pbxModel);
+        }
+    }
+    if (directory.phoneBookChanged) {
+        const char* question = directory.directoryParts < PART_TWO
+                                   ? "Wollen Sie das Telefonbuch erzeugen [J/N] ? "
+                                   : "Wollen Sie das Telefonbuch überschreiben [J/N] ? ";
+        if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
+            writeLine(ui.screen, "");
+            setCursorVisible(ui, false);
+            writeKw2(ui, directory);
+            if (ui.settings.soundOn) beepHigh(ui);
+            ui.backend.sleepMs(SAVED_PAUSE_MS);
+        }
+    }
+    hideMousePointer(ui);
+    restoreScreen(ui);
+    showMousePointer(ui);
+}
+
+void offerDirectorySave(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    if (!directory.directoryChanged && !directory.phoneBookChanged) return;
+    if (askYesNo(ui, cp437("Rufnummernzuordnung verändert. Speichern (J/N) ? "),
+                 ui.settings.soundOn))
+        saveDirectory(ui, directory, pbxModel);
+}
+
+}  // namespace rz

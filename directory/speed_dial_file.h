@@ -1,0 +1,41 @@
+#pragma once
+// Reading and writing the speed-dial directory: the ".KWZ" file of the PBX maker's
+// configuration program (entries 1..200) and the program's own ".KW2" phone book (entries
+// 201..400) of the same base name. Both files are kept read-only between runs.
+//
+// ".KWZ": header text and NUL, 200 number fields of 25 bytes, 200 name fields of 39 bytes,
+// 240 bytes of local-area and blocked numbers. ".KW2": the same fields of entries 201..400,
+// without header and trailer.
+
+#include <string>
+#include <string_view>
+
+#include "directory/speed_dial_directory.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+constexpr std::string_view KWZ_EXTENSION = ".KWZ";
+constexpr std::string_view KW2_EXTENSION = ".KW2";
+constexpr std::string_view DEFAULT_DIRECTORY_BASE_NAME = "RIREZOR";
+constexpr size_t KW2_FILE_SIZE = 200 * (25 + 39);
+
+/// Allocates the table and reads both files, writing progress lines into the current window.
+/// chosenKwzName is what the file chooser gave for "*.KWZ" with read-only files included (empty,
+/// or the ESC text, when nothing was chosen). Without a readable ".KWZ" part 1 is empty, the
+/// base name "RIREZOR" and the header that of pbxModel (message 6); without a readable ".KW2"
+/// the built-in phone book is used. A part with a read error keeps what was read but is not
+/// marked present.
+void loadDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel,
+                   std::string_view chosenKwzName);
+
+/// The window "Kurzwahl/Telefonbuch speichern": asks for each changed part and writes it. A
+/// file is replaced whole (old content intact on any error); a written part's change flag is
+/// cleared, a declined or failed one keeps it.
+void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel);
+
+/// The question of the exit sequence: when a part was changed, asks whether to save and then
+/// runs saveDirectory.
+void offerDirectorySave(Ui& ui, SpeedDialDirectory& directory, int pbxModel);
+
+}  // namespace rz
