@@ -1,0 +1,72 @@
+// konvert <Quelle>[.GEB] [<Ziel>[.LOG]]: converts a charge file of the memory-extension tool into
+// a log file for rirezor. This file binds the converter to the process: arguments, standard
+// output, the keyboard and the system date.
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "konvert/console_output.h"
+#include "konvert/konvert.h"
+#include "platform/cp437.h"
+
+namespace {
+
+// The arguments arrive as UTF-8 from the shell; the program works in CP437.
+std::vector<std::string> cp437Arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(rz::cp437(argv[i]));
+    return arguments;
+}
+
+rz::DateTime today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    rz::DateTime date;
+    date.year = local.tm_year + 1900;
+    date.month = local.tm_mon + 1;
+    date.day = local.tm_mday;
+    date.hour = local.tm_hour;
+    date.minute = local.tm_min;
+    date.second = local.tm_sec;
+    date.weekday = local.tm_wday;
+    return date;
+}
+
+// Waits for one key on a terminal, without echo; keys typed before and the rest of a key's
+// sequence are thrown away. Without a terminal there is nobody to wait for.
+void waitForAnyKey() {
+    if (!isatty(STDIN_FILENO)) return;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    char key = 0;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rz::ConsoleOutput out;
+    out.terminal = isatty(STDOUT_FILENO) != 0;
+    out.emit = [](std::string_view bytes) {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);  // the progress marks show as each record is done
+    };
+    rz::KonvertContext context{out, today(), waitForAnyKey};
+    return rz::runKonvert(cp437Arguments(argc, argv), context);
+}

@@ -1,0 +1,333 @@
+#include "konvert/konvert.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "platform/dos_file.h"
+#include "tests/konvert/konvert_run.h"
+#include "tests/konvert/mem_tool_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace rz {
+namespace {
+
+DateTime june2025() {
+    DateTime d;
+    d.year = 2025;
+    d.month = 6;
+    d.day = 3;
+    return d;
+}
+
+ToolCall call(uint32_t amount, uint8_t subscriberBcd, uint16_t seconds) {
+    ToolCall c;
+    c.amountHundredths = amount;
+    c.subscriberBcd = subscriberBcd;
+    c.seconds = seconds;
+    return c;
+}
+
+const std::vector<MemToolRecord> TWO_RECORDS = {toolRecord(call(0x012345, 0x21, 3725)),
+                                                toolRecord(call(250, 0x34, 61))};
+
+std::string logBytes(const std::vector<MemToolRecord>& records, size_t count) {
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i) {
+        const LogRecord r = convertRecord(records[i], june2025());
+        bytes.append(r.begin(), r.end());
+    }
+    return bytes;
+}
+
+std::string convertedLines(const std::string& source, const std::string& target, int count) {
+    return std::to_string(count) + " Datensätze in der Datei.\nKonvertiere " + source + " nach " +
+           target + "\n";
+}
+
+const std::string VERSION_1_0_LINE = "Datei-Typ: Duvazevavozezu V1.0  - Version 1.0\n";
+
+TEST(Konvert, ConvertsEveryRecordOfTheFileIntoTheLogFile) {
+    TempFolder dir;
+    dir.write("mai.geb", toolFile(TWO_RECORDS) + "tail");  // bytes behind the records are ignored
+    KonvertRun run(false, june2025());
+    EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_OK);
+    const std::string source = dir.path("MAI.GEB"), target = dir.path("MAI.LOG");
+    EXPECT_EQ(run.utf8(), "\n" + VERSION_1_0_LINE + convertedLines(source, target, 2) +
+                              "DD\nAlle Datensätze gelesen und konvertiert.\n");
+    EXPECT_EQ(dir.read("MAI.LOG"), logBytes(TWO_RECORDS, 2));
+    EXPECT_EQ(run.keyWaits, 0);
+}
+
+TEST(Konvert, AnExistingTargetIsReplacedAndANamedTargetIsUsed) {
+    TempFolder dir;
+    dir.write("MAI.GEB", toolFile(TWO_RECORDS));
+    dir.write("aus.log", std::string(500, 'x'));
+    KonvertRun run(false, june2025());
+    EXPECT_EQ(run({dir.path("mai.geb"), dir.path("aus")}), KONVERT_EXIT_OK);
+    EXPECT_EQ(dir.read("aus.log"), logBytes(TWO_RECORDS, 2));
+    EXPECT_FALSE(dir.exists("MAI.LOG"));
+}
+
+TEST(Konvert, GermanFileNamesAreUpperCasedAndKeptAsUtf8OnDisk) {
+    TempFolder dir;
+    dir.write("MÄRZ.GEB", toolFile(TWO_RECORDS));
+    KonvertRun run(false, june2025());
+    EXPECT_EQ(run({dir.path("märz")}), KONVERT_EXIT_OK);
+    EXPECT_NE(run.utf8().find("Konvertiere " + dir.path("MÄRZ.GEB") + " nach " +
+                              dir.path("MÄRZ.LOG") + "\n"),
+              std::string::npos);
+    EXPECT_EQ(run.output.find("Ä"), std::string::npos);  // CP437 bytes, as it is no terminal
+    EXPECT_EQ(dir.read("MÄRZ.LOG"), logBytes(TWO_RECORDS, 2));
+}
+
+TEST(Konvert, TheVersionTestLooksAtTheCharacterBeforeTheLastOfTheHeader) {
+    const std::string signature = "Duvazevavozezu";
+    const std::string hints =
+        "Bitte prüfen Sie die Übersetzung und holen Sie sich\n"
+        "gegebenenfalls eine Update dieses Programmes\n";
+    struct Case {
+        std::string header;  // as stored
+        std::string shown;   // after "Datei-Typ: "
+        std::string rest;    // after " - "
+    };
+    const std::string longText = signature + std::string(185, 'x');  // 199 characters
+    const Case cases[] = {
+        {signature + " V2.1" + '\0', signature + " V2.1 ", "Version unbekannt\n" + hints},
+        {signature + '\0', signature + " ", "Version unbekannt\n" + hints},
+        // 201 characters without a zero byte: the count follows at once.
+        {longText + "0y", longText + "0y", "Version 1.0\n"},
+        {longText + "y0", longText + "y0", "Version unbekannt\n" + hints},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dir.write("MAI.GEB", toolFile(c.header, 1, {TWO_RECORDS[0]}));
+        KonvertRun run(false, june2025());
+        EXPECT_EQ(run({dir.path("MAI")}), KONVERT_EXIT_OK) << c.shown;
+        EXPECT_EQ(run.utf8(), "\nDatei-Typ: " + c.shown + " - " + c.rest +
+                                  convertedLines(dir.path("MAI.GEB"), dir.path("MAI.LOG"), 1) +
+                                  "D\nAlle Datensätze gelesen und konvertiert.\n");
+        EXPECT_EQ(dir.read("MAI.LOG"), logBytes(TWO_RECORDS, 1)) << c.shown;
+    }
+}
+
+TEST(Konvert, OnATerminalTextIsUtf8AndTheHintsAreInHighIntensity) {
+    TempFolder dir;
+    // Bytes of the header that would be control characters are shown as their glyphs.
+    dir.write("MAI.GEB",
+              toolFile(std::string("Duvazevavozezu \x1b[2J\x84") + '\0', 1, {TWO_RECORDS[0]}));
+    KonvertRun run(true, june2025());
+    EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_OK);
+    EXPECT_EQ(run.output,
+              "\nDatei-Typ: Duvazevavozezu ←[2Jä  - Version unbekannt\n"
+              "\x1b[1mBitte prüfen Sie die Übersetzung und holen Sie sich\n"
+              "gegebenenfalls eine Update dieses Programmes\n\x1b[0m" +
+                  convertedLines(dir.path("MAI.GEB"), dir.path("MAI.LOG"), 1) +
+                  "D\nAlle Datensätze gelesen und konvertiert.\n");
+}
+
+TEST(Konvert, FileErrorsEndWithCode2AndTheirText) {
+    TempFolder dir;
+    const std::string source = dir.path("MAI.GEB"), target = dir.path("MAI.LOG");
+    const std::string converting = "\n" + VERSION_1_0_LINE + convertedLines(source, target, 3);
+    struct Case {
+        const char* what;
+        std::string sourceBytes;  // "" with noSource: no file
+        bool noSource;
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string targetBytes;  // "-" = no target file
+    };
+    const Case cases[] = {
+        {"missing source",
+         "",
+         true,
+         {dir.path("mai")},
+         "\nFile " + source + " nicht gefunden.\n",
+         "-"},
+        {"wrong header",
+         std::string("Falsch\0xx", 9),
+         false,
+         {dir.path("mai")},
+         "\n\nFalscher Datei-Typ\n",
+         ""},
+        {"empty file", "", false, {dir.path("mai")}, "\n\nFalscher Datei-Typ\n", ""},
+        {"no records",
+         toolFile(versionOneHeader(), 0, {}),
+         false,
+         {dir.path("mai")},
+         "\n" + VERSION_1_0_LINE + "\nKeine Dateninhalte\n",
+         ""},
+        {"no count",
+         versionOneHeader() + "\x01",
+         false,
+         {dir.path("mai")},
+         "\n" + VERSION_1_0_LINE + "\nLesefehler bei Datei " + source + "\n",
+         ""},
+        {"file ends early",
+         toolFile(versionOneHeader(), 3, TWO_RECORDS).substr(0, 22 + 23 + 10),
+         false,
+         {dir.path("mai")},
+         converting + "D\nLesefehler bei Datei " + source + "\n",
+         logBytes(TWO_RECORDS, 1)},
+        {"target folder missing",
+         toolFile(TWO_RECORDS),
+         false,
+         {dir.path("mai"), dir.path("nix/aus")},
+         "\nPfad zu " + dir.path("nix/AUS.LOG") + " nicht gefunden.\n",
+         "-"},
+        // Creating the target would destroy the source before it is read.
+        {"target is the source",
+         toolFile(TWO_RECORDS),
+         false,
+         {dir.path("mai.geb"), source},
+         "\nZugriff auf " + source + " verweigert.\n",
+         "-"},
+    };
+    for (const Case& c : cases) {
+        if (!c.noSource) dir.write("MAI.GEB", c.sourceBytes);
+        KonvertRun run(false, june2025());
+        EXPECT_EQ(run(c.arguments), KONVERT_EXIT_ERROR) << c.what;
+        EXPECT_EQ(run.utf8(), c.output) << c.what;
+        if (c.targetBytes == "-") {
+            EXPECT_FALSE(dir.exists("MAI.LOG")) << c.what;
+        } else {
+            EXPECT_EQ(dir.read("MAI.LOG"), c.targetBytes) << c.what;
+        }
+        if (!c.noSource) {
+            EXPECT_EQ(dir.read("MAI.GEB"), c.sourceBytes) << c.what;
+        }
+        std::remove(source.c_str());
+        std::remove(target.c_str());
+    }
+}
+
+TEST(Konvert, ADerivedTargetThatIsTheSourceLeavesTheSourceAlone) {
+    TempFolder dir;
+    dir.write("MAI.LOG", toolFile(TWO_RECORDS));
+    KonvertRun run;
+    EXPECT_EQ(run({dir.path("mai.log")}), KONVERT_EXIT_ERROR);
+    EXPECT_EQ(run.utf8(), "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
+    EXPECT_EQ(dir.read("MAI.LOG"), toolFile(TWO_RECORDS));
+}
+
+TEST(Konvert, AReadOnlyTargetIsRefusedAndKept) {
+    TempFolder dir;
+    dir.write("MAI.GEB", toolFile(TWO_RECORDS));
+    dir.write("MAI.LOG", "old");
+    ASSERT_EQ(setReadOnly(dir.path("MAI.LOG"), true), IO_OK);
+    KonvertRun run;
+    EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_ERROR);
+    EXPECT_EQ(run.utf8(), "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
+    EXPECT_EQ(dir.read("MAI.LOG"), "old");
+}
+
+TEST(ShowFileError, OneLineForEachCodeAfterTheLowTone) {
+    struct Case {
+        int code;
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {IO_FILE_NOT_FOUND, "A.GEB", "File A.GEB nicht gefunden."},
+        {IO_PATH_NOT_FOUND, "X/A.GEB", "Pfad zu X/A.GEB nicht gefunden."},
+        {IO_ACCESS_DENIED, "A.LOG", "Zugriff auf A.LOG verweigert."},
+        {IO_INVALID_DRIVE, "Q:A.LOG", "Ungültige Laufwerksangabe für Q:A.LOG"},
+        {IO_DISK_READ_ERROR, "A.GEB", "Lesefehler bei Datei A.GEB"},
+        {IO_DISK_WRITE_ERROR, "A.LOG", "Schreibfehler bei Datei A.LOG"},
+        {IO_WRITE_PROTECTED, "A.LOG", "Datenträger schreibgeschützt."},
+        {KONVERT_WRONG_FILE_TYPE, "Falscher Datei-Typ", "Falscher Datei-Typ"},
+        {KONVERT_NO_RECORDS, "Keine Dateninhalte", "Keine Dateninhalte"},
+        {IO_TOO_MANY_FILES, "A.GEB", "Unspezifizierter Fehler Nr: 4"},
+        {IO_HARDWARE_FAILURE, "A.LOG", "Unspezifizierter Fehler Nr: 162"},
+    };
+    for (const Case& c : cases) {
+        KonvertRun run(true);
+        EXPECT_EQ(showFileError(run.context, c.code, cp437(c.name)), KONVERT_EXIT_ERROR);
+        EXPECT_EQ(run.output, std::string("\a\n") + c.line + "\n");
+    }
+    KonvertRun quiet;
+    EXPECT_EQ(showFileError(quiet.context, IO_OK, "A.GEB"), KONVERT_EXIT_OK);
+    EXPECT_EQ(quiet.output, "");
+}
+
+const std::string HELP_TEXT =
+    "\n"
+    "        Parameterhilfe zum Konvertierungsprogramm von ZELKOW (Ver 1.0a)\n"
+    "\n"
+    "   Sie müssen das Programm wie folgt aufrufen:\n"
+    "\n"
+    "   KONVERT <Quelle>[.GEB] [<Ziel>[.LOG]]\n"
+    "\n"
+    "   1. Parameter <Quelle>:\n"
+    "        Den Namen des Files mit den Daten die durch das EGS-Programm\n"
+    "        erzeugt wurde. In der Regel mit der Extension .GEB\n"
+    "        Die Quelle kann mit Laufwerk- und Pfadangabe eingegeben werden\n"
+    "\n"
+    "   2. Parameter <Ziel>: (optional)\n"
+    "        Den Namen des Files im Log-Format, welches anschließend durch\n"
+    "        das Programm RIREZOR.EXE gelesen werden kann.\n"
+    "        Wird der Name nicht angegeben, dann wird der Name des Quell-\n"
+    "        Files angenommen und die Extension .LOG vergeben\n"
+    "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden\n"
+    "\n"
+    "   weiter mit beliebiger Taste...\n";
+
+TEST(ShowUsage, HelpTextWaitsForAKeyAndEndsWithCode1) {
+    KonvertRun run;
+    EXPECT_EQ(run({"/h", "aus"}), KONVERT_EXIT_HELP);
+    EXPECT_EQ(run.utf8(), HELP_TEXT);
+    EXPECT_EQ(run.keyWaits, 1);
+}
+
+TEST(ShowUsage, OnATerminalTheScreenIsClearedAndHeadingAndCallAreBold) {
+    KonvertRun run(true);
+    EXPECT_EQ(run({}), KONVERT_EXIT_HELP);
+    const std::string expected =
+        "\x1b[H\x1b[2J\n"
+        "\x1b[1m        Parameterhilfe zum Konvertierungsprogramm von ZELKOW (Ver 1.0a)\n"
+        "\n\x1b[0m   Sie müssen das Programm wie folgt aufrufen:\n"
+        "\n\x1b[1m   KONVERT <Quelle>[.GEB] [<Ziel>[.LOG]]\n\n\x1b[0m   1. Parameter <Quelle>:\n";
+    EXPECT_EQ(run.output.substr(0, expected.size()), expected);
+}
+
+// The real program, with its standard output going to a file (so no terminal: CP437 bytes).
+struct BinaryRun {
+    int exitCode;
+    std::string output;  // UTF-8
+};
+
+BinaryRun runBinary(const TempFolder& dir, const std::string& arguments) {
+    const std::string binary = std::string(RZ_BINARY_DIR) + "/konvert";
+    EXPECT_TRUE(fileExists(binary)) << binary << " is not built";
+    const std::string command = "cd '" + dir.root() + "' && '" + binary + "' " + arguments +
+                                " </dev/null >konvert.out 2>&1";
+    const int status = std::system(command.c_str());
+    BinaryRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                     cp437ToUtf8(dir.read("konvert.out"))};
+    std::remove(dir.path("konvert.out").c_str());
+    return result;
+}
+
+TEST(KonvertProgram, ConvertsAndReportsThroughItsExitCode) {
+    TempFolder dir;
+    dir.write("mai.geb", toolFile(TWO_RECORDS));
+    const BinaryRun converted = runBinary(dir, "mai");
+    EXPECT_EQ(converted.exitCode, 0);
+    EXPECT_EQ(converted.output, "\n" + VERSION_1_0_LINE + convertedLines("MAI.GEB", "MAI.LOG", 2) +
+                                    "DD\nAlle Datensätze gelesen und konvertiert.\n");
+    EXPECT_EQ(dir.read("MAI.LOG").size(), 2 * LOG_RECORD_SIZE);
+
+    const BinaryRun help = runBinary(dir, "");
+    EXPECT_EQ(help.exitCode, 1);
+    EXPECT_EQ(help.output, HELP_TEXT);
+
+    const BinaryRun missing = runBinary(dir, "'märz' OUT");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.output, "\nFile MÄRZ.GEB nicht gefunden.\n");
+    EXPECT_FALSE(dir.exists("OUT.LOG"));
+}
+
+}  // namespace
+}  // namespace rz
