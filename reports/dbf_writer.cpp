@@ -1,0 +1,313 @@
+#include "reports/dbf_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace rz {
+namespace {
+
+// Pending record bytes go out once they reach this size (an export of 1200 charge records
+// takes three writes).
+constexpr size_t PENDING_LIMIT = 64 * 1024;
+
+void putU16(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void putU32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+uint16_t getU16(const uint8_t* at) {
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
+
+uint32_t getU32(const uint8_t* at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
+    return value;
+}
+
+void computeOffsets(DbfFile& dbf) {
+    uint16_t offset = 0;
+    for (DbfField& field : dbf.fields) {
+        field.offset = offset;
+        offset = static_cast<uint16_t>(offset + field.length);
+    }
+}
+
+int64_t recordPosition(const DbfFile& dbf, uint32_t record) {
+    return int64_t{dbf.dataStart} - 1 + int64_t{record - 1} * dbf.recordLength;
+}
+
+int noteError(DbfFile& dbf, int result) {
+    if (result != IO_OK && dbf.writeError == IO_OK) dbf.writeError = result;
+    return result;
+}
+
+int flushPending(DbfFile& dbf) {
+    if (dbf.pending.empty()) return IO_OK;
+    int result = dbf.file.seek(dbf.pendingStart);
+    if (result == IO_OK) result = dbf.file.write(dbf.pending.data(), dbf.pending.size());
+    dbf.pending.clear();
+    return noteError(dbf, result);
+}
+
+// Writes bytes at a file position, into the pending block when they fall inside it.
+int writeAt(DbfFile& dbf, int64_t position, const uint8_t* data, size_t size) {
+    const int64_t pendingEnd = dbf.pendingStart + static_cast<int64_t>(dbf.pending.size());
+    if (!dbf.pending.empty() && position >= dbf.pendingStart &&
+        position + static_cast<int64_t>(size) <= pendingEnd) {
+        std::memcpy(dbf.pending.data() + (position - dbf.pendingStart), data, size);
+        return IO_OK;
+    }
+    if (const int result = flushPending(dbf)) return result;
+    int result = dbf.file.seek(position);
+    if (result == IO_OK) result = dbf.file.write(data, size);
+    return noteError(dbf, result);
+}
+
+// Writes an appended record with its end-of-file byte. A record that starts on the end-of-file
+// byte of the pending block replaces that byte and extends the block.
+int appendAt(DbfFile& dbf, int64_t position, const uint8_t* data, size_t size) {
+    const int64_t pendingEnd = dbf.pendingStart + static_cast<int64_t>(dbf.pending.size());
+    if (!dbf.pending.empty() && position == pendingEnd - 1) {
+        dbf.pending.pop_back();
+    } else {
+        if (const int result = flushPending(dbf)) return result;
+        dbf.pendingStart = position;
+    }
+    dbf.pending.insert(dbf.pending.end(), data, data + size);
+    return dbf.pending.size() >= PENDING_LIMIT ? flushPending(dbf) : IO_OK;
+}
+
+int finish(DbfFile& dbf, int result) {
+    dbf.dbfResult = result;
+    return result;
+}
+
+void resetHandle(DbfFile& dbf) {
+    dbf.pending.clear();
+    dbf.pendingStart = 0;
+    dbf.writeError = IO_OK;
+    dbf.modified = false;
+    dbf.recordCount = 0;
+    dbf.currentRecord = 1;
+}
+
+}  // namespace
+
+std::string dbfFileName(const std::string& name) {
+    const auto slash = name.rfind('/');
+    const auto base = slash == std::string::npos ? 0 : slash + 1;
+    return name.find('.', base) == std::string::npos ? name + ".dbf" : name;
+}
+
+int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today) {
+    resetHandle(dbf);
+    if (const int result = dbf.file.open(dbfFileName(name), OpenMode::Create))
+        return finish(dbf, result);
+
+    const auto fieldCount = dbf.fields.size();
+    const auto headerLength =
+        static_cast<uint16_t>(DBF_DESCRIPTOR_SIZE * fieldCount + DBF_HEADER_SIZE + 1);
+    uint16_t recordLength = 1;
+    for (DbfField& field : dbf.fields) {
+        if (field.name.size() > DBF_FIELD_NAME_CAPACITY) field.name.resize(DBF_FIELD_NAME_CAPACITY);
+        if (field.type == 'D') field.length = 8;
+        if (field.type == 'L') field.length = 1;
+        if (field.type != 'N') field.decimals = 0;
+        recordLength = static_cast<uint16_t>(recordLength + field.length);
+    }
+    computeOffsets(dbf);
+    dbf.headerDate = {static_cast<uint8_t>(today.year - 1900), static_cast<uint8_t>(today.month),
+                      static_cast<uint8_t>(today.day)};
+
+    std::vector<uint8_t> bytes(headerLength + 1, 0);
+    bytes[0] = DBF_VERSION;
+    bytes[1] = dbf.headerDate.year;
+    bytes[2] = dbf.headerDate.month;
+    bytes[3] = dbf.headerDate.day;
+    putU16(&bytes[8], headerLength);
+    putU16(&bytes[10], recordLength);
+    for (size_t i = 0; i < fieldCount; ++i) {
+        const DbfField& field = dbf.fields[i];
+        uint8_t* descriptor = &bytes[DBF_HEADER_SIZE + DBF_DESCRIPTOR_SIZE * i];
+        std::memcpy(descriptor, field.name.data(), field.name.size());
+        descriptor[11] = static_cast<uint8_t>(field.type);
+        descriptor[16] = field.length;
+        descriptor[17] = field.decimals;
+    }
+    bytes[headerLength - 1] = DBF_HEADER_TERMINATOR;
+    bytes[headerLength] = DBF_END_OF_FILE;
+
+    dbf.dataStart = static_cast<uint16_t>(headerLength + 1);
+    dbf.recordLength = recordLength;
+    dbf.recordBuffer.assign(recordLength + 1u, DBF_BLANK);
+    return finish(dbf, noteError(dbf, dbf.file.write(bytes.data(), bytes.size())));
+}
+
+int dbfOpen(DbfFile& dbf, const std::string& name) {
+    resetHandle(dbf);
+    if (const int result = dbf.file.open(dbfFileName(name), OpenMode::ReadWrite))
+        return finish(dbf, result);
+
+    std::array<uint8_t, DBF_HEADER_SIZE> header{};
+    size_t count = 0;
+    int result = dbf.file.read(header.data(), header.size(), count);
+    if (result == IO_OK && count < header.size()) result = IO_DISK_READ_ERROR;
+    if (result != IO_OK) {
+        dbf.file.close();
+        return finish(dbf, result);
+    }
+    dbf.headerDate = {header[1], header[2], header[3]};
+    dbf.recordCount = getU32(&header[4]);
+    const uint16_t headerLength = getU16(&header[8]);
+    dbf.recordLength = getU16(&header[10]);
+    dbf.dataStart = static_cast<uint16_t>(headerLength + 1);
+
+    const int declared = headerLength >= DBF_HEADER_SIZE + 1
+                             ? (headerLength - DBF_HEADER_SIZE - 1) / DBF_DESCRIPTOR_SIZE
+                             : 0;
+    const int fieldCount = std::min(declared, DBF_MAX_FIELDS);
+    std::vector<uint8_t> descriptors(static_cast<size_t>(fieldCount) * DBF_DESCRIPTOR_SIZE);
+    result = dbf.file.read(descriptors.data(), descriptors.size(), count);
+    if (result == IO_OK && count < descriptors.size()) result = IO_DISK_READ_ERROR;
+    if (result != IO_OK) {
+        dbf.file.close();
+        return finish(dbf, result);
+    }
+    dbf.fields.clear();
+    for (int i = 0; i < fieldCount; ++i) {
+        const uint8_t* descriptor = &descriptors[static_cast<size_t>(i) * DBF_DESCRIPTOR_SIZE];
+        if (descriptor[0] == DBF_HEADER_TERMINATOR) break;  // fewer fields than the length says
+        DbfField field;
+        const auto* name = reinterpret_cast<const char*>(descriptor);
+        field.name.assign(name, strnlen(name, DBF_FIELD_NAME_CAPACITY));
+        field.type = static_cast<char>(descriptor[11]);
+        field.length = descriptor[16];
+        field.decimals = descriptor[17];
+        dbf.fields.push_back(field);
+    }
+    computeOffsets(dbf);
+    dbf.recordBuffer.assign(dbf.recordLength + 1u, DBF_BLANK);
+    if (dbf.recordCount > 0) result = dbfGoTo(dbf, 1);
+    dbf.currentRecord = 1;
+    return finish(dbf, result);
+}
+
+int dbfGoTo(DbfFile& dbf, uint32_t n) {
+    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (n < 1 || n > dbf.recordCount) return finish(dbf, DBF_RECORD_OUT_OF_RANGE);
+    int result = flushPending(dbf);
+    if (result == IO_OK) result = dbf.file.seek(recordPosition(dbf, n) + 1);
+    size_t count = 0;
+    if (result == IO_OK) result = dbf.file.read(dbf.recordBuffer.data(), dbf.recordLength, count);
+    // The last record may lack its end-of-file byte, which is the last byte read.
+    if (result == IO_OK && count + 1 < dbf.recordLength) result = IO_DISK_READ_ERROR;
+    if (result == IO_OK) dbf.currentRecord = n;
+    return finish(dbf, result);
+}
+
+int dbfAppendBlank(DbfFile& dbf) {
+    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    ++dbf.recordCount;
+    std::fill(dbf.recordBuffer.begin(), dbf.recordBuffer.begin() + dbf.recordLength, DBF_BLANK);
+    dbf.recordBuffer[dbf.recordLength] = DBF_END_OF_FILE;
+    const int result = appendAt(dbf, recordPosition(dbf, dbf.recordCount), dbf.recordBuffer.data(),
+                                dbf.recordLength + 1u);
+    dbf.currentRecord = dbf.recordCount;
+    dbf.modified = true;
+    return finish(dbf, result);
+}
+
+int dbfFindField(DbfFile& dbf, std::string_view name) {
+    name = name.substr(0, DBF_FIELD_NAME_CAPACITY);
+    for (size_t i = 0; i < dbf.fields.size(); ++i)
+        if (dbf.fields[i].name == name) return static_cast<int>(i);
+    dbf.dbfResult = DBF_FIELD_NOT_FOUND;
+    return -1;
+}
+
+int dbfPutText(DbfFile& dbf, std::string_view name, std::string_view text) {
+    const int index = dbfFindField(dbf, name);
+    if (index < 0) return DBF_FIELD_NOT_FOUND;
+    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (dbf.currentRecord < 1 || dbf.currentRecord > dbf.recordCount)
+        return finish(dbf, DBF_NO_CURRENT_RECORD);
+    const DbfField& field = dbf.fields[static_cast<size_t>(index)];
+    if (dbf.recordBuffer.size() < field.length) dbf.recordBuffer.resize(field.length);
+    std::fill(dbf.recordBuffer.begin(), dbf.recordBuffer.end(), DBF_BLANK);
+    text = text.substr(0, field.length);
+    std::memcpy(dbf.recordBuffer.data(), text.data(), text.size());
+    const int64_t position = recordPosition(dbf, dbf.currentRecord) + 1 + field.offset;
+    dbf.modified = true;
+    return finish(dbf, writeAt(dbf, position, dbf.recordBuffer.data(), field.length));
+}
+
+int dbfPutValue(DbfFile& dbf, std::string_view name, std::string_view text) {
+    const int index = dbfFindField(dbf, name);
+    if (index < 0) return DBF_FIELD_NOT_FOUND;
+    if (dbf.fields[static_cast<size_t>(index)].type != 'D') return dbfPutText(dbf, name, text);
+    // "DD.MM.YYYY" -> "YYYYMMDD"
+    auto part = [&](size_t from, size_t count) {
+        return from < text.size() ? text.substr(from, count) : std::string_view{};
+    };
+    std::string date;
+    date.append(part(6, 4)).append(part(3, 2)).append(part(0, 2));
+    return dbfPutText(dbf, name, date);
+}
+
+int dbfPutValue(DbfFile& dbf, std::string_view name, const char* text) {
+    return dbfPutValue(dbf, name, std::string_view(text));
+}
+
+int dbfPutValue(DbfFile& dbf, std::string_view name, const Real48& value) {
+    const int index = dbfFindField(dbf, name);
+    if (index < 0) return DBF_FIELD_NOT_FOUND;
+    const DbfField& field = dbf.fields[static_cast<size_t>(index)];
+    char text[320];
+    std::snprintf(text, sizeof text, "%*.*f", int{field.length}, int{field.decimals},
+                  decodeReal48(value));
+    return dbfPutText(dbf, name, text);
+}
+
+int dbfPutValue(DbfFile& dbf, std::string_view name, bool value) {
+    return dbfPutText(dbf, name, value ? "T" : "F");
+}
+
+int dbfClose(DbfFile& dbf, const DateTime& today) {
+    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    int result = flushPending(dbf);
+    if (result == IO_OK && dbf.modified) {
+        std::array<uint8_t, DBF_HEADER_SIZE> header{};
+        size_t count = 0;
+        result = dbf.file.seek(0);
+        if (result == IO_OK) result = dbf.file.read(header.data(), header.size(), count);
+        if (result == IO_OK && count < header.size()) result = IO_DISK_READ_ERROR;
+        if (result == IO_OK) {
+            dbf.headerDate = {static_cast<uint8_t>(today.year - 1900),
+                              static_cast<uint8_t>(today.month), static_cast<uint8_t>(today.day)};
+            header[1] = dbf.headerDate.year;
+            header[2] = dbf.headerDate.month;
+            header[3] = dbf.headerDate.day;
+            putU32(&header[4], dbf.recordCount);
+            result = dbf.file.seek(0);
+        }
+        if (result == IO_OK) result = dbf.file.write(header.data(), header.size());
+        noteError(dbf, result);
+    }
+    const int closed = dbf.file.close();
+    if (result == IO_OK) result = closed;
+    if (dbf.writeError != IO_OK) result = dbf.writeError;
+    dbf.recordBuffer.clear();
+    dbf.recordBuffer.shrink_to_fit();
+    dbf.pending.clear();
+    dbf.pending.shrink_to_fit();
+    return finish(dbf, result);
+}
+
+}  // namespace rz
