@@ -1,5 +1,7 @@
 #include "directory/number_lookup.h"
 
+#include <algorithm>
+
 namespace rz {
 namespace {
 
@@ -52,19 +54,39 @@ bool lookupNumber(const SpeedDialDirectory& directory, std::string_view number, 
 NumberMatcher::NumberMatcher(const SpeedDialDirectory& directory) {
     if (directory.entries.empty()) return;
     const EntryRange range = entryRange(directory.directoryParts);
+    const auto group = [](std::string_view e) { return static_cast<uint8_t>(e.back()); };
+    // Counting sort by last character; ascending indexes stay ascending within a group.
+    for (int i = range.first; i <= range.last; ++i) {
+        const std::string_view e = strippedEntry(directory.entries[i].number);
+        if (!e.empty()) ++groupStart_[group(e) + 1];
+    }
+    for (int c = 0; c < GROUPS; ++c) groupStart_[c + 1] += groupStart_[c];
+    std::array<uint16_t, GROUPS> next;
+    std::copy_n(groupStart_.begin(), GROUPS, next.begin());
     for (int i = range.first; i <= range.last; ++i) {
         const std::string_view e = strippedEntry(directory.entries[i].number);
         if (e.empty()) continue;
-        candidates_[count_++] = {e.data(), static_cast<uint8_t>(e.size()),
-                                 static_cast<uint16_t>(i)};
+        candidates_[next[group(e)]++] = {e.data(), static_cast<uint8_t>(e.size()),
+                                         static_cast<uint16_t>(i)};
     }
 }
 
 uint16_t NumberMatcher::find(std::string_view number) const {
     const std::string_view n = strippedNumber(number);
-    for (int c = 0; c < count_; ++c) {
-        const Candidate& candidate = candidates_[c];
-        if (endsWith(n, {candidate.digits, candidate.length})) return candidate.index;
+    if (n.empty()) return 0;
+    const auto matches = [&](const Candidate& candidate) {
+        return endsWith(n, {candidate.digits, candidate.length});
+    };
+    const uint8_t last = static_cast<uint8_t>(n.back());
+    const uint8_t wildcard = static_cast<uint8_t>(WILDCARD);
+    int a = groupStart_[last], aEnd = groupStart_[last + 1];
+    int b = groupStart_[wildcard], bEnd = groupStart_[wildcard + 1];
+    if (last == wildcard) b = bEnd;
+    // Both groups in ascending index order, so that the lowest matching index wins.
+    while (a < aEnd || b < bEnd) {
+        const bool takeA = b == bEnd || (a < aEnd && candidates_[a].index < candidates_[b].index);
+        const Candidate& candidate = candidates_[takeA ? a++ : b++];
+        if (matches(candidate)) return candidate.index;
     }
     return 0;
 }

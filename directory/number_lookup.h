@@ -22,9 +22,9 @@ constexpr size_t LOOKUP_NUMBER_LENGTH = 16;
 bool lookupNumber(const SpeedDialDirectory& directory, std::string_view number, uint16_t& index,
                   std::string* wildcardDigits = nullptr);
 
-/// The same search prepared once for many numbers: the entries are stripped and put into a
-/// compact table, so that indexing a whole charge file allocates nothing. Valid while the
-/// directory is unchanged.
+/// The same search prepared once for many numbers: the stripped entries are grouped by their
+/// last character, so that a number is compared only with the entries ending in its last
+/// character or in the wildcard. Allocates nothing; valid while the directory is unchanged.
 class NumberMatcher {
 public:
     explicit NumberMatcher(const SpeedDialDirectory& directory);
@@ -37,8 +37,9 @@ private:
         uint8_t length;
         uint16_t index;
     };
-    std::array<Candidate, SPEED_DIAL_ENTRIES> candidates_;
-    int count_ = 0;
+    static constexpr int GROUPS = 256;
+    std::array<Candidate, SPEED_DIAL_ENTRIES> candidates_;  // by last character, then index
+    std::array<uint16_t, GROUPS + 1> groupStart_{};         // group c: [start[c], start[c+1])
 };
 
 }  // namespace rz

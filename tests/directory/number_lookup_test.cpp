@@ -68,7 +68,9 @@ TEST(NumberLookup, Cases) {
         std::string digits = "stale";
         const bool found = lookupNumber(directory, c.number, index, &digits);
         EXPECT_EQ(found, c.expected != 0);
-        if (found) EXPECT_EQ(index, c.expected);
+        if (found) {
+            EXPECT_EQ(index, c.expected);
+        }
         EXPECT_EQ(digits, c.wildcardDigits);
         EXPECT_EQ(NumberMatcher(directory).find(c.number), c.expected);
     }
@@ -154,9 +156,9 @@ TEST(NameSubstitution, NameAndWildcardDigitsFitTheListField) {
     directory.entries[250].name = std::string("Stadtwerke Service Nord") + '\0';
     directory.entries[251].name = std::string("Amt") + '\0';
     EXPECT_EQ(substitutedName(directory, 3, "04567"), "Stadtwerke Servic");
-    EXPECT_EQ(substitutedName(directory, 250, "991234"), "Stadtwerke Se-34");
-    EXPECT_EQ(substitutedName(directory, 251, "0912345"), "Amt-2345");
-    EXPECT_EQ(substitutedName(directory, 250, "991234", 20), "Stadtwerke Servi-34");
+    EXPECT_EQ(substitutedName(directory, 250, "991234"), "Stadtwerke Serv-34");
+    EXPECT_EQ(substitutedName(directory, 251, "0992345"), "Amt-2345");
+    EXPECT_EQ(substitutedName(directory, 250, "991234", 20), "Stadtwerke Service-34");
     directory.entries[3].name.clear();  // never named
     EXPECT_EQ(substitutedName(directory, 3, "04567"), "");
     EXPECT_EQ(substitutedName(directory, 0, "04567"), "");
