@@ -30,7 +30,7 @@ TEST(ParseArguments, AppendsExtensionsDerivesTheTargetAndUpperCasesFileNames) {
         {{"mai", "/srv/Export/aus"}, "MAI.GEB", "/srv/Export/AUS.LOG"},
         {{"/home/user/mai", "/home/user/x.txt"}, "/home/user/MAI.GEB", "/home/user/X.TXT"},
         {{"/srv/daten-hamburg/mai"}, "/srv/daten-hamburg/MAI.GEB", "/srv/daten-hamburg/MAI.LOG"},
-        {{"mai", "/?"}, "MAI.GEB", "/?"},
+        {{"mai", "/?"}, "MAI.GEB", "/?.LOG"},
         {{"/mai"}, "/MAI.GEB", "/MAI.LOG"},
     };
     for (const NameCase& c : cases) {

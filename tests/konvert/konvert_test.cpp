@@ -305,7 +305,7 @@ BinaryRun runBinary(const TempFolder& dir, const std::string& arguments) {
                                 " </dev/null >konvert.out 2>&1";
     const int status = std::system(command.c_str());
     BinaryRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                     cp437ToUtf8(dir.read("konvert.out"))};
+                     outputUtf8(dir.read("konvert.out"))};
     std::remove(dir.path("konvert.out").c_str());
     return result;
 }
