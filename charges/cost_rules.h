@@ -8,6 +8,7 @@
 
 #include "charges/charge_entry.h"
 #include "charges/cost_settings.h"
+#include "charges/entry_store.h"
 
 namespace rz {
 
@@ -25,6 +26,16 @@ std::uint32_t entryUnits(const ChargeEntry& entry, const CostSettings& costs);
 /// The amount of entry in the currency, as the list line shows it; project is 0 (none) or a
 /// result of projectOf.
 double entryAmount(const ChargeEntry& entry, int project, const CostSettings& costs);
+
+/// The project of a loaded entry, through its directory index.
+inline int entryProject(const StoredEntry& entry, const CostSettings& costs) {
+    return projectOf(costs, entry.directoryIndex);
+}
+
+/// entryAmount with the entry's own project.
+inline double entryAmount(const StoredEntry& entry, const CostSettings& costs) {
+    return entryAmount(entry.record, entryProject(entry, costs), costs);
+}
 
 /// True for the types whose amount enters the sum: G, A and M.
 bool countsInSum(const ChargeEntry& entry);
