@@ -1,6 +1,7 @@
 #include "ui/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace rz {
@@ -284,6 +285,7 @@ void closeUi(Ui& ui, int exitCode) {
     resetTextMode(ui.screen, screenRows(ui.screen));
     ui.backend.present(ui.screen.image);
     ui.backend.endProgram(exitCode);
+    std::abort();  // not reached: endProgram does not return
 }
 
 }  // namespace rz
