@@ -66,6 +66,7 @@ void deleteMarkedEntries(Ui& ui, EntryStore& store, SubscriberTable& subscribers
     writeCentredLine(ui, cp437("Gebühren-File geschrieben."));
     writeCentredLine(ui, std::to_string(kept.size()) + cp437(" Einträge geschrieben."));
     if (ui.settings.soundOn) beepHigh(ui);
+    ui.backend.present(ui.screen.image);  // the pause does not poll, which would show it
     ui.backend.sleepMs(DONE_PAUSE_MS);
     restoreScreen(ui);
 

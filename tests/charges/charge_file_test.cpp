@@ -1,68 +1,26 @@
 #include "charges/charge_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/charges/charge_fixture.h"
+#include "tests/charges/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
 namespace {
 
-ChargeEntry entry(int n) {
-    ChargeEntry e;
-    e.callType = CallType::Outgoing;
-    e.subscriber = static_cast<std::uint8_t>(10 + n % 90);
-    e.day = static_cast<std::uint8_t>(1 + n % 28);
-    e.month = 3;
-    e.year = 98;
-    e.number = "0711" + std::to_string(n);
-    e.units = static_cast<std::uint16_t>(n);
-    e.amountHundredths = static_cast<std::uint32_t>(n * 12);
-    return e;
-}
-
-std::string bytesOf(const ChargeEntry& e) {
-    const ChargeRecordBytes b = encodeChargeEntry(e);
-    return std::string(b.begin(), b.end());
-}
-
-std::string fileOf(int first, int count) {
-    std::string bytes;
-    for (int i = first; i < first + count; ++i) bytes += bytesOf(entry(i));
-    return bytes;
-}
+std::string fileOf(int first, int count) { return numberedFile(first, count); }
 
 std::vector<ChargeEntry> entries(int first, int count) {
     std::vector<ChargeEntry> list;
-    for (int i = first; i < first + count; ++i) list.push_back(entry(i));
+    for (int i = first; i < first + count; ++i) list.push_back(numberedEntry(i));
     return list;
 }
-
-// Writes beyond limit bytes of any file fail with "disk full" while this lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST(ChargeFile, ReadsCompleteRecordsAndIgnoresAnIncompleteTail) {
     TempFolder folder;
@@ -86,9 +44,9 @@ TEST(ChargeFile, ReadingARecordCutShortIsAReadError) {
     ASSERT_EQ(file.open(folder.path("SHORT.LOG"), OpenMode::Read), IO_OK);
     ChargeEntry e;
     EXPECT_EQ(readChargeEntry(file, e), IO_OK);
-    EXPECT_EQ(e, entry(1));
+    EXPECT_EQ(e, numberedEntry(1));
     EXPECT_EQ(readChargeEntry(file, e), IO_DISK_READ_ERROR);
-    EXPECT_EQ(e, entry(1));
+    EXPECT_EQ(e, numberedEntry(1));
 }
 
 TEST(ChargeFile, AppendCreatesAMissingFileAndOverwritesAnIncompleteTail) {
@@ -101,7 +59,7 @@ TEST(ChargeFile, AppendCreatesAMissingFileAndOverwritesAnIncompleteTail) {
     int64_t appendAt = -1;
     ASSERT_EQ(openChargeFileForAppend(file, folder.path("OLD.GEB"), &appendAt), IO_OK);
     EXPECT_EQ(appendAt, CHARGE_RECORD_SIZE);
-    EXPECT_EQ(writeChargeEntry(file, entry(2)), IO_OK);
+    EXPECT_EQ(writeChargeEntry(file, numberedEntry(2)), IO_OK);
     EXPECT_EQ(file.close(), IO_OK);
     EXPECT_EQ(folder.read("OLD.GEB"), fileOf(1, 2));
 
@@ -137,11 +95,11 @@ TEST(ChargeFile, CutAndCreate) {
 TEST(ChargeFile, RewriteReplacesTheLoadedRecordsAndKeepsTheRestUnchanged) {
     TempFolder folder;
     // Record 4 holds bytes a reader ignores; behind the loaded records it must stay as it is.
-    std::string fourth = bytesOf(entry(4));
+    std::string fourth = recordBytes(numberedEntry(4));
     fourth[3] = 'x';
     fourth[45] = 'y';
     folder.write("BIG.GEB", fileOf(1, 3) + fourth + fileOf(5, 1) + "tail");
-    EXPECT_EQ(rewriteLoadedRecords(folder.path("BIG.GEB"), 3, {entry(1), entry(3)}), IO_OK);
+    EXPECT_EQ(rewriteLoadedRecords(folder.path("BIG.GEB"), 3, {numberedEntry(1), numberedEntry(3)}), IO_OK);
     EXPECT_EQ(folder.read("BIG.GEB"), fileOf(1, 1) + fileOf(3, 1) + fourth + fileOf(5, 1));
 }
 
