@@ -1,0 +1,113 @@
+#include "reports/printer_output.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "ui/error_catalog.h"
+
+namespace rz {
+namespace {
+
+constexpr std::string_view PRINTER_NAME = "Printer";
+constexpr std::string_view PAGE_INDENT = "    ";
+
+std::string rightAligned(std::string text, size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string dateText(int day, int month, int year) {
+    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
+}
+
+std::string timeText(int hour, int minute) {
+    return std::to_string(hour) + (minute < 10 ? ":0" : ":") + std::to_string(minute);
+}
+
+void writePageHeader(PrinterOutput& output) {
+    std::string header(PAGE_INDENT);
+    header += "Typ   Tln     Datum/Uhrzeit      Rufnummer/Name    Dauer/TE   Betrag   Prj";
+    writeLine(output, header);
+    writeLine(output, std::string(PAGE_INDENT) + printerRule(OVERVIEW_RULE_LENGTH));
+}
+
+}  // namespace
+
+bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort) {
+    const int code = printerStatus(output.port, printerDevice, output.targets, printerPort - 1);
+    return showDosError(ui, code, PRINTER_NAME);
+}
+
+void writeText(PrinterOutput& output, std::string_view text) {
+    output.port.write(text);
+}
+
+void writeLine(PrinterOutput& output, std::string_view text) {
+    std::string line(text);
+    line += PRINTER_LINE_END;
+    output.port.write(line);
+}
+
+void writeFormFeed(PrinterOutput& output) {
+    output.port.write(std::string_view(&FORM_FEED, 1));
+}
+
+std::string printerRule(int count) {
+    return std::string(static_cast<size_t>(count), '\xC4');
+}
+
+bool closePrinterOutput(Ui& ui, PrinterOutput& output) {
+    // A print command's failure is known only once it has ended, so the output is closed
+    // before the result is shown; a failed job does not stay open either.
+    return showDosError(ui, output.port.close(), PRINTER_NAME);
+}
+
+std::string filterDescription(const FilterSettings& f, const SubscriberTable& subscribers) {
+    std::string text = cp437("Gebühren ");
+    if (f.fromDateActive || f.fromTimeActive) text += "ab ";
+    if (f.fromDateActive) text += dateText(f.fromDay, f.fromMonth, f.fromYear) + " ";
+    if (f.fromTimeActive) text += timeText(f.fromHour, f.fromMinute) + " ";
+    if (f.toDateActive || f.toTimeActive) text += "bis ";
+    if (f.toDateActive) text += dateText(f.toDay, f.toMonth, f.toYear) + " ";
+    if (f.toTimeActive) text += timeText(f.toHour, f.toMinute) + " ";
+    if (!f.filterOutgoing || !f.filterIncoming || !f.filterTransferred || !f.filterMemory)
+        text += "ohne ";
+    if (!f.filterOutgoing) text += "G ";
+    if (!f.filterIncoming) text += "K ";
+    if (!f.filterTransferred) text += "V ";
+    if (!f.filterMemory) text += "M ";
+    if (f.subscriberFilter != 0) text += "nur Tln " + subscribers.codes[f.subscriberFilter].name;
+    return text;
+}
+
+bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const EntryStore& store,
+                   const FilterSettings& filters, const SubscriberTable& subscribers,
+                   const std::function<std::string(int)>& listLine) {
+    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort))
+        return false;
+    const int pageLines = config.record.printerPageLines;
+    uint8_t page = 1;
+    writePageHeader(output);
+    for (int v = 1; v <= store.visibleCount && printerOk(output); ++v) {
+        writeLine(output, std::string(PAGE_INDENT) + listLine(v));
+        if (pageLines != 0 && v % pageLines == 0) {
+            writeLine(output);
+            writeLine(output,
+                      std::string(PAGE_INDENT) + " Seite " + rightAligned(std::to_string(page), 3));
+            ++page;
+            writeFormFeed(output);
+            writePageHeader(output);
+        }
+    }
+    char sum[64];
+    std::snprintf(sum, sizeof sum, "%8.2f", store.filteredSum);
+    writeLine(output, std::string(PAGE_INDENT) + printerRule(OVERVIEW_RULE_LENGTH));
+    writeLine(output, std::string(42, ' ') + cp437("Gebührensumme =      ") + sum +
+                          rightAligned(config.record.currencySymbol, 3));
+    writeLine(output);
+    writeLine(output, std::string(PAGE_INDENT) + filterDescription(filters, subscribers));
+    writeFormFeed(output);
+    return closePrinterOutput(ui, output);
+}
+
+}  // namespace rz

@@ -1,0 +1,63 @@
+#pragma once
+// The one printer output of the program that every print job uses: text in code page 437,
+// lines ending with CR LF, pages ending with a form feed, on LPT1, LPT2 or the file
+// "RIREZOR.PRN" (platform/printer_port.h). A job opens the output through the printer check,
+// writes whole lines and single characters, and closes it; failures are shown under "Printer".
+// Also the overview print: the visible entries of the charge list, paged, with the sum and the
+// filters in effect.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "charges/entry_store.h"
+#include "charges/filter_settings.h"
+#include "charges/subscriber_table.h"
+#include "config/config_state.h"
+#include "platform/printer_port.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+constexpr char FORM_FEED = '\x0C';
+constexpr std::string_view PRINTER_LINE_END = "\r\n";
+constexpr int OVERVIEW_RULE_LENGTH = 75;
+
+struct PrinterOutput {
+    PrinterTargets targets;  // the program sets them from printerTargetsFromEnvironment()
+    PrinterPort port;
+};
+
+/// Starts a job on printer port printerPort (1..3): printerStatus(printerPort - 1), its code
+/// shown by showDosError under "Printer". True when the output is open and the job may print.
+bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort);
+
+/// Write to the open output; after a failed write the job writes nothing more.
+void writeText(PrinterOutput& output, std::string_view text);
+void writeLine(PrinterOutput& output, std::string_view text = {});
+void writeFormFeed(PrinterOutput& output);
+/// True while every write of the job succeeded.
+inline bool printerOk(const PrinterOutput& output) {
+    return output.port.ioResult() == IO_OK;
+}
+
+/// count times the rule character "─" (C4 hexadecimal).
+std::string printerRule(int count);
+
+/// Ends a job: closes the output (for a print command: waits for it) and shows the job's first
+/// failure under "Printer". True when the job was printed without failure.
+bool closePrinterOutput(Ui& ui, PrinterOutput& output);
+
+/// The line that tells which filters the overview was printed with, e.g. "Gebühren ab
+/// 1.3.97 8:05 bis 31.3.97 ohne K V nur Tln Chef" (CP437, without the line end).
+std::string filterDescription(const FilterSettings& filters, const SubscriberTable& subscribers);
+
+/// Prints the visible entries of store: listLine(v) is the 74-character list line of visible
+/// line v (1-based). Page headers and footers every printerPageLines entries (no page breaks
+/// when it is 0), then the total block with filteredSum, the filter description and a form
+/// feed. True when the job ran to its end.
+bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const EntryStore& store,
+                   const FilterSettings& filters, const SubscriberTable& subscribers,
+                   const std::function<std::string(int)>& listLine);
+
+}  // namespace rz
