@@ -96,7 +96,8 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
         if (verbose)
-            rewriteCurrentLine(ui, std::to_string(i) + cp437(" Datensätze gelesen aus ") + upperName);
+            rewriteCurrentLine(ui,
+                               std::to_string(i) + cp437(" Datensätze gelesen aus ") + upperName);
         if (storeNearlyFull(i)) showMessage(ui, MESSAGE_STORE_NEARLY_FULL);
         if (i == MAX_ENTRIES) showMessage(ui, MESSAGE_STORE_FULL);
     }
@@ -109,8 +110,7 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
 
     if (verbose) {
         rewriteCurrentLine(ui, std::to_string(store.totalCount) + cp437(" Einträge gelesen (") +
-                                   occupancyText(store.totalCount) +
-                                   cp437("% Speicherbelegung)."));
+                                   occupancyText(store.totalCount) + cp437("% Speicherbelegung)."));
         writeLine(ui.screen, "");
     }
     if (store.newCount <= store.totalCount) {

@@ -21,7 +21,7 @@ constexpr int CHARGE_FILE_NAME_CAPACITY = 40;
 constexpr std::uint8_t CHARGE_FILE_ATTRIBUTES = 0x20;  // archive: the chooser's search for "*.GEB"
 
 enum class MarkState : std::uint8_t {
-    New = 0,     // came with the last import of log files
+    New = 0,  // came with the last import of log files
     Normal = 1,
     Marked = 2,  // chosen with the right mouse button for deletion
 };
@@ -57,7 +57,9 @@ struct EntryStoreHooks {
 };
 
 /// The entry of visible line v (1..visibleCount).
-inline StoredEntry& visibleEntry(EntryStore& store, int v) { return store.entries[store.visible[v - 1]]; }
+inline StoredEntry& visibleEntry(EntryStore& store, int v) {
+    return store.entries[store.visible[v - 1]];
+}
 inline const StoredEntry& visibleEntry(const EntryStore& store, int v) {
     return store.entries[store.visible[v - 1]];
 }

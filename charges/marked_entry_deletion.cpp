@@ -44,8 +44,8 @@ void deleteMarkedEntries(Ui& ui, EntryStore& store, SubscriberTable& subscribers
     clearWindow(ui.screen);
     std::vector<ChargeEntry> kept;
     std::vector<MarkState> keptStates;
-    const int firstNew = store.newCount <= store.totalCount ? store.totalCount - store.newCount
-                                                            : store.totalCount;
+    const int firstNew =
+        store.newCount <= store.totalCount ? store.totalCount - store.newCount : store.totalCount;
     int keptNew = 0;
     for (int i = 0; i < store.totalCount; ++i) {
         const StoredEntry& entry = store.entries[i];

@@ -24,9 +24,9 @@ ChargeEntry sampleEntry() {
 }
 
 const ChargeRecordBytes SAMPLE_BYTES = {
-    'A', 'G', 21, 0,  0,  0,  5,  0,  17, 0,  14, 0,  2,    0,    98,   0,
-    0,   0,   0,  0,  0,  0,  '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
-    '0', '1', '2', '3', '4', 0,  0x34, 0x12, 0, 0, 0xEF, 0xCD, 0xAB, 0};
+    'A', 'G', 21,  0,   0,   0, 5,    0,    17,  0,   14,   0,    2,    0,   98,  0,
+    0,   0,   0,   0,   0,   0, '0',  '1',  '2', '3', '4',  '5',  '6',  '7', '8', '9',
+    '0', '1', '2', '3', '4', 0, 0x34, 0x12, 0,   0,   0xEF, 0xCD, 0xAB, 0};
 
 TEST(ChargeEntry, WritesTheExactByteImage) {
     EXPECT_EQ(encodeChargeEntry(sampleEntry()), SAMPLE_BYTES);
@@ -85,7 +85,7 @@ TEST(FullYear, TwoDigitAndClockYearsMeetOnOneScale) {
     const struct {
         int stored;
         int year;
-    } cases[] = {{0, 2000}, {5, 2005}, {79, 2079}, {80, 1980}, {98, 1998},
+    } cases[] = {{0, 2000},  {5, 2005},   {79, 2079},  {80, 1980}, {98, 1998},
                  {99, 1999}, {100, 2000}, {105, 2005}, {125, 2025}};
     for (const auto& c : cases) EXPECT_EQ(fullYear(c.stored), c.year) << c.stored;
 }

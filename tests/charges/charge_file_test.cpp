@@ -14,7 +14,9 @@
 namespace rz {
 namespace {
 
-std::string fileOf(int first, int count) { return numberedFile(first, count); }
+std::string fileOf(int first, int count) {
+    return numberedFile(first, count);
+}
 
 std::vector<ChargeEntry> entries(int first, int count) {
     std::vector<ChargeEntry> list;
@@ -99,7 +101,8 @@ TEST(ChargeFile, RewriteReplacesTheLoadedRecordsAndKeepsTheRestUnchanged) {
     fourth[3] = 'x';
     fourth[45] = 'y';
     folder.write("BIG.GEB", fileOf(1, 3) + fourth + fileOf(5, 1) + "tail");
-    EXPECT_EQ(rewriteLoadedRecords(folder.path("BIG.GEB"), 3, {numberedEntry(1), numberedEntry(3)}), IO_OK);
+    EXPECT_EQ(rewriteLoadedRecords(folder.path("BIG.GEB"), 3, {numberedEntry(1), numberedEntry(3)}),
+              IO_OK);
     EXPECT_EQ(folder.read("BIG.GEB"), fileOf(1, 1) + fileOf(3, 1) + fourth + fileOf(5, 1));
 }
 

@@ -13,7 +13,7 @@ EntryStore storeOf(const std::string& states, const std::string& hidden = "") {
     EntryStore store;
     for (size_t i = 0; i < states.size(); ++i) {
         StoredEntry e;
-        e.markState = states[i] == 'n' ? MarkState::New
+        e.markState = states[i] == 'n'   ? MarkState::New
                       : states[i] == '*' ? MarkState::Marked
                                          : MarkState::Normal;
         store.entries.push_back(e);
