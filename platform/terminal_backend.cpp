@@ -280,11 +280,8 @@ void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
             MEVENT event{};
             if (getmouse(&event) != OK) continue;
             const MouseButtonsUpdate update = applyMouseReport(mouseButtons_, event.bstate);
-            if (update.clicked != 0) {
-                mouseEvent(mouse, event.x, event.y, update.buttonsDown | update.clicked);
-            }
-            mouseEvent(mouse, event.x, event.y, update.buttonsDown);
-            mouseButtons_ = update.buttonsDown;
+            for (uint16_t state : update.states) mouseEvent(mouse, event.x, event.y, state);
+            mouseButtons_ = update.states.back();
             keyboard.shiftFlags = update.shiftFlags | (insertActive_ ? SHIFT_INSERT : 0);
         } else if (auto key = keyForCode(code, namedKeys_)) {
             deliver(*key);

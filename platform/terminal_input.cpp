@@ -201,12 +201,22 @@ MouseButtonsUpdate applyMouseReport(uint16_t buttonsDown, uint32_t reportMask) {
     constexpr Button buttons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, CLICKS1, 0x01},
                                   {BUTTON3_PRESSED, BUTTON3_RELEASED, CLICKS3, 0x02},
                                   {BUTTON2_PRESSED, BUTTON2_RELEASED, CLICKS2, 0x04}};
-    MouseButtonsUpdate update{buttonsDown, 0, 0};
+    uint16_t pressed = 0, released = 0, clicked = 0;
     for (const Button& b : buttons) {
-        if (reportMask & b.pressed) update.buttonsDown |= b.bit;
-        if (reportMask & b.released) update.buttonsDown &= static_cast<uint16_t>(~b.bit);
-        if (reportMask & b.clicked) update.clicked |= b.bit;
+        if (reportMask & b.pressed) pressed |= b.bit;
+        if (reportMask & b.released) released |= b.bit;
+        if (reportMask & b.clicked) clicked |= b.bit;
     }
+    MouseButtonsUpdate update;
+    uint16_t held = buttonsDown;
+    // A press of a button still held means that its release was lost: release it first.
+    if (const uint16_t stale = held & (pressed | clicked)) {
+        held = static_cast<uint16_t>(held & ~stale);
+        update.states.push_back(held);
+    }
+    if (clicked != 0) update.states.push_back(held | clicked);
+    held = static_cast<uint16_t>((held | pressed) & ~released);
+    update.states.push_back(held);
     if (reportMask & BUTTON_SHIFT) update.shiftFlags |= SHIFT_LEFT;
     if (reportMask & BUTTON_CTRL) update.shiftFlags |= SHIFT_CTRL;
     if (reportMask & BUTTON_ALT) update.shiftFlags |= SHIFT_ALT;

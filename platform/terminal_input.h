@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace rz {
 
@@ -49,12 +50,14 @@ std::optional<PcKey> keyForCode(int code, std::span<const ResolvedKey> resolved)
 /// for characters without a CP437 glyph.
 std::optional<PcKey> keyForCharacter(char32_t character);
 
-/// The mouse buttons held after a curses mouse report, counted as the DOS driver counts them
-/// (bit 0 left, bit 1 right, bit 2 middle), and the shift flags of its modifier keys. A report
-/// of a whole click (press and release in one) names its buttons in `clicked`; they are not held.
+/// What a curses mouse report means for the DOS mouse driver: the button states to report at
+/// the pointer, in order (bit 0 left, bit 1 right, bit 2 middle, as the driver counts them; the
+/// last state is the one held afterwards), and the shift flags of its modifier keys.
+/// Curses folds a press and a release that arrive together into one click report, and may drop
+/// a release that arrives together with a motion report; both still reach the driver as a
+/// release followed by a press, so that no press is lost.
 struct MouseButtonsUpdate {
-    uint16_t buttonsDown = 0;
-    uint16_t clicked = 0;
+    std::vector<uint16_t> states;
     uint8_t shiftFlags = 0;
 
     bool operator==(const MouseButtonsUpdate&) const = default;
