@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/support/headless_ui.h"
 
 namespace rz {
 
@@ -55,6 +56,34 @@ TEST(SubscriberDesignation, NamesNumbersAndWrongInput) {
         EXPECT_EQ(d.value, c.value) << c.text;
         EXPECT_EQ(d.repeat, c.repeat) << c.text;
         EXPECT_EQ(d.message, c.message) << c.text;
+    }
+}
+
+TEST(SubscriberDesignation, ParsingShowsTheMessageAndAsksForRepeat) {
+    const SubscriberTable table;
+    HeadlessUi h;
+    std::uint8_t value = 42;
+    EXPECT_FALSE(parseSubscriberDesignation(h.ui, table, "GR2", value));  // no message
+    EXPECT_EQ(value, 2);
+
+    struct Case {
+        const char* text;
+        const char* message;
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"XYZ", "[2] Teilnehmer nicht bekannt.", true},
+        {"7", "[13] Teilnehmer konnte nicht erkannt werden", false},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        h.backend.inspect([&] { seen = findOnScreen(h.ui, c.message).found(); });
+        h.backend.type(" ");
+        value = 42;
+        EXPECT_EQ(parseSubscriberDesignation(h.ui, table, c.text, value), c.repeat) << c.text;
+        EXPECT_EQ(value, 0) << c.text;
+        EXPECT_TRUE(seen) << c.text;
+        EXPECT_EQ(h.backend.pendingEvents(), 0) << c.text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charges/filter_bounds.h"
+#include "tests/support/headless_ui.h"
 
 namespace rz {
 
@@ -123,6 +124,28 @@ TEST_F(SmallStore, AnEmptyResultClearsTheFormerList) {
     filter.subscriberFilter = 0;
     EXPECT_EQ(fill(), 0);
     EXPECT_EQ(store.visibleCount, 0);
+}
+
+TEST_F(SmallStore, RebuildShowsMessage11ForEveryEntryCountedZero) {
+    store.entries.push_back(stored('G', 30, 40000, 0, 3));
+    HeadlessUi h;
+    int shown = 0;
+    for (int i = 0; i < 2; ++i) {
+        h.backend.inspect([&] {
+            EXPECT_TRUE(findOnScreen(h.ui, "[11] Überlauf des Einheiten-Zählers").found());
+            ++shown;
+        });
+        h.backend.type(" ");
+    }
+    rebuildView(h.ui, store, filter, groups, costs);  // a third message would run the script dry
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(store.visibleCount, 7);
+    EXPECT_EQ(twoDecimals(store.filteredSum), "3.95");
+
+    store.entries.resize(3);  // no entry above the limit: no message, nothing waits
+    rebuildView(h.ui, store, filter, groups, costs);
+    EXPECT_EQ(twoDecimals(store.filteredSum), "2.95");
 }
 
 }  // namespace rz
