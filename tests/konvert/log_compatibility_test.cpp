@@ -1,10 +1,14 @@
-// The log files of the converter are read back by rirezor's own charge-file reader.
+// The log files of the converter are read back by rirezor's own charge-file reader and taken in
+// by its log intake.
 
 #include <gtest/gtest.h>
 
+#include "acquisition/log_intake.h"
 #include "charges/charge_file.h"
+#include "charges/entry_store.h"
 #include "tests/konvert/konvert_run.h"
 #include "tests/konvert/mem_tool_fixture.h"
+#include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -68,6 +72,30 @@ TEST(KonvertLogFile, IsReadBackByTheChargeFileReader) {
     const auto a = encodeChargeEntry(first), b = encodeChargeEntry(second);
     EXPECT_EQ(dir.read("MAI.LOG"),
               std::string(a.begin(), a.end()) + std::string(b.begin(), b.end()));
+}
+
+TEST(KonvertLogFile, IsTakenIntoTheChargeFileByTheLogIntake) {
+    TempFolder dir;
+    CurrentFolder inside(dir.root());
+    dir.write("mai.geb", toolFile({toolRecord(ToolCall{}), toolRecord(ToolCall{})}));
+    dir.write("A.GEB", "");
+    KonvertRun run;
+    ASSERT_EQ(run({"mai"}), 0);
+    const std::string converted = dir.read("MAI.LOG");
+    ASSERT_EQ(converted.size(), 2 * LOG_RECORD_SIZE);
+
+    HeadlessUi h;
+    LogIntakeState intake;
+    EntryStore store;
+    store.chargeFileName = "A.GEB";
+    const FileChooser noChoice = [](Ui&, std::string_view, std::uint8_t) {
+        ADD_FAILURE() << "the log file is named";
+        return std::string();
+    };
+    importLogFile(h.ui, intake, store, false, noChoice, "MAI.LOG");
+    EXPECT_EQ(dir.read("A.GEB"), converted);
+    EXPECT_FALSE(dir.exists("MAI.LOG"));
+    EXPECT_EQ(store.newCount, 2);
 }
 
 }  // namespace
