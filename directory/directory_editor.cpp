@@ -25,8 +25,8 @@ constexpr int CURSOR_BACKGROUND = 14;
 constexpr size_t NAME_COLUMNS = 32;
 constexpr size_t NUMBER_COLUMNS = 18;
 constexpr int MAX_PROJECT = 25;
-constexpr size_t TRUNK_PREFIX_FROM = 7;          // longer numbers get a leading "0"
-constexpr size_t INTERNATIONAL_PREFIX_FROM = 11;  // longer ones a second "0"
+constexpr size_t TRUNK_PREFIX_FROM = 7;                      // longer numbers get a leading "0"
+constexpr size_t INTERNATIONAL_PREFIX_FROM = 11;             // longer ones a second "0"
 constexpr size_t MAX_NAME_INPUT_LENGTH = NAME_CAPACITY - 1;  // the NUL end mark follows
 
 /// The editor's state while it is open.
@@ -194,20 +194,35 @@ void handleExtendedKey(Ui& ui, SpeedDialEditContext& context, EditorView& view,
         case SCAN_F1:
             if (context.showHelp) context.showHelp(ui);
             break;
-        case SCAN_HOME: keyHome(view); break;
-        case SCAN_END: keyEnd(view); break;
-        case SCAN_UP: keyUp(view); break;
-        case SCAN_DOWN: keyDown(view); break;
-        case SCAN_PGUP: keyPageUp(view); break;
-        case SCAN_PGDN: keyPageDown(view); break;
+        case SCAN_HOME:
+            keyHome(view);
+            break;
+        case SCAN_END:
+            keyEnd(view);
+            break;
+        case SCAN_UP:
+            keyUp(view);
+            break;
+        case SCAN_DOWN:
+            keyDown(view);
+            break;
+        case SCAN_PGUP:
+            keyPageUp(view);
+            break;
+        case SCAN_PGDN:
+            keyPageDown(view);
+            break;
         case SCAN_INS: {
             const bool shift = (shiftState(ui) & (SHIFT_LEFT | SHIFT_RIGHT)) != 0;
             assignNumber(ui, context, view.cursor,
                          shift ? context.directory.entries[view.cursor].number : givenNumber);
             break;
         }
-        case SCAN_DEL: clearEntry(context, view.cursor); break;
-        default: break;
+        case SCAN_DEL:
+            clearEntry(context, view.cursor);
+            break;
+        default:
+            break;
     }
 }
 
@@ -216,12 +231,15 @@ bool handleKey(Ui& ui, SpeedDialEditContext& context, EditorView& view, uint8_t 
     SpeedDialEntry& entry = context.directory.entries[view.cursor];
     switch (key) {
         case 'Q':
-        case KEY_ESC: return false;
+        case KEY_ESC:
+            return false;
         case KEY_CTRL_C:
             view.clipboard = entry;
             view.clipboardProject = context.config.record.speedDialProject[view.cursor];
             break;
-        case KEY_CTRL_V: exchangeWithClipboard(context, view); break;
+        case KEY_CTRL_V:
+            exchangeWithClipboard(context, view);
+            break;
         case '+':
             if (entry.number.size() <= NUMBER_CAPACITY - 1) entry.number.insert(0, "0");
             markEntryChanged(context.directory, view.cursor);
@@ -230,7 +248,9 @@ bool handleKey(Ui& ui, SpeedDialEditContext& context, EditorView& view, uint8_t 
             if (!entry.number.empty()) entry.number.erase(0, 1);
             markEntryChanged(context.directory, view.cursor);
             break;
-        case 'X': markWildcard(ui, context, view.cursor); break;
+        case 'X':
+            markWildcard(ui, context, view.cursor);
+            break;
         default:
             if (key >= '0' && key <= '9') typeProjectDigit(ui, context, view.cursor, key - '0');
             break;
@@ -314,7 +334,8 @@ void editSpeedDial(Ui& ui, SpeedDialEditContext& context, int visibleIndex,
     setCursorVisible(ui, false);
     writeLine(ui.screen, "");
     writeCentredLine(ui, cp437("Eintrag auswählen und öffnen mit <Einfg> bzw <Shift>+<Einfg>"));
-    writeCentredLine(ui, cp437("Ende mit <Q> oder <Esc>. x für Rufnummerwildcard. Hilfe mit <F1>."));
+    writeCentredLine(ui,
+                     cp437("Ende mit <Q> oder <Esc>. x für Rufnummerwildcard. Hilfe mit <F1>."));
     writeLine(ui.screen, "");
 
     uint16_t found = 0;

@@ -26,12 +26,12 @@ bool lookupNumber(const SpeedDialDirectory& directory, std::string_view number, 
 /// last character, so that a number is compared only with the entries ending in its last
 /// character or in the wildcard. Allocates nothing; valid while the directory is unchanged.
 class NumberMatcher {
-public:
+  public:
     explicit NumberMatcher(const SpeedDialDirectory& directory);
     /// The index lookupNumber finds for number, or 0.
     uint16_t find(std::string_view number) const;
 
-private:
+  private:
     struct Candidate {
         const char* digits;  // the entry's number without its leading zeros
         uint8_t length;

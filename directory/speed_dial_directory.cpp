@@ -6,19 +6,27 @@ namespace rz {
 
 EntryRange entryRange(int directoryParts) {
     switch (directoryParts) {
-        case PART_ONE: return {1, PART_ONE_LAST};
-        case PART_TWO: return {PHONE_BOOK_FIRST, SPEED_DIAL_ENTRIES};
-        case PART_ONE | PART_TWO: return {1, SPEED_DIAL_ENTRIES};
-        default: return {};
+        case PART_ONE:
+            return {1, PART_ONE_LAST};
+        case PART_TWO:
+            return {PHONE_BOOK_FIRST, SPEED_DIAL_ENTRIES};
+        case PART_ONE | PART_TWO:
+            return {1, SPEED_DIAL_ENTRIES};
+        default:
+            return {};
     }
 }
 
 std::string_view headerForModel(int pbxModel) {
     switch (pbxModel) {
-        case 1: return "KwDaten MAXIMA IS-x";
-        case 2: return "KwDaten INTEGRAL 10 TYP1/2/3";
-        case 3: return "KwDaten ALCATEL ISDN 2001/2002";
-        default: return "KwDaten EURACOM 18x";
+        case 1:
+            return "KwDaten MAXIMA IS-x";
+        case 2:
+            return "KwDaten INTEGRAL 10 TYP1/2/3";
+        case 3:
+            return "KwDaten ALCATEL ISDN 2001/2002";
+        default:
+            return "KwDaten EURACOM 18x";
     }
 }
 
@@ -41,9 +49,9 @@ void fillDefaultPhoneBook(SpeedDialDirectory& directory) {
         const char* name;
     };
     static const Row rows[] = {
-        {"11833", "Telefonauskunft"},         {"11880", "Telefonauskunft"},
-        {"116117", "Ärztlicher Notdienst"},   {"116116", "Sperr-Notruf Karten"},
-        {"08001110111", "Telefonseelsorge"},  {"08003301000", "Störungsannahme"},
+        {"11833", "Telefonauskunft"},        {"11880", "Telefonauskunft"},
+        {"116117", "Ärztlicher Notdienst"},  {"116116", "Sperr-Notruf Karten"},
+        {"08001110111", "Telefonseelsorge"}, {"08003301000", "Störungsannahme"},
     };
     int index = PHONE_BOOK_FIRST;
     for (const Row& row : rows) {

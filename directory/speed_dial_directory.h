@@ -12,11 +12,11 @@
 namespace rz {
 
 constexpr int SPEED_DIAL_ENTRIES = 400;
-constexpr int PART_ONE_LAST = 200;         // entries 1..200: the PBX's speed-dial directory
-constexpr int PHONE_BOOK_FIRST = 201;      // entries 201..400: the phone book
-constexpr int SPEED_DIAL_CODE_OFFSET = 99; // entry k is shown as the code k + 99
+constexpr int PART_ONE_LAST = 200;          // entries 1..200: the PBX's speed-dial directory
+constexpr int PHONE_BOOK_FIRST = 201;       // entries 201..400: the phone book
+constexpr int SPEED_DIAL_CODE_OFFSET = 99;  // entry k is shown as the code k + 99
 constexpr size_t NUMBER_CAPACITY = 16;
-constexpr size_t NAME_CAPACITY = 30;       // including the final NUL
+constexpr size_t NAME_CAPACITY = 30;  // including the final NUL
 constexpr size_t LOCAL_AND_BLOCKED_SIZE = 240;
 constexpr char WILDCARD = 'x';
 constexpr char NAME_END = '\0';
@@ -37,7 +37,7 @@ struct SpeedDialDirectory {
     std::string directoryBaseName;  // file name without extension, at most 40 characters
     std::string directoryHeader;    // header text of the ".KWZ" file, without its NUL
     std::array<uint8_t, LOCAL_AND_BLOCKED_SIZE> localAndBlockedNumbers{};  // carried through
-    bool directoryChanged = false;  // entries 1..200 changed
+    bool directoryChanged = false;                                         // entries 1..200 changed
     bool phoneBookChanged = false;  // entries 201..400 changed
 };
 

@@ -26,10 +26,10 @@ constexpr int NO_DATA_WAIT_SECONDS = 15;
 /// The bytes of a file read in full, handed out field by field. Once a field cannot be had
 /// every later one fails too, and error holds the code to report.
 class FieldReader {
-public:
+  public:
     FieldReader(std::string bytes, int readResult)
-        : bytes_(std::move(bytes)), shortResult_(readResult == IO_OK ? IO_DISK_READ_ERROR
-                                                                     : readResult) {}
+        : bytes_(std::move(bytes)),
+          shortResult_(readResult == IO_OK ? IO_DISK_READ_ERROR : readResult) {}
 
     const uint8_t* take(size_t size) {
         if (error != IO_OK) return nullptr;
@@ -44,7 +44,7 @@ public:
 
     int error = IO_OK;
 
-private:
+  private:
     std::string bytes_;
     size_t position_ = 0;
     int shortResult_;
@@ -83,8 +83,8 @@ void readFields(Ui& ui, FieldReader& reader, SpeedDialDirectory& directory, int 
                 std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i)
         if (const uint8_t* field = reader.take(NUMBER_FIELD_SIZE))
-            directory.entries[first + i].number =
-                decodeNumberField(std::span<const uint8_t, NUMBER_FIELD_SIZE>(field, NUMBER_FIELD_SIZE));
+            directory.entries[first + i].number = decodeNumberField(
+                std::span<const uint8_t, NUMBER_FIELD_SIZE>(field, NUMBER_FIELD_SIZE));
     writeLine(ui.screen, SEPARATOR_LINE);
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         if (const uint8_t* field = reader.take(NAME_FIELD_SIZE))
@@ -207,8 +207,10 @@ bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
     FieldWriter writer{replacement.file()};
     write(writer);
     int result = writer.error;
-    if (result == IO_OK) result = replacement.commit();
-    else replacement.abandon();
+    if (result == IO_OK)
+        result = replacement.commit();
+    else
+        replacement.abandon();
     if (result == IO_OK || wasReadOnly) setReadOnly(name, true);
     return showDosError(ui, result, name);
 }

@@ -7,7 +7,9 @@
 namespace rz {
 namespace {
 
-std::string bytesOf(const auto& field) { return std::string(field.begin(), field.end()); }
+std::string bytesOf(const auto& field) {
+    return std::string(field.begin(), field.end());
+}
 
 template <size_t N>
 std::array<uint8_t, N> fieldOf(const std::string& bytes) {
@@ -34,9 +36,9 @@ TEST(SpeedDialFields, NumberFieldAsRead) {
     };
     const Case cases[] = {
         {std::string("123") + '\0', "123"},
-        {std::string("0 89 12 3") + '\0', "089123"},               // blanks dropped
-        {std::string("  ") + '\0' + "99", ""},                      // text ends at the NUL
-        {std::string(25, '7'), std::string(16, '7')},                // no NUL: cut to 16
+        {std::string("0 89 12 3") + '\0', "089123"},   // blanks dropped
+        {std::string("  ") + '\0' + "99", ""},         // text ends at the NUL
+        {std::string(25, '7'), std::string(16, '7')},  // no NUL: cut to 16
         {std::string(" 1 2 3 4 5 6 7 8 9 0 1 2") + '\0', "123456789012"},
     };
     for (const Case& c : cases)
