@@ -1,5 +1,9 @@
 #include "platform/terminal_backend.h"
 
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -8,10 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
-
-#include <langinfo.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/terminal_curses.h"
 #include "platform/terminal_restore.h"
@@ -96,8 +96,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& errorText,
         removeFatalSignalHandlers();
         const char* term = std::getenv("TERM");
         const std::string type = !connection.type.empty() ? connection.type
-                                 : term != nullptr       ? term
-                                                         : "";
+                                 : term != nullptr        ? term
+                                                          : "";
         errorText = "Der Terminaltyp \"" + type + "\" ist unbekannt.";
         return nullptr;
     }
@@ -148,7 +148,9 @@ TerminalBackend::TerminalBackend(const TerminalConnection& connection,
                        resetSequence(reportMotion_));
 }
 
-TerminalBackend::~TerminalBackend() { restoreTerminal(); }
+TerminalBackend::~TerminalBackend() {
+    restoreTerminal();
+}
 
 void TerminalBackend::restoreTerminal() {
     if (restored_) return;
@@ -163,7 +165,9 @@ void TerminalBackend::restoreTerminal() {
     std::fclose(curses_->input);
 }
 
-int TerminalBackend::availableRows() { return availableRowsFor(LINES); }
+int TerminalBackend::availableRows() {
+    return availableRowsFor(LINES);
+}
 
 void TerminalBackend::present(const ScreenImage& image) {
     if (!painted_ || image.rows != shown_.rows) {
@@ -227,8 +231,7 @@ void TerminalBackend::writeRun(int row, int column, int length) {
         const Cell& cell = shown_.at(column + i, row);
         const CellStyle style = cellStyle(cell.attribute, colours_);
         const wchar_t glyph[2] = {static_cast<wchar_t>(cellGlyph(cell.character)), L'\0'};
-        setcchar(&cells[i], glyph, videoAttributes(style), static_cast<short>(style.pair),
-                 nullptr);
+        setcchar(&cells[i], glyph, videoAttributes(style), static_cast<short>(style.pair), nullptr);
     }
     mvwadd_wchnstr(stdscr, row - 1, column - 1, cells, length);
 }
@@ -316,8 +319,7 @@ DateTime TerminalBackend::now() {
 
 int64_t TerminalBackend::milliseconds() {
     using namespace std::chrono;
-    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch())
-        .count();
+    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void TerminalBackend::sleepMs(int ms) {

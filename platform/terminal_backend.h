@@ -4,12 +4,12 @@
 // other) and is restored at the end of the program, when the backend is destroyed and on a
 // fatal signal. One terminal backend exists at a time.
 
+#include <termios.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <termios.h>
 
 #include "platform/backend.h"
 #include "platform/terminal_display.h"
@@ -25,7 +25,7 @@ struct TerminalConnection {
 };
 
 class TerminalBackend : public Backend {
-public:
+  public:
     /// Takes over the terminal; nullptr with a German message in errorText when the streams are
     /// no terminal or the terminal type is unknown.
     static std::unique_ptr<TerminalBackend> open(std::string& errorText,
@@ -44,7 +44,7 @@ public:
     void beep(int frequencyHz, int durationMs) override;
     [[noreturn]] void endProgram(int exitCode) override;
 
-private:
+  private:
     struct Curses;  // the curses screen and streams, kept out of this header
     TerminalBackend(const TerminalConnection& connection, std::unique_ptr<Curses> curses,
                     const termios& shellSettings);
@@ -70,7 +70,7 @@ private:
     uint16_t mouseButtons_ = 0;
     bool reportMotion_ = false;     // the terminal can send motion reports
     bool motionRequested_ = false;  // and was asked for them
-    bool insertActive_ = false;  // the BIOS insert toggle, flipped by every Ins key
+    bool insertActive_ = false;     // the BIOS insert toggle, flipped by every Ins key
     bool restored_ = false;
 };
 

@@ -11,8 +11,12 @@ namespace {
 // DOS colour order: black, blue, green, cyan, red, magenta, brown, light grey.
 constexpr int ANSI_OF_DOS[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool sixteenColourPairs(TerminalColours t) { return t.colours >= 16 && t.pairs > 16 * 8; }
-bool eightColourPairs(TerminalColours t) { return t.colours >= 8 && t.pairs >= 8 * 8; }
+bool sixteenColourPairs(TerminalColours t) {
+    return t.colours >= 16 && t.pairs > 16 * 8;
+}
+bool eightColourPairs(TerminalColours t) {
+    return t.colours >= 8 && t.pairs >= 8 * 8;
+}
 
 size_t utf8Length(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -48,7 +52,8 @@ std::vector<ColourPair> colourPairs(TerminalColours terminal) {
         for (int bg = 0; bg < 8; ++bg) {
             for (int fg = 0; fg < 8; ++fg) {
                 const int pair = 1 + bg * 8 + fg;
-                if (pair < terminal.pairs) pairs.push_back({pair, ANSI_OF_DOS[fg], ANSI_OF_DOS[bg]});
+                if (pair < terminal.pairs)
+                    pairs.push_back({pair, ANSI_OF_DOS[fg], ANSI_OF_DOS[bg]});
             }
         }
     }
@@ -78,7 +83,9 @@ CellStyle cellStyle(uint8_t attribute, TerminalColours terminal) {
     return style;
 }
 
-char32_t cellGlyph(uint8_t character) { return character == 0 ? U' ' : cp437ToUnicode(character); }
+char32_t cellGlyph(uint8_t character) {
+    return character == 0 ? U' ' : cp437ToUnicode(character);
+}
 
 std::vector<CellRun> changedRuns(const ScreenImage& before, const ScreenImage& after) {
     std::vector<CellRun> runs;

@@ -13,12 +13,22 @@ namespace {
 static_assert(sizeof(mmask_t) <= sizeof(uint32_t));
 
 // Keys of the separate cursor block carry the character E0h, as the PC keyboard delivers them.
-constexpr uint16_t cursorBlock(uint8_t scan) { return static_cast<uint16_t>(scan << 8 | 0xE0); }
-constexpr uint16_t extended(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
+constexpr uint16_t cursorBlock(uint8_t scan) {
+    return static_cast<uint16_t>(scan << 8 | 0xE0);
+}
+constexpr uint16_t extended(uint8_t scan) {
+    return static_cast<uint16_t>(scan << 8);
+}
 
-constexpr PcKey plain(uint16_t word) { return {word, 0}; }
-constexpr PcKey shifted(uint16_t word) { return {word, SHIFT_LEFT}; }
-constexpr PcKey withCtrl(uint16_t word) { return {word, SHIFT_CTRL}; }
+constexpr PcKey plain(uint16_t word) {
+    return {word, 0};
+}
+constexpr PcKey shifted(uint16_t word) {
+    return {word, SHIFT_LEFT};
+}
+constexpr PcKey withCtrl(uint16_t word) {
+    return {word, SHIFT_CTRL};
+}
 
 struct CodedKey {
     int code;
@@ -116,18 +126,16 @@ constexpr std::array<uint8_t, 95> buildAsciiScanCodes() {
         char withShift;
     };
     constexpr Key keys[] = {
-        {0x02, '1', '!'},  {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'},
-        {0x06, '5', '%'},  {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'},
-        {0x0A, '9', '('},  {0x0B, '0', ')'},  {0x0C, '-', '_'}, {0x0D, '=', '+'},
-        {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'}, {0x13, 'r', 'R'},
-        {0x14, 't', 'T'},  {0x15, 'y', 'Y'},  {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
-        {0x18, 'o', 'O'},  {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'},
-        {0x1E, 'a', 'A'},  {0x1F, 's', 'S'},  {0x20, 'd', 'D'}, {0x21, 'f', 'F'},
-        {0x22, 'g', 'G'},  {0x23, 'h', 'H'},  {0x24, 'j', 'J'}, {0x25, 'k', 'K'},
-        {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'}, {0x29, '`', '~'},
-        {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'},  {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
-        {0x2F, 'v', 'V'},  {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'},
-        {0x33, ',', '<'},  {0x34, '.', '>'},  {0x35, '/', '?'}, {0x39, ' ', ' '},
+        {0x02, '1', '!'}, {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
+        {0x07, '6', '^'}, {0x08, '7', '&'},  {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
+        {0x0C, '-', '_'}, {0x0D, '=', '+'},  {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
+        {0x13, 'r', 'R'}, {0x14, 't', 'T'},  {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
+        {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
+        {0x1F, 's', 'S'}, {0x20, 'd', 'D'},  {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
+        {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
+        {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
+        {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
+        {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
     };
     for (const Key& k : keys) {
         scan[k.normal - 0x20] = k.scan;
@@ -144,9 +152,13 @@ constexpr uint16_t word(uint8_t scan, uint8_t character) {
 
 }  // namespace
 
-std::span<const NamedTerminalKey> namedTerminalKeys() { return NAMED_KEYS; }
+std::span<const NamedTerminalKey> namedTerminalKeys() {
+    return NAMED_KEYS;
+}
 
-std::span<const ExtraKeySequence> extraKeySequences() { return EXTRA_SEQUENCES; }
+std::span<const ExtraKeySequence> extraKeySequences() {
+    return EXTRA_SEQUENCES;
+}
 
 std::optional<PcKey> keyForCode(int code, std::span<const ResolvedKey> resolved) {
     for (const CodedKey& k : CURSES_KEYS) {
@@ -163,18 +175,29 @@ std::optional<PcKey> keyForCode(int code, std::span<const ResolvedKey> resolved)
 
 std::optional<PcKey> keyForCharacter(char32_t c) {
     switch (c) {
-        case 0x00: return withCtrl(extended(0x03));  // Ctrl+@ (Ctrl+2 on the PC)
+        case 0x00:
+            return withCtrl(extended(0x03));  // Ctrl+@ (Ctrl+2 on the PC)
         case 0x08:
-        case 0x7F: return plain(word(0x0E, 0x08));  // Backspace, whichever byte it sends
-        case 0x09: return plain(word(0x0F, 0x09));
-        case 0x0A: return withCtrl(word(0x1C, 0x0A));  // Ctrl+Enter
-        case 0x0D: return plain(word(0x1C, 0x0D));
-        case 0x1B: return plain(word(0x01, 0x1B));
-        case 0x1C: return withCtrl(word(0x2B, 0x1C));
-        case 0x1D: return withCtrl(word(0x1B, 0x1D));
-        case 0x1E: return withCtrl(word(0x07, 0x1E));
-        case 0x1F: return withCtrl(word(0x0C, 0x1F));
-        default: break;
+        case 0x7F:
+            return plain(word(0x0E, 0x08));  // Backspace, whichever byte it sends
+        case 0x09:
+            return plain(word(0x0F, 0x09));
+        case 0x0A:
+            return withCtrl(word(0x1C, 0x0A));  // Ctrl+Enter
+        case 0x0D:
+            return plain(word(0x1C, 0x0D));
+        case 0x1B:
+            return plain(word(0x01, 0x1B));
+        case 0x1C:
+            return withCtrl(word(0x2B, 0x1C));
+        case 0x1D:
+            return withCtrl(word(0x1B, 0x1D));
+        case 0x1E:
+            return withCtrl(word(0x07, 0x1E));
+        case 0x1F:
+            return withCtrl(word(0x0C, 0x1F));
+        default:
+            break;
     }
     if (c < 0x20) {  // Ctrl+A .. Ctrl+Z: the scan code of the letter
         return withCtrl(word(ASCII_SCAN['a' - 0x20 + (c - 1)], static_cast<uint8_t>(c)));

@@ -1,16 +1,16 @@
 #include "platform/terminal_restore.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace rz {
 namespace {
 
-constexpr std::array<int, 9> FATAL_SIGNALS = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT,
+constexpr std::array<int, 9> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
                                               SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // The one piece of process-wide mutable state: a signal handler receives nothing but the signal

@@ -4,9 +4,9 @@
 // handler restores the saved line settings, writes the terminal's reset sequence and then lets
 // the signal take its previous course. Only one terminal is guarded at a time.
 
-#include <string>
-
 #include <termios.h>
+
+#include <string>
 
 namespace rz {
 

@@ -3,18 +3,17 @@
 
 #include "platform/terminal_backend.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <string>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -22,7 +21,7 @@ namespace rz {
 namespace {
 
 class PseudoTerminal {
-public:
+  public:
     PseudoTerminal(int columns, int lines) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
@@ -66,7 +65,7 @@ public:
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
 };
@@ -91,7 +90,7 @@ std::string textOf(const std::string& output) {
 }
 
 class TerminalBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(terminal.ok());
         ASSERT_EQ(tcgetattr(terminal.slave(), &shellSettings), 0);
@@ -169,8 +168,8 @@ TEST_F(TerminalBackendTest, ColoursAndBlinkThroughTheTerminalDescription) {
     backend->present(image);
     const std::string out = terminal.output();
     EXPECT_NE(out.find("\033[0;5m"), std::string::npos) << out;  // blink
-    EXPECT_NE(out.find("\033[93m"), std::string::npos) << out;  // bright yellow
-    EXPECT_NE(out.find("\033[44m"), std::string::npos) << out;  // blue
+    EXPECT_NE(out.find("\033[93m"), std::string::npos) << out;   // bright yellow
+    EXPECT_NE(out.find("\033[44m"), std::string::npos) << out;   // blue
 }
 
 TEST_F(TerminalBackendTest, KeysBecomePcKeyWords) {

@@ -31,9 +31,10 @@ TEST(TerminalDisplay, DosColoursInTerminalOrder) {
 }
 
 TEST(TerminalDisplay, SixteenColourTerminalShowsBrightColoursAsColours) {
-    EXPECT_EQ(shownColours(0x1E, XTERM_256), (ColourPair{1 + 1 * 16 + 14, 11, 4}));  // yellow on blue
-    EXPECT_EQ(shownColours(0x08, XTERM_256).foreground, 8);                         // dark grey
-    EXPECT_EQ(shownColours(0x4F, XTERM_256).background, 1);                         // on red
+    EXPECT_EQ(shownColours(0x1E, XTERM_256),
+              (ColourPair{1 + 1 * 16 + 14, 11, 4}));         // yellow on blue
+    EXPECT_EQ(shownColours(0x08, XTERM_256).foreground, 8);  // dark grey
+    EXPECT_EQ(shownColours(0x4F, XTERM_256).background, 1);  // on red
     EXPECT_EQ(cellStyle(0x1E, XTERM_256), (CellStyle{1 + 16 + 14, false, false, false}));
     EXPECT_EQ(cellStyle(0x9E, XTERM_256), (CellStyle{1 + 16 + 14, false, true, false}));  // blink
 }
@@ -47,7 +48,8 @@ TEST(TerminalDisplay, EightColourTerminalShowsBrightAsBold) {
 }
 
 TEST(TerminalDisplay, EveryAttributeHasADefinedPairOfItsOwn) {
-    for (TerminalColours terminal : {XTERM_256, TerminalColours{16, 256}, TerminalColours{8, 256}}) {
+    for (TerminalColours terminal :
+         {XTERM_256, TerminalColours{16, 256}, TerminalColours{8, 256}}) {
         std::set<std::pair<int, bool>> seen;
         for (int attribute = 0; attribute < 128; ++attribute) {
             const CellStyle style = cellStyle(static_cast<uint8_t>(attribute), terminal);
@@ -115,9 +117,8 @@ TEST(TerminalDisplay, TerminalLargeEnough) {
 
 TEST(TerminalDisplay, TooSmallNoticeIsWrappedToTheTerminal) {
     EXPECT_EQ(tooSmallNotice(60, 20, 25),
-              (std::vector<std::string>{
-                  "Das Terminal ist zu klein: nötig sind 80 x 25 Zeichen,",
-                  "vorhanden 60 x 20. Bitte das Fenster vergrößern."}));
+              (std::vector<std::string>{"Das Terminal ist zu klein: nötig sind 80 x 25 Zeichen,",
+                                        "vorhanden 60 x 20. Bitte das Fenster vergrößern."}));
     EXPECT_EQ(tooSmallNotice(80, 30, 50).front(),
               "Das Terminal ist zu klein: nötig sind 80 x 50 Zeichen, vorhanden 80 x 30. Bitte");
     const auto narrow = tooSmallNotice(8, 30, 25);

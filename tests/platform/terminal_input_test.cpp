@@ -26,18 +26,30 @@ TEST(TerminalInput, CursesKeysBecomePcKeyWords) {
         uint8_t flags;
     };
     const Case cases[] = {
-        {KEY_UP, 0x48E0, 0},          {KEY_DOWN, 0x50E0, 0},
-        {KEY_LEFT, 0x4BE0, 0},        {KEY_RIGHT, 0x4DE0, 0},
-        {KEY_HOME, 0x47E0, 0},        {KEY_END, 0x4FE0, 0},
-        {KEY_PPAGE, 0x49E0, 0},       {KEY_NPAGE, 0x51E0, 0},
-        {KEY_IC, 0x52E0, 0},          {KEY_DC, 0x53E0, 0},
-        {KEY_SIC, 0x52E0, SHIFT_LEFT}, {KEY_SLEFT, 0x4BE0, SHIFT_LEFT},
-        {KEY_F(1), 0x3B00, 0},        {KEY_F(10), 0x4400, 0},
-        {KEY_F(11), 0x8500, 0},       {KEY_F(12), 0x8600, 0},
-        {KEY_F(13), 0x5400, SHIFT_LEFT}, {KEY_F(18), 0x5900, SHIFT_LEFT},
-        {KEY_F(22), 0x5D00, SHIFT_LEFT}, {KEY_F(24), 0x8800, SHIFT_LEFT},
-        {KEY_F(25), 0x5E00, SHIFT_CTRL}, {KEY_F(49), 0x6800, SHIFT_ALT},
-        {KEY_ENTER, 0x1C0D, 0},       {KEY_BACKSPACE, 0x0E08, 0},
+        {KEY_UP, 0x48E0, 0},
+        {KEY_DOWN, 0x50E0, 0},
+        {KEY_LEFT, 0x4BE0, 0},
+        {KEY_RIGHT, 0x4DE0, 0},
+        {KEY_HOME, 0x47E0, 0},
+        {KEY_END, 0x4FE0, 0},
+        {KEY_PPAGE, 0x49E0, 0},
+        {KEY_NPAGE, 0x51E0, 0},
+        {KEY_IC, 0x52E0, 0},
+        {KEY_DC, 0x53E0, 0},
+        {KEY_SIC, 0x52E0, SHIFT_LEFT},
+        {KEY_SLEFT, 0x4BE0, SHIFT_LEFT},
+        {KEY_F(1), 0x3B00, 0},
+        {KEY_F(10), 0x4400, 0},
+        {KEY_F(11), 0x8500, 0},
+        {KEY_F(12), 0x8600, 0},
+        {KEY_F(13), 0x5400, SHIFT_LEFT},
+        {KEY_F(18), 0x5900, SHIFT_LEFT},
+        {KEY_F(22), 0x5D00, SHIFT_LEFT},
+        {KEY_F(24), 0x8800, SHIFT_LEFT},
+        {KEY_F(25), 0x5E00, SHIFT_CTRL},
+        {KEY_F(49), 0x6800, SHIFT_ALT},
+        {KEY_ENTER, 0x1C0D, 0},
+        {KEY_BACKSPACE, 0x0E08, 0},
         {KEY_BTAB, 0x0F00, SHIFT_LEFT},
     };
     for (const Case& c : cases) {
@@ -68,16 +80,16 @@ TEST(TerminalInput, TypedCharactersBecomeKeyWords) {
         uint8_t flags;
     };
     const Case cases[] = {
-        {U'a', 0x1E61, 0},         {U'A', 0x1E41, 0},         {U'1', 0x0231, 0},
-        {U' ', 0x3920, 0},         {U'?', 0x353F, 0},         {U'~', 0x297E, 0},
+        {U'a', 0x1E61, 0},          {U'A', 0x1E41, 0},          {U'1', 0x0231, 0},
+        {U' ', 0x3920, 0},          {U'?', 0x353F, 0},          {U'~', 0x297E, 0},
         {0x03, 0x2E03, SHIFT_CTRL}, {0x04, 0x2004, SHIFT_CTRL}, {0x16, 0x2F16, SHIFT_CTRL},
         {0x1A, 0x2C1A, SHIFT_CTRL}, {0x00, 0x0300, SHIFT_CTRL}, {0x0D, 0x1C0D, 0},
-        {0x0A, 0x1C0A, SHIFT_CTRL}, {0x1B, 0x011B, 0},         {0x08, 0x0E08, 0},
-        {0x7F, 0x0E08, 0},         {0x09, 0x0F09, 0},
-        {U'ä', 0x0084, 0},         {U'ö', 0x0094, 0},         {U'ü', 0x0081, 0},
-        {U'Ä', 0x008E, 0},         {U'Ö', 0x0099, 0},         {U'Ü', 0x009A, 0},
-        {U'ß', 0x00E1, 0},         {U'µ', 0x00E6, 0},         {U'°', 0x00F8, 0},
-        {U'²', 0x00FD, 0},         {U'§', 0x0015, 0},
+        {0x0A, 0x1C0A, SHIFT_CTRL}, {0x1B, 0x011B, 0},          {0x08, 0x0E08, 0},
+        {0x7F, 0x0E08, 0},          {0x09, 0x0F09, 0},          {U'ä', 0x0084, 0},
+        {U'ö', 0x0094, 0},          {U'ü', 0x0081, 0},          {U'Ä', 0x008E, 0},
+        {U'Ö', 0x0099, 0},          {U'Ü', 0x009A, 0},          {U'ß', 0x00E1, 0},
+        {U'µ', 0x00E6, 0},          {U'°', 0x00F8, 0},          {U'²', 0x00FD, 0},
+        {U'§', 0x0015, 0},
     };
     for (const Case& c : cases) {
         const auto key = keyForCharacter(c.character);
