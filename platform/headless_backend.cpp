@@ -10,6 +10,8 @@ namespace rz {
 
 namespace {
 
+constexpr int MAX_EMPTY_LOOKS = 1000;
+
 // PC scan codes of the US keyboard rows, unshifted and shifted, so that typed characters carry
 // the key words a PC keyboard delivers.
 struct KeyRow {
@@ -68,7 +70,9 @@ void HeadlessBackend::extendedKey(uint8_t scanCode, uint8_t shiftFlags) {
     key(static_cast<uint16_t>(scanCode << 8), shiftFlags);
 }
 
-void HeadlessBackend::type(std::string_view utf8) { typeCp437(cp437(utf8)); }
+void HeadlessBackend::type(std::string_view utf8) {
+    typeCp437(cp437(utf8));
+}
 
 void HeadlessBackend::typeCp437(std::string_view text) {
     for (char c : text) {
@@ -112,7 +116,9 @@ void HeadlessBackend::inspect(std::function<void()> action) {
     add(std::move(e));
 }
 
-void HeadlessBackend::setStartTime(const DateTime& start) { start_ = start; }
+void HeadlessBackend::setStartTime(const DateTime& start) {
+    start_ = start;
+}
 
 void HeadlessBackend::present(const ScreenImage& image) {
     ++presentCount_;
@@ -142,6 +148,7 @@ void HeadlessBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
         return;  // an idle period: nothing arrives until it has passed
     }
     script_.pop_front();
+    emptyLooks_ = 0;
 }
 
 void HeadlessBackend::advance(int64_t ms) {
@@ -161,16 +168,27 @@ void HeadlessBackend::advance(int64_t ms) {
 }
 
 void HeadlessBackend::waitForInput(int timeoutMs) {
+    const bool inputPending = !script_.empty() && script_.front().kind != Kind::Idle;
+    if (timeoutMs <= 0) {
+        // The program only looks; a program that keeps looking while nothing comes does not
+        // take the keys it holds and would spin for ever.
+        if (inputPending)
+            emptyLooks_ = 0;
+        else if (++emptyLooks_ > MAX_EMPTY_LOOKS)
+            throw ScriptRunDry("the program keeps polling without reading its keys");
+        return;
+    }
+    emptyLooks_ = 0;
     if (script_.empty()) throw ScriptRunDry();
-    const Event& e = script_.front();
-    if (e.kind == Kind::Idle) advance(std::min<int64_t>(std::max(timeoutMs, 0), e.idleMs));
+    if (!inputPending) advance(std::min<int64_t>(timeoutMs, script_.front().idleMs));
     // Otherwise input (or an inspection) is pending: no time passes.
 }
 
 DateTime HeadlessBackend::now() {
     using namespace std::chrono;
-    const sys_days startDay = year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
-                                             day{static_cast<unsigned>(start_.day)}};
+    const sys_days startDay =
+        year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
+                       day{static_cast<unsigned>(start_.day)}};
     const int64_t startMs =
         ((start_.hour * 60LL + start_.minute) * 60 + start_.second) * 1000 + start_.hundredths * 10;
     const int64_t totalMs = startMs + elapsedMs_;
@@ -189,12 +207,16 @@ DateTime HeadlessBackend::now() {
     return t;
 }
 
-void HeadlessBackend::sleepMs(int ms) { advance(std::max(ms, 0)); }
+void HeadlessBackend::sleepMs(int ms) {
+    advance(std::max(ms, 0));
+}
 
 void HeadlessBackend::beep(int frequencyHz, int durationMs) {
     beeps_.push_back(RecordedBeep{frequencyHz, durationMs});
 }
 
-void HeadlessBackend::endProgram(int exitCode) { throw ProgramEnded{exitCode}; }
+void HeadlessBackend::endProgram(int exitCode) {
+    throw ProgramEnded{exitCode};
+}
 
 }  // namespace rz

@@ -9,7 +9,9 @@
 //
 // When the program waits for input (waitForInput) while the script has run dry, the backend
 // throws ScriptRunDry at once, so a test cannot hang: script idle(15000) to let a 15-second
-// time-out pass. endProgram throws ProgramEnded{code}.
+// time-out pass. A wait with timeout 0 is a mere look (the program still holds keys of its
+// own); many of them in a row with nothing arriving also end in ScriptRunDry.
+// endProgram throws ProgramEnded{code}.
 //
 // Typical use:
 //     HeadlessBackend backend;
@@ -32,7 +34,9 @@ namespace rz {
 
 /// The program waits for input but the script holds none.
 struct ScriptRunDry : std::runtime_error {
-    ScriptRunDry() : std::runtime_error("the program waits for input, but the script has run dry") {}
+    explicit ScriptRunDry(
+        const char* what = "the program waits for input, but the script has run dry")
+        : std::runtime_error(what) {}
 };
 
 struct RecordedBeep {
@@ -42,7 +46,7 @@ struct RecordedBeep {
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend() = default;
 
     // ---- Script (events are delivered in the order they were added) ----
@@ -58,9 +62,15 @@ public:
     void typeCp437(std::string_view text);
     /// Press and release of a button (0 left, 1 right, 2 middle) at a 0-based text cell.
     void click(int column, int row, int button = 0, uint8_t shiftFlags = 0);
-    void leftClick(int column, int row, uint8_t shiftFlags = 0) { click(column, row, 0, shiftFlags); }
-    void rightClick(int column, int row, uint8_t shiftFlags = 0) { click(column, row, 1, shiftFlags); }
-    void middleClick(int column, int row, uint8_t shiftFlags = 0) { click(column, row, 2, shiftFlags); }
+    void leftClick(int column, int row, uint8_t shiftFlags = 0) {
+        click(column, row, 0, shiftFlags);
+    }
+    void rightClick(int column, int row, uint8_t shiftFlags = 0) {
+        click(column, row, 1, shiftFlags);
+    }
+    void middleClick(int column, int row, uint8_t shiftFlags = 0) {
+        click(column, row, 2, shiftFlags);
+    }
     /// The pointer moves to a 0-based text cell with no button held.
     void moveMouse(int column, int row);
     /// The user does nothing for ms virtual milliseconds.
@@ -97,7 +107,7 @@ public:
     void beep(int frequencyHz, int durationMs) override;
     [[noreturn]] void endProgram(int exitCode) override;
 
-private:
+  private:
     enum class Kind { Key, Mouse, Idle, Inspect };
     struct Event {
         Kind kind = Kind::Key;
@@ -117,6 +127,7 @@ private:
     DateTime start_;
     int64_t elapsedMs_ = 0;
     int64_t dryMs_ = 0;
+    int emptyLooks_ = 0;  // waits with timeout 0 in a row that found nothing to deliver
     int64_t dryTimeLimitMs_ = 3'600'000;
     int availableRows_ = 50;
     std::vector<RecordedBeep> beeps_;

@@ -1,5 +1,6 @@
 #pragma once
-// The numbered messages of the program and the texts of DOS and printer errors.
+// The numbered messages of the program and the texts of DOS and printer errors. All texts are
+// code page 437.
 
 #include <string>
 #include <string_view>
@@ -9,15 +10,19 @@
 
 namespace rz {
 
-/// The lines of a message as the window shows them (code 0: the last message again).
+/// The lines of a message as the window shows them. Code 0 gives the last message again, with
+/// the detail that belonged to it; otherwise detail is used as showMessage describes.
 std::vector<std::string> messageLines(const ErrorCatalogState& state, int code,
                                       std::string_view detail);
 
-/// Shows message code in its window until a key, a click or 15 seconds. detail is the serial
-/// error text for codes 7, 8, 101..103 and the PBX line for codes 40 and 41.
+/// Shows message code in its window until a key, a click or 15 seconds; code 0 repeats the
+/// last message. detail is the serial error text for codes 7, 8, 101..103 and the PBX line for
+/// codes 40 and 41 (its first 60 characters); a repeat shows the detail of the first showing.
 void showMessage(Ui& ui, int code, std::string_view detail = {});
 
-/// The text of an I/O result or printer code, with name where the text includes it.
+/// The text line of an I/O result or printer code, with name where the text includes it. For
+/// codes 2, 3 and 5 the window shows name on a line of its own above this text; code 500 has
+/// no text.
 std::string dosErrorText(int code, std::string_view name);
 
 /// Shows nothing and returns true for code 0; else shows the error until a key, returns false.

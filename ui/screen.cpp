@@ -63,7 +63,9 @@ void writeCharacter(Screen& screen, uint8_t character) {
 
 }  // namespace
 
-int screenRows(const Screen& screen) { return screen.image.rows; }
+int screenRows(const Screen& screen) {
+    return screen.image.rows;
+}
 
 void resetTextMode(Screen& screen, int rows) {
     screen.image.cells.fill(Cell{' ', 0x07});
@@ -91,8 +93,12 @@ void gotoXY(Screen& screen, int x, int y) {
     syncCursor(screen);
 }
 
-int whereX(const Screen& screen) { return screen.cursorX; }
-int whereY(const Screen& screen) { return screen.cursorY; }
+int whereX(const Screen& screen) {
+    return screen.cursorX;
+}
+int whereY(const Screen& screen) {
+    return screen.cursorY;
+}
 
 void setTextColour(Screen& screen, int colour) {
     const uint8_t blink = colour > 15 ? BLINK_BIT : 0;

@@ -34,8 +34,8 @@ struct Screen {
     int cursorX = 1;    // relative to the window, 1-based
     int cursorY = 1;
     uint8_t attribute = 0x07;
-    uint16_t cursorShape = NORMAL_CURSOR_SHAPE;  // the hardware shape; CURSOR_OFF_BIT hides it
-    bool cursorVisible = true;                   // the program's cursor flag
+    uint16_t cursorShape = NORMAL_CURSOR_SHAPE;      // the hardware shape; CURSOR_OFF_BIT hides it
+    bool cursorVisible = true;                       // the program's cursor flag
     uint16_t keptCursorShape = NORMAL_CURSOR_SHAPE;  // the shape to show again after hiding
     int bellCount = 0;  // characters 7 written (the caller sounds them)
 };

@@ -9,7 +9,9 @@ namespace {
 constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr uint32_t SECONDS_PER_DAY = 86400;
 
-bool leapYear(int year) { return year % 4 == 0; }
+bool leapYear(int year) {
+    return year % 4 == 0;
+}
 
 // Seconds between two readings of secondsOfYear, also across the turn of the year (the count
 // restarts at 1 January; without this a deadline set on 31 December would never be reached).
@@ -35,7 +37,8 @@ void detectOs(Ui& ui) {
 
 void releaseTimeSlice(Ui& ui) {
     ui.backend.present(ui.screen.image);
-    ui.backend.waitForInput(TIME_SLICE_MS);
+    // Keys still waiting in the queue are input enough: look, but do not block.
+    ui.backend.waitForInput(keyPressed(ui.keyboard) ? 0 : TIME_SLICE_MS);
     ui.backend.pollInput(ui.keyboard, ui.mouse.driver);
 }
 
@@ -47,7 +50,9 @@ uint32_t secondsOfYear(const DateTime& now) {
     return ((days * 24 + now.hour) * 60 + now.minute) * 60 + now.second;
 }
 
-uint32_t secondsOfYear(Ui& ui) { return secondsOfYear(ui.backend.now()); }
+uint32_t secondsOfYear(Ui& ui) {
+    return secondsOfYear(ui.backend.now());
+}
 
 void waitForKey(Ui& ui, int seconds) {
     const DateTime start = ui.backend.now();
@@ -58,20 +63,27 @@ void waitForKey(Ui& ui, int seconds) {
         mouseButtonsToKeys(ui);
         releaseTimeSlice(ui);
         if (keyPressed(ui.keyboard)) break;
-        if (seconds != 0 &&
-            secondsSince(startSeconds, start.year, secondsOfYear(ui)) >=
-                static_cast<uint32_t>(seconds))
+        if (seconds != 0 && secondsSince(startSeconds, start.year, secondsOfYear(ui)) >=
+                                static_cast<uint32_t>(seconds))
             break;
     }
     flushKeys(ui.keyboard);
 }
 
-void beepHigh(Ui& ui) { ui.backend.beep(1750, 100); }
-void beepLow(Ui& ui) { ui.backend.beep(250, 100); }
+void beepHigh(Ui& ui) {
+    ui.backend.beep(1750, 100);
+}
+void beepLow(Ui& ui) {
+    ui.backend.beep(250, 100);
+}
 
-uint8_t shiftState(const Ui& ui) { return ui.keyboard.shiftFlags; }
+uint8_t shiftState(const Ui& ui) {
+    return ui.keyboard.shiftFlags;
+}
 
-bool keyPressed(Ui& ui) { return keyPressed(ui.keyboard); }
+bool keyPressed(Ui& ui) {
+    return keyPressed(ui.keyboard);
+}
 
 uint8_t readKey(Ui& ui) {
     while (!keyPressed(ui.keyboard)) releaseTimeSlice(ui);
@@ -132,7 +144,9 @@ std::string todayText(const DateTime& now) {
     return text;
 }
 
-std::string todayText(Ui& ui) { return todayText(ui.backend.now()); }
+std::string todayText(Ui& ui) {
+    return todayText(ui.backend.now());
+}
 
 std::string intText(unsigned value, int width) {
     std::string digits = std::to_string(value & 0xFFFFu);

@@ -15,8 +15,9 @@ constexpr int TIME_SLICE_MS = 50;
 
 /// osKind 0 (the behaviour of the plain DOS host) and osName "Linux".
 void detectOs(Ui& ui);
-/// Presents the screen, gives the processor back until input arrives or about 50 ms pass,
-/// and takes the terminal's input into the keyboard queue and the mouse driver.
+/// Presents the screen, gives the processor back until input arrives or about 50 ms pass
+/// (not at all while keys wait in the queue), and takes the terminal's input into the
+/// keyboard queue and the mouse driver.
 void releaseTimeSlice(Ui& ui);
 /// Seconds since the start of the year, counting 1 January at midnight as one full day
 /// (February has 29 days when year mod 4 is 0). Restarts every year.

@@ -31,9 +31,10 @@ void put(Ui& ui, int column, int row, uint8_t character) {
 // Shows the animation in a few frames: every stepsPerFrame steps the screen is presented and
 // the program pauses briefly.
 class AnimationPacer {
-public:
+  public:
     AnimationPacer(Ui& ui, int totalSteps)
-        : ui_(ui), stepsPerFrame_(std::max(1, (totalSteps + ANIMATION_FRAMES - 1) / ANIMATION_FRAMES)) {}
+        : ui_(ui),
+          stepsPerFrame_(std::max(1, (totalSteps + ANIMATION_FRAMES - 1) / ANIMATION_FRAMES)) {}
 
     void stepDone() {
         if (++steps_ % stepsPerFrame_ != 0) return;
@@ -41,7 +42,7 @@ public:
         ui_.backend.sleepMs(ANIMATION_FRAME_MS);
     }
 
-private:
+  private:
     Ui& ui_;
     int stepsPerFrame_;
     int steps_ = 0;
@@ -147,7 +148,9 @@ void setTextMode(Ui& ui, bool hiRes) {
     resetTextMode(ui.screen, hiRes ? rowsOfMode(ui.backend.availableRows()) : 25);
 }
 
-void setCursorVisible(Ui& ui, bool on) { setCursorVisible(ui.screen, on); }
+void setCursorVisible(Ui& ui, bool on) {
+    setCursorVisible(ui.screen, on);
+}
 
 int centredColumn(int windowWidth, int length) {
     // (width - 1 - length) / 2 + 1 == n / 2 with n = width + 1 - length.
@@ -192,7 +195,9 @@ void restoreScreen(Ui& ui) {
     ui.windows.saved.pop_back();
 }
 
-int windowDepth(const Ui& ui) { return static_cast<int>(ui.windows.saved.size()); }
+int windowDepth(const Ui& ui) {
+    return static_cast<int>(ui.windows.saved.size());
+}
 
 uint16_t nextDissolveSeed(uint16_t seed) {
     const unsigned taps = seed & 5u;

@@ -32,7 +32,9 @@ std::string screenText(const Ui& ui, int firstRow, int lastRow) {
     return text;
 }
 
-std::string screenText(const Ui& ui) { return screenText(ui, 1, screenRows(ui.screen)); }
+std::string screenText(const Ui& ui) {
+    return screenText(ui, 1, screenRows(ui.screen));
+}
 
 uint8_t attributeAt(const Ui& ui, int column, int row) {
     return cellAt(ui.screen, column, row).attribute;

@@ -31,8 +31,8 @@ TEST(HeadlessBackend, TypedTextBecomesPcKeyWords) {
     backend.extendedKey(SCAN_F1);
     backend.key(0x5900);
     EXPECT_EQ(drain(backend, keyboard, mouse),
-              (std::vector<uint16_t>{0x1E61, 0x2C5A, 0x0231, 0x3920, 0x0084, 0x1C0D, 0x011B,
-                                     0x0E08, 0x0F09, 0x3B00, 0x5900}));
+              (std::vector<uint16_t>{0x1E61, 0x2C5A, 0x0231, 0x3920, 0x0084, 0x1C0D, 0x011B, 0x0E08,
+                                     0x0F09, 0x3B00, 0x5900}));
 }
 
 TEST(HeadlessBackend, OneInputEventPerPollAndAClickIsPressAndRelease) {
@@ -89,8 +89,22 @@ TEST(HeadlessBackend, SleepingUsesUpScriptedIdleTimeAndEndlessSleepingFails) {
 
     HeadlessBackend spinning;
     spinning.setDryTimeLimitMs(10'000);
-    EXPECT_THROW(
-        for (;;) spinning.sleepMs(100), ScriptRunDry);
+    EXPECT_THROW(for (;;) spinning.sleepMs(100), ScriptRunDry);
+}
+
+TEST(HeadlessBackend, LookingForInputNeverBlocksButEndlessLookingFails) {
+    HeadlessBackend backend;
+    for (int i = 0; i < 100; ++i) backend.waitForInput(0);  // the program still holds keys
+    EXPECT_EQ(backend.elapsedMs(), 0);
+    EXPECT_THROW(for (;;) backend.waitForInput(0), ScriptRunDry);
+
+    // A program that reads the keys it holds waits for real again in between.
+    HeadlessUi h;
+    injectKey(h.ui.keyboard, 0x3B00);
+    EXPECT_EQ(readKey(h.ui), 0);
+    releaseTimeSlice(h.ui);  // the scan code still waits: no ScriptRunDry
+    EXPECT_EQ(readKey(h.ui), 0x3B);
+    EXPECT_THROW(releaseTimeSlice(h.ui), ScriptRunDry);
 }
 
 TEST(HeadlessBackend, VirtualClockRunsThroughDaysMonthsAndYears) {

@@ -16,8 +16,8 @@ TEST(Screen, ColourRules) {
     };
     for (const Case c : {
              Case{0x17, true, 14, 0x1E},
-             Case{0x17, true, 30, 0x9E},   // above 15: value and 15, plus blink
-             Case{0x9E, true, 5, 0x15},    // 0..15 clear the blink bit
+             Case{0x17, true, 30, 0x9E},  // above 15: value and 15, plus blink
+             Case{0x9E, true, 5, 0x15},   // 0..15 clear the blink bit
              Case{0x17, true, 16, 0x90},
              Case{0x1E, false, 4, 0x4E},
              Case{0x9E, false, 12, 0xCE},  // only the low three bits, blink kept
@@ -97,9 +97,8 @@ TEST(Screen, InvalidWindowsAndPositionsAreIgnored) {
     Screen s;
     setWindow(s, 5, 5, 20, 10);
     gotoXY(s, 3, 2);
-    for (const TextRect r : {TextRect{0, 1, 10, 10}, TextRect{10, 1, 9, 10},
-                             TextRect{1, 1, 81, 10}, TextRect{1, 5, 10, 4},
-                             TextRect{1, 1, 80, 26}}) {
+    for (const TextRect r : {TextRect{0, 1, 10, 10}, TextRect{10, 1, 9, 10}, TextRect{1, 1, 81, 10},
+                             TextRect{1, 5, 10, 4}, TextRect{1, 1, 80, 26}}) {
         setWindow(s, r.left, r.top, r.right, r.bottom);
         EXPECT_EQ(s.window, (TextRect{5, 5, 20, 10}));
     }

@@ -26,11 +26,11 @@ TEST(SystemServices, ParseHex) {
         uint16_t value;
         int badPosition;
     };
-    for (const Case c : {Case{"1G", 16, 2}, Case{"FFFF", 65535, 0}, Case{"ffff", 65535, 0},
-                         Case{"", 0, 0}, Case{"G1", 1, 1}, Case{"X1Y", 16, 3},
-                         Case{"10000", 0, 0},        // wraps in 16 bits
-                         Case{"123456", 0x3456, 0},  // six digits, wrapped
-                         Case{"12345G7", 0x3450, 6}, Case{"1234567G", 0x3456, 0}}) {
+    for (const Case c :
+         {Case{"1G", 16, 2}, Case{"FFFF", 65535, 0}, Case{"ffff", 65535, 0}, Case{"", 0, 0},
+          Case{"G1", 1, 1}, Case{"X1Y", 16, 3}, Case{"10000", 0, 0},  // wraps in 16 bits
+          Case{"123456", 0x3456, 0},                                  // six digits, wrapped
+          Case{"12345G7", 0x3450, 6}, Case{"1234567G", 0x3456, 0}}) {
         const HexValue v = parseHex(c.text);
         EXPECT_EQ(v.value, c.value) << c.text;
         EXPECT_EQ(v.badPosition, c.badPosition) << c.text;

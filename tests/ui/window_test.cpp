@@ -116,8 +116,7 @@ TEST(Window, PlainFrameWithTitleShadowAndActiveTextArea) {
     const std::string inner = "  ║" + std::string(73, ' ') + "║";
     EXPECT_EQ(screenText(h.ui, 5, 12),
               "\n  ╔" + repeat("═", 28) + "╡ >> Abfrage << ╞" + repeat("═", 28) + "╗\n" + inner +
-                  "\n" + inner + "\n" + inner + "\n" + inner + "\n  ╚" + repeat("═", 73) +
-                  "╝\n\n");
+                  "\n" + inner + "\n" + inner + "\n" + inner + "\n  ╚" + repeat("═", 73) + "╝\n\n");
     for (int row = 7; row <= 12; ++row) EXPECT_EQ(attributeAt(h.ui, 78, row), SHADOW_ATTRIBUTE);
     for (int column = 4; column <= 78; ++column)
         EXPECT_EQ(attributeAt(h.ui, column, 12), SHADOW_ATTRIBUTE);
@@ -149,8 +148,8 @@ TEST(Window, AllStylesLeaveTheSameScreen) {
     };
     for (const Area a : {Area{5, 7, 75, 10}, Area{30, 3, 33, 20}, Area{3, 2, 77, 48},
                          Area{10, 10, 10, 10}, Area{40, 30, 60, 45}}) {
-        SCOPED_TRACE(testing::Message() << a.left << "," << a.top << "-" << a.right << ","
-                                        << a.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << a.left << "," << a.top << "-" << a.right << "," << a.bottom);
         std::vector<ConsoleState> results;
         for (FrameStyle style : {FRAME_PLAIN, FRAME_GROW, FRAME_DISSOLVE}) {
             HeadlessUi h;
@@ -211,9 +210,9 @@ TEST(Window, CentredColumnRoundsHalvesAwayFromZero) {
     struct Case {
         int width, length, column;
     };
-    for (const Case c : {Case{71, 20, 26}, Case{80, 10, 36}, Case{80, 79, 1}, Case{80, 80, 1},
-                         Case{80, 81, 0}, Case{10, 12, -1}, Case{10, 13, -1}, Case{10, 14, -2},
-                         Case{61, 0, 31}}) {
+    for (const Case c :
+         {Case{71, 20, 26}, Case{80, 10, 36}, Case{80, 79, 1}, Case{80, 80, 1}, Case{80, 81, 0},
+          Case{10, 12, -1}, Case{10, 13, -1}, Case{10, 14, -2}, Case{61, 0, 31}}) {
         EXPECT_EQ(centredColumn(c.width, c.length), c.column) << c.width << " " << c.length;
     }
 }
@@ -270,7 +269,8 @@ TEST(Window, MainFrameWithAndWithoutVersion) {
     EXPECT_EQ(screenRow(h.ui, 2),
               "║      Gebührenauswertung für Euracom (Linux)   Version: 5.33 von ZELKOW       ║");
     EXPECT_EQ(screenRow(h.ui, 3), "╠" + repeat("═", 78) + "╣");
-    for (int row = 4; row <= 23; ++row) EXPECT_EQ(screenRow(h.ui, row), "║" + std::string(78, ' ') + "║");
+    for (int row = 4; row <= 23; ++row)
+        EXPECT_EQ(screenRow(h.ui, row), "║" + std::string(78, ' ') + "║");
     EXPECT_EQ(screenRow(h.ui, 24), "╚" + repeat("═", 78) + "╝");
     EXPECT_EQ(screenRow(h.ui, 25), "");
     EXPECT_EQ(attributeAt(h.ui, 40, 25), 0x1F);  // cleared before the text colour was set
