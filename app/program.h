@@ -1,0 +1,104 @@
+#pragma once
+// The running program: every piece of process-wide state in one object, owned by runProgram and
+// handed to the functions that need it. Each subsystem keeps its own struct; what belongs to the
+// main program itself (start-up switches, the list view, the split settings) is declared here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "acquisition/log_intake.h"
+#include "charges/cost_settings.h"
+#include "charges/entry_store.h"
+#include "charges/filter_settings.h"
+#include "charges/subscriber_groups.h"
+#include "charges/subscriber_table.h"
+#include "config/config_state.h"
+#include "directory/speed_dial_directory.h"
+#include "platform/backend.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+inline constexpr const char* PROGRAM_VERSION = "5.33";
+
+/// Where the charge list stands. Rows are counted as on screen; indexes are visible indexes
+/// (1..visibleCount) of the store.
+struct ListView {
+    int listRows = 10;         // list lines: screen rows - 15
+    int firstVisibleRow = 1;   // visible index on the first list line
+    int lastVisibleRow = 0;    // visible index on the last drawn list line
+    int thumbRow = 1;          // list line 1..listRows that carries the scroll-bar thumb
+    int upArrowRow = 6;        // screen rows of the scroll-bar arrows, recorded when drawn
+    int downArrowRow = 17;
+};
+
+enum class SplitMode : std::uint8_t { None, BySubscriber, ByMonths, DeleteBeforeDate, FilteredData };
+
+/// The split menu's choice; it survives from one opening of the menu to the next.
+struct SplitSettings {
+    SplitMode mode = SplitMode::None;
+    std::int32_t splitDateKey = 0;  // (year x 12 + month) x 31 + day of "Löschen vor Datum"
+    std::uint8_t day = 0, month = 0, year = 0;
+};
+
+struct Program {
+    explicit Program(Backend& backend) : ui(backend) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Ui ui;
+    ConfigState config;  // record, derived values, configChanged, configMenuPending,
+                         // hotkeyColour and the PBX display name
+    EntryStore store;
+    FilterSettings filters;
+    SubscriberTable subscribers;
+    SubscriberGroups groups;
+    CostSettings costs;             // decoded from config.record; refresh after changes
+    SpeedDialDirectory directory;   // with directoryChanged and phoneBookChanged
+    LogIntakeState intake;          // nextPollTime and the receive log
+    ListView list;
+    SplitSettings split;
+
+    // Start-up switches; the command line clears or sets the first four.
+    bool fifoEnabled = true;        // the 16550 FIFO may be used ("/NoFIFO" clears it)
+    bool ctsCheckEnabled = true;    // "/NOCTS" clears it
+    bool rtsControlEnabled = true;  // "/GORTS" clears it
+    bool configPortOnly = false;    // "/EGS" sets it
+    bool parallelPrint = false;     // Ctrl-D: received PBX lines are printed as well
+    bool rtsPromptPending = true;   // the RTS prompt is still to come on the first pass
+    bool memoryTransferActive = false;  // charge data is being fetched from the memory extension
+    int activeValueColour = 4;      // "EIN" and set values in the menus
+};
+
+/// The live receive mode: 0 TSR log files, 1..4 COM1..COM4, 5 offline.
+inline std::uint8_t receiveMode(const Program& program) {
+    return program.config.receivePortInEffect;
+}
+inline bool receivesFromComPort(const Program& program) {
+    return receiveMode(program) >= 1 && receiveMode(program) <= 4;
+}
+
+/// Starts the program in the current folder with the command-line arguments (without the
+/// program name) and runs it until the user leaves it. Never returns: the program ends through
+/// closeUi and backend.endProgram with exit code 0, or 1 after a fatal start-up error or the
+/// parameter help.
+[[noreturn]] void runProgram(Backend& backend, const std::vector<std::string>& arguments);
+
+/// The exit sequence: offers to save a changed directory and a changed configuration, releases
+/// the entries and the directory and ends the program with exit code 0.
+[[noreturn]] void quitProgram(Program& program);
+
+/// What loading the charge file needs from the folders above charges/: the file chooser, the
+/// directory index and rebuildListView.
+EntryStoreHooks entryStoreHooks(Program& program);
+
+/// Applies the display filters (rebuildView) and shows the last page of the list. To be called
+/// after every load and every change of a filter, rate, factor, assignment or name.
+void rebuildListView(Program& program);
+
+/// Refreshes costs from the configuration record (after a change of the unit cost, a rate, a
+/// factor or a project assignment); the caller follows with rebuildListView.
+void refreshCostSettings(Program& program);
+
+}  // namespace rz
