@@ -69,7 +69,7 @@ constexpr std::size_t UPGRADE_FIRMWARE = 2711;
 constexpr double DEFAULT_UNIT_COST = 0.121;
 
 class ImageWriter {
-public:
+  public:
     explicit ImageWriter(ConfigRecordBytes& bytes) : bytes_(bytes) {}
     void byte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
     void word(std::size_t offset, std::uint16_t value) {
@@ -86,12 +86,12 @@ public:
         std::copy_n(value.begin(), length, bytes_.begin() + offset + 1);
     }
 
-private:
+  private:
     ConfigRecordBytes& bytes_;
 };
 
 class ImageReader {
-public:
+  public:
     explicit ImageReader(const ConfigRecordBytes& bytes) : bytes_(bytes) {}
     std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
     std::uint16_t word(std::size_t offset) const {
@@ -107,7 +107,7 @@ public:
         return std::string(start, start + length);
     }
 
-private:
+  private:
     const ConfigRecordBytes& bytes_;
 };
 
@@ -116,7 +116,9 @@ void setDefaultProjects(ConfigRecord& record) {
         record.projects[p - 1] = {defaultProjectName(p), encodeReal48(DEFAULT_UNIT_COST)};
 }
 
-void setDefaultFactors(ConfigRecord& record) { record.subscriberFactors.fill(encodeReal48(1.0)); }
+void setDefaultFactors(ConfigRecord& record) {
+    record.subscriberFactors.fill(encodeReal48(1.0));
+}
 
 void clearGroups(ConfigRecord& record) {
     for (auto& group : record.groupMembers) group.fill(0);
@@ -254,7 +256,9 @@ std::array<ConfigSubscriber, CONFIG_SUBSCRIBERS> defaultSubscriberNames() {
     return names;
 }
 
-std::string defaultProjectName(int project) { return "Projekt " + std::to_string(project); }
+std::string defaultProjectName(int project) {
+    return "Projekt " + std::to_string(project);
+}
 
 ConfigRecord defaultConfigRecord() {
     ConfigRecord r;

@@ -8,10 +8,14 @@ namespace rz {
 
 std::string pbxDisplayName(std::uint8_t pbxModel) {
     switch (pbxModel) {
-        case PBX_MAXIMA: return "Maxima";
-        case PBX_INTEGRAL: return "Integral";
-        case PBX_ISDN_200X: return "ISDN 200x";
-        default: return "Euracom";
+        case PBX_MAXIMA:
+            return "Maxima";
+        case PBX_INTEGRAL:
+            return "Integral";
+        case PBX_ISDN_200X:
+            return "ISDN 200x";
+        default:
+            return "Euracom";
     }
 }
 

@@ -72,8 +72,8 @@ TEST(ConfigRecord, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(record.pbxModel, static_cast<uint8_t>(59 * 37 + 11));
     EXPECT_EQ(record.groupMembers[2][7], static_cast<uint8_t>(57 * 37 + 11));
     EXPECT_EQ(record.speedDialProject[400], static_cast<uint8_t>(1409 * 37 + 11));
-    EXPECT_EQ(record.baudRate, static_cast<uint8_t>(2711 * 37 + 11) |
-                                   static_cast<uint8_t>(2712 * 37 + 11) << 8);
+    EXPECT_EQ(record.baudRate,
+              static_cast<uint8_t>(2711 * 37 + 11) | static_cast<uint8_t>(2712 * 37 + 11) << 8);
     EXPECT_EQ(record.projects[24].name, "bcdefghijklmnopqrstuvwxyz{|}~\x7F");
     EXPECT_EQ(record.subscriberNames[99].name, "bcdef");
 }
@@ -151,9 +151,9 @@ TEST(ConfigRecord, UpgradeStepsApplyByTheLengthOfTheOldFile) {
         EXPECT_EQ(record.speedDialProject[0], 3);  // never used, never touched
         EXPECT_EQ(record.subscriberNames == defaults.subscriberNames, c.names);
         EXPECT_EQ(record.subscriberFactors == defaults.subscriberFactors, c.factors);
-        EXPECT_EQ(record.firmwareVersion == 2 && record.baudRate == 9600 &&
-                      record.receiveProtocol == 0,
-                  c.firmware);
+        EXPECT_EQ(
+            record.firmwareVersion == 2 && record.baudRate == 9600 && record.receiveProtocol == 0,
+            c.firmware);
         EXPECT_EQ(record.receivePort, 3);  // fields no step names keep what was read
         EXPECT_EQ(record.colourListText, 3);
     }

@@ -1,0 +1,70 @@
+#pragma once
+// Log files: the road of all new charge data into the current charge file. A log file ("*.LOG")
+// is a plain sequence of 46-byte charge records, written by the PBX maker's resident program,
+// by the converter, or by this program itself as "RIREZOR.LOG". The intake appends the records
+// of one log file to the charge file and deletes the log file.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charges/charge_entry.h"
+#include "charges/entry_store.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+inline constexpr const char* RECEIVE_LOG_NAME = "RIREZOR.LOG";
+inline constexpr const char* DEFAULT_CHARGE_FILE_NAME = "EURACOM.GEB";
+inline constexpr const char* LOG_FILE_MASK = "*.LOG";
+constexpr std::uint8_t LOG_FILE_ATTRIBUTES = 0x20;
+constexpr int LOG_FILE_NAME_CAPACITY = 40;
+// A log file of another program that changed less than this long ago may still be written.
+constexpr int LOG_SETTLE_SECONDS = 2;
+// Interval of the log-file poll in TSR mode.
+constexpr std::uint32_t LOG_POLL_SECONDS = 10;
+
+/// The file chooser: the only file matching mask without asking, the user's choice among
+/// several (ESC alone when the user cancels), empty when none matches.
+using FileChooser = std::function<std::string(Ui&, std::string_view mask, std::uint8_t attributes)>;
+
+struct LogIntakeState {
+    std::string logFileName;  // the log file taken last
+    // Received entries that could not be written to "RIREZOR.LOG" yet, oldest first. They go
+    // out before any newer entry, at the next entry or the next poll.
+    std::vector<ChargeEntry> pendingEntries;
+    // secondsOfYear of the next log-file poll; 0 = at once. The program starts it at the
+    // clock + LOG_POLL_SECONDS.
+    std::uint32_t nextPollTime = 0;
+};
+
+/// Appends entry to "RIREZOR.LOG" behind the entries still pending, each record flushed to
+/// disk, and sets nextPollTime to 0. An entry that cannot be written is shown with the
+/// DOS-error window and kept in pendingEntries.
+void appendToReceiveLog(Ui& ui, LogIntakeState& intake, const ChargeEntry& entry);
+
+/// Writes the pending entries to "RIREZOR.LOG" in order; those that fail stay pending. With
+/// showErrors a failure is shown with the DOS-error window. Returns true when none is left.
+bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors);
+
+/// False while a log file of another program changed within the last LOG_SETTLE_SECONDS (by
+/// the backend's clock): it may still be written and waits for the next poll. "RIREZOR.LOG",
+/// which this program writes itself between polls, is always ready.
+bool logFileReady(Ui& ui, const std::string& name);
+
+/// Takes one log file into the current charge file of store and deletes it; store.newCount
+/// receives the number of records taken. The log file is chosen with chooseFile unless
+/// chosenLog names it already. Without a current charge file one is chosen; without any,
+/// "EURACOM.GEB" is created. With verbose, progress lines go to the current window.
+///
+/// The records reach the charge file exactly once: when a record cannot be read (other than
+/// the damaged last record of a file whose length is no multiple of 46), cannot be written, or
+/// the log file cannot be deleted, the charge file is cut back to its length before this
+/// intake and the log file stays for a later poll. The charge file is on disk before the log
+/// file is deleted.
+void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
+                   const FileChooser& chooseFile, const std::string& chosenLog = {});
+
+}  // namespace rz

@@ -1,0 +1,39 @@
+#include "acquisition/take_new_data.h"
+
+#include <string>
+
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace rz {
+
+bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t receiveMode) {
+    const bool tsrPollDue = receiveMode == 0 && (now > intake.nextPollTime ||
+                                                 now + LOG_POLL_SECONDS < intake.nextPollTime);
+    if (intake.nextPollTime != 0 && !tsrPollDue) return false;
+    intake.nextPollTime = now + LOG_POLL_SECONDS;
+    return true;
+}
+
+bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
+                 bool verbose, const EntryStoreHooks& hooks) {
+    writePendingEntries(ui, intake, false);
+    const std::string logName =
+        hooks.chooseFile ? hooks.chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
+    if (logName.empty() || !logFileReady(ui, logName)) return false;
+
+    if (verbose) {
+        saveScreen(ui);
+        drawWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
+        writeLine(ui.screen, "");
+        setCursorVisible(ui, false);
+    }
+    importLogFile(ui, intake, store, verbose, hooks.chooseFile, logName);
+    releaseEntries(store);
+    loadChargeFile(ui, store, subscribers, verbose, hooks);
+    if (verbose) restoreScreen(ui);
+    if (hooks.rebuildView) hooks.rebuildView(ui, store);
+    return true;
+}
+
+}  // namespace rz

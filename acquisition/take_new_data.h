@@ -1,0 +1,27 @@
+#pragma once
+// The main loop's way to new data: the log-file poll and the reload of the store after it.
+
+#include <cstdint>
+
+#include "acquisition/log_intake.h"
+#include "charges/entry_store.h"
+#include "charges/subscriber_table.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+/// True when the main loop takes new data now: at once when a receive path has set
+/// nextPollTime to 0, and in TSR mode (receiveMode 0) when the clock (secondsOfYear) is past
+/// nextPollTime, or earlier than the last poll because it restarted at the turn of the year.
+/// When due, the next poll is set to now + LOG_POLL_SECONDS.
+bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t receiveMode);
+
+/// Writes entries still pending for "RIREZOR.LOG" (quietly; the error was shown when they
+/// came), then takes one waiting log file that is ready into the charge file, loads the store
+/// anew and rebuilds the view (hooks.rebuildView). Returns false, touching nothing, when no
+/// log file is ready. With verbose the progress goes to the window "Neue Daten". The load may
+/// end the program (see loadChargeFile).
+bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
+                 bool verbose, const EntryStoreHooks& hooks);
+
+}  // namespace rz

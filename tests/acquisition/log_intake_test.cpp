@@ -1,0 +1,304 @@
+#include "acquisition/log_intake.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "tests/acquisition/intake_fixture.h"
+#include "ui/error_catalog.h"
+
+namespace rz {
+namespace {
+
+// Files may grow to limit bytes while it lives (writes beyond fail as on a full disk).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(IntakeTest, RecordsOfTheLogFileGoToTheEndOfTheChargeFile) {
+    folder.write("A.GEB", records({entry("1"), entry("2")}));
+    folder.write("X.LOG", records({entry("3"), entry("4"), entry("5")}));
+    store.chargeFileName = "A.GEB";
+
+    importLogFile(h.ui, intake, store, true, chooser());
+
+    EXPECT_EQ(folder.read("A.GEB"),
+              records({entry("1"), entry("2"), entry("3"), entry("4"), entry("5")}));
+    EXPECT_FALSE(folder.exists("X.LOG"));
+    EXPECT_EQ(store.newCount, 3);
+    EXPECT_EQ(intake.logFileName, "X.LOG");
+    EXPECT_EQ(screenText(h.ui, 1, 4),
+              "Übernehme neue Gebührendaten.\n"
+              "3 Einträge aus dem Log-File in A.GEB übernommen.\n"
+              "\n"
+              "\n");
+    EXPECT_EQ(h.backend.beeps().size(), 1u);
+    EXPECT_EQ(h.backend.elapsedMs(), 500);  // the pause after more than one record
+    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG"}));
+}
+
+TEST_F(IntakeTest, RecordsAreCopiedByteForByte) {
+    std::string foreign = records({entry("1")});
+    foreign[3] = '\x7F';  // a byte no writer of ours sets
+    foreign[30] = '\0';   // a number ending early ...
+    foreign[31] = 'x';    // ... with bytes behind its end
+    folder.write("X.LOG", foreign);
+    store.chargeFileName = "A.GEB";
+    importLogFile(h.ui, intake, store, false, chooser());
+    EXPECT_EQ(folder.read("A.GEB"), foreign);
+}
+
+TEST_F(IntakeTest, WithoutLogFileNothingHappens) {
+    folder.write("A.GEB", records({entry("1")}));
+    store.chargeFileName = "A.GEB";
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
+    EXPECT_EQ(store.newCount, 0);
+    EXPECT_EQ(screenText(h.ui, 1, 2), "Keine neuen Gebührendaten gefunden.\n\n");
+    EXPECT_TRUE(h.backend.beeps().empty());
+}
+
+TEST_F(IntakeTest, QuietIntakeWritesNothingAndDoesNotPause) {
+    folder.write("X.LOG", records({entry("3"), entry("4")}));
+    store.chargeFileName = "A.GEB";
+    importLogFile(h.ui, intake, store, false, chooser());
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("3"), entry("4")}));
+    EXPECT_EQ(screenText(h.ui, 1, 1), "\n");
+    EXPECT_EQ(h.backend.elapsedMs(), 0);
+    EXPECT_EQ(h.backend.beeps().size(), 1u);
+}
+
+TEST_F(IntakeTest, EmptyLogFileIsDeletedAndReportsNoEntries) {
+    folder.write("A.GEB", "");
+    folder.write("LEER.LOG", "");
+    store.chargeFileName = "A.GEB";
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_FALSE(folder.exists("LEER.LOG"));
+    EXPECT_EQ(folder.read("A.GEB"), "");
+    EXPECT_EQ(screenRow(h.ui, 2), "0 Einträge aus dem Log-File in A.GEB übernommen.");
+    EXPECT_EQ(h.backend.elapsedMs(), 0);
+}
+
+TEST_F(IntakeTest, WithoutAnyChargeFileEuracomGebIsCreated) {
+    folder.write("X.LOG", records({entry("3")}));
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_EQ(store.chargeFileName, "EURACOM.GEB");
+    EXPECT_EQ(folder.read("EURACOM.GEB"), records({entry("3")}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG", "*.GEB"}));
+    EXPECT_EQ(screenRow(h.ui, 2), "1 Einträge aus dem Log-File in EURACOM.GEB übernommen.");
+}
+
+TEST_F(IntakeTest, WithoutCurrentChargeFileTheChosenOneIsTaken) {
+    folder.write("monat.geb", records({entry("1")}));
+    folder.write("X.LOG", records({entry("3")}));
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_EQ(store.chargeFileName, "monat.geb");
+    EXPECT_EQ(folder.read("monat.geb"), records({entry("1"), entry("3")}));
+    EXPECT_EQ(screenRow(h.ui, 2), "1 Einträge aus dem Log-File in MONAT.GEB übernommen.");
+}
+
+TEST_F(IntakeTest, CancelledChoiceOfTheChargeFileTakesNothing) {
+    folder.write("A.GEB", records({entry("1")}));
+    folder.write("B.GEB", records({entry("2")}));
+    folder.write("X.LOG", records({entry("3")}));
+    chooserAnswers["*.GEB"] = "\x1b";
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_TRUE(store.chargeFileName.empty());
+    EXPECT_EQ(folder.read("X.LOG"), records({entry("3")}));
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
+    EXPECT_EQ(folder.read("B.GEB"), records({entry("2")}));
+    EXPECT_FALSE(folder.exists("EURACOM.GEB"));
+    EXPECT_EQ(store.newCount, 0);
+}
+
+TEST_F(IntakeTest, LogFileThatCannotBeOpenedIsReported) {
+    folder.write("A.GEB", records({entry("1")}));
+    store.chargeFileName = "A.GEB";
+    h.backend.inspect([&] {
+        EXPECT_TRUE(
+            findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_FILE_NOT_FOUND, "\x1b"))).found());
+    });
+    h.backend.type("\r");
+    importLogFile(h.ui, intake, store, true, chooser(), "\x1b");  // the chooser's ESC
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+}
+
+TEST_F(IntakeTest, DamagedLastRecordIsReportedAndTheLogFileDeleted) {
+    folder.write("A.GEB", "");
+    folder.write("X.LOG", records({entry("3")}) + "A");
+    store.chargeFileName = "A.GEB";
+    h.backend.inspect([&] {
+        EXPECT_TRUE(
+            findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_DISK_READ_ERROR, "X.LOG"))).found());
+    });
+    h.backend.type("\r");
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("3")}));
+    EXPECT_FALSE(folder.exists("X.LOG"));
+    EXPECT_EQ(store.newCount, 1);
+}
+
+TEST_F(IntakeTest, WriteErrorLeavesNoDuplicateWhenTheLogIsTakenAgain) {
+    const std::string before = records({entry("1"), entry("2")});
+    const std::string log = records({entry("3"), entry("4"), entry("5")});
+    folder.write("A.GEB", before);
+    folder.write("X.LOG", log);
+    store.chargeFileName = "A.GEB";
+    h.backend.inspect([&] {
+        EXPECT_TRUE(
+            findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_DISK_WRITE_ERROR, "A.GEB"))).found());
+    });
+    h.backend.type("\r");
+    {
+        // Room for the first record and part of the second.
+        FileSizeLimit limit(before.size() + CHARGE_RECORD_SIZE + 20);
+        importLogFile(h.ui, intake, store, true, chooser());
+    }
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(folder.read("A.GEB"), before);
+    EXPECT_EQ(folder.read("X.LOG"), log);
+    EXPECT_EQ(store.newCount, 0);
+    EXPECT_FALSE(findOnScreen(h.ui, "übernommen").found());
+
+    importLogFile(h.ui, intake, store, true, chooser());
+    EXPECT_EQ(folder.read("A.GEB"), before + log);
+    EXPECT_FALSE(folder.exists("X.LOG"));
+    EXPECT_EQ(store.newCount, 3);
+}
+
+TEST_F(IntakeTest, IncompleteLastRecordOfTheChargeFileIsOverwritten) {
+    folder.write("A.GEB", records({entry("1")}) + "AG");
+    folder.write("X.LOG", records({entry("3")}));
+    store.chargeFileName = "A.GEB";
+    importLogFile(h.ui, intake, store, false, chooser());
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("1"), entry("3")}));
+}
+
+// Local time of the file clock, as the backend's clock reports it.
+DateTime localTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return d;
+}
+
+TEST_F(IntakeTest, LogFileOfAnotherProgramWaitsUntilItIsTwoSecondsOld) {
+    struct Case {
+        const char* name;
+        int secondsSinceChange;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"EURACOM.LOG", 0, false}, {"EURACOM.LOG", 2, false},  {"EURACOM.LOG", -2, false},
+        {"EURACOM.LOG", 3, true},  {"EURACOM.LOG", -60, true}, {"RIREZOR.LOG", 0, true},
+        {"rirezor.log", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.secondsSinceChange));
+        TempFolder dir;
+        CurrentFolder inside(dir.root());
+        dir.write(c.name, records({entry("3")}));
+        HeadlessUi ui;
+        ui.backend.setStartTime(
+            localTime(findFiles(c.name).front().modified + c.secondsSinceChange));
+        EXPECT_EQ(logFileReady(ui.ui, c.name), c.taken);
+
+        EntryStore fresh;
+        fresh.chargeFileName = "A.GEB";
+        LogIntakeState state;
+        importLogFile(ui.ui, state, fresh, true, chooser());
+        EXPECT_EQ(dir.exists(c.name), !c.taken);
+        EXPECT_EQ(fresh.newCount, c.taken ? 1 : 0);
+        EXPECT_EQ(screenRow(ui.ui, 1), c.taken ? "Übernehme neue Gebührendaten." : "");
+    }
+}
+
+TEST_F(IntakeTest, ReceivedEntriesAreAppendedAndFlushedOneByOne) {
+    folder.write("RIREZOR.LOG", records({entry("1")}) + "A");  // a damaged tail goes
+    intake.nextPollTime = 1234;
+    appendToReceiveLog(h.ui, intake, entry("2"));
+    EXPECT_EQ(intake.nextPollTime, 0u);
+    appendToReceiveLog(h.ui, intake, entry("3"));
+    EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1"), entry("2"), entry("3")}));
+    EXPECT_TRUE(intake.pendingEntries.empty());
+}
+
+TEST_F(IntakeTest, ReceiveLogIsCreatedWhenMissing) {
+    appendToReceiveLog(h.ui, intake, entry("2"));
+    EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("2")}));
+}
+
+TEST_F(IntakeTest, EntriesThatCannotBeWrittenWaitAndGoOutFirstInOrder) {
+    folder.write("RIREZOR.LOG", records({entry("1")}));
+    ASSERT_EQ(setReadOnly("RIREZOR.LOG", true), IO_OK);
+    for (int i = 0; i < 2; ++i) {
+        h.backend.inspect([&] {
+            EXPECT_TRUE(
+                findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_ACCESS_DENIED, "RIREZOR.LOG")))
+                    .found());
+        });
+        h.backend.type("\r");
+    }
+    intake.nextPollTime = 99;
+    appendToReceiveLog(h.ui, intake, entry("2"));
+    EXPECT_EQ(intake.nextPollTime, 0u);  // the next poll tries again
+    appendToReceiveLog(h.ui, intake, entry("3"));
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(intake.pendingEntries, (std::vector<ChargeEntry>{entry("2"), entry("3")}));
+    EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1")}));
+
+    EXPECT_FALSE(writePendingEntries(h.ui, intake, false));  // quietly: no window, no key
+    EXPECT_EQ(intake.pendingEntries.size(), 2u);
+
+    ASSERT_EQ(setReadOnly("RIREZOR.LOG", false), IO_OK);
+    appendToReceiveLog(h.ui, intake, entry("4"));
+    EXPECT_EQ(folder.read("RIREZOR.LOG"),
+              records({entry("1"), entry("2"), entry("3"), entry("4")}));
+    EXPECT_TRUE(intake.pendingEntries.empty());
+}
+
+TEST_F(IntakeTest, DiskFullKeepsTheUnwrittenEntriesAndNoPartOfThem) {
+    h.backend.type("\r");
+    {
+        FileSizeLimit limit(CHARGE_RECORD_SIZE + 10);
+        appendToReceiveLog(h.ui, intake, entry("1"));
+        appendToReceiveLog(h.ui, intake, entry("2"));  // shown with the DOS-error window
+    }
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1")}));
+    EXPECT_EQ(intake.pendingEntries, (std::vector<ChargeEntry>{entry("2")}));
+    EXPECT_TRUE(writePendingEntries(h.ui, intake, false));
+    EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1"), entry("2")}));
+}
+
+}  // namespace
+}  // namespace rz
