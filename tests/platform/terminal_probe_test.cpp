@@ -69,10 +69,10 @@ class ProbeInTmux : public ::testing::Test {
     }
 
     void start() {
-        const std::string pane = "stty -g > \"" + folder.path("before") +
-                                 "\"; TERM=xterm-256color '" + PROBE + "'; echo $? > \"" +
-                                 folder.path("status") + "\"; stty -g > \"" + folder.path("after") +
-                                 "\"; read line";  // the pane stays for a look at the terminal
+        const std::string pane =
+            "stty -g > \"" + folder.path("before") + "\"; TERM=xterm-256color '" + PROBE +
+            "'; echo $? > \"" + folder.path("status") + "\"; stty -g > \"" + folder.path("after") +
+            "\"; sleep 30";  // the pane stays for a look, and goes even if the test dies
         started = true;
         ASSERT_EQ(tmux("new-session -d -s probe -x 80 -y 25 '" + pane + "'"), "");
     }
