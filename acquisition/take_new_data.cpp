@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/screen.h"
-#include "ui/window.h"
+#include "ui/message_window.h"
 
 namespace rz {
 
@@ -23,15 +23,13 @@ bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTa
     if (logName.empty() || !logFileReady(ui, logName)) return false;
 
     if (verbose) {
-        saveScreen(ui);
-        drawWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
+        openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
         writeLine(ui.screen, "");
-        setCursorVisible(ui, false);
     }
     importLogFile(ui, intake, store, verbose, hooks.chooseFile, logName);
     releaseEntries(store);
     loadChargeFile(ui, store, subscribers, verbose, hooks);
-    if (verbose) restoreScreen(ui);
+    if (verbose) closeWindow(ui);
     if (hooks.rebuildView) hooks.rebuildView(ui, store);
     return true;
 }
