@@ -13,7 +13,6 @@ namespace rz {
 
 enum FrameStyle { FRAME_PLAIN = 0, FRAME_GROW = 1, FRAME_DISSOLVE = 2 };
 
-constexpr uint16_t DISSOLVE_SEED_START = 0x0123;
 constexpr int DISSOLVE_STEPS = 32 * 128;
 
 /// The opening animations are presented in this many frames with this pause after each, so

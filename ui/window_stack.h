@@ -10,6 +10,8 @@
 
 namespace rz {
 
+constexpr uint16_t DISSOLVE_SEED_START = 0x0123;
+
 struct SavedScreen {
     std::array<Cell, SCREEN_CELL_COUNT> cells;  // always all 50 rows
     int cursorX = 1, cursorY = 1;
@@ -21,7 +23,7 @@ struct SavedScreen {
 
 struct WindowStack {
     std::vector<SavedScreen> saved;  // top at the back
-    uint16_t dissolveSeed = 0x0123;  // carried from one dissolving window to the next
+    uint16_t dissolveSeed = DISSOLVE_SEED_START;  // carried from one dissolving window to the next
 };
 
 }  // namespace rz
