@@ -44,7 +44,7 @@ std::string occupancyText(int count) {
     return buffer;
 }
 
-// Reserves the whole capacity at once, so entries never move while the store is used.
+// Reserves room for MAX_ENTRIES, so entries never move while the store is used.
 bool reserveEntries(EntryStore& store) {
     try {
         store.entries.reserve(MAX_ENTRIES);
@@ -84,7 +84,8 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
 
     int64_t records = 0;
     int result = countChargeRecords(file, records);
-    const bool haveMemory = result != IO_OK || records == 0 || reserveEntries(store);
+    // The whole capacity is taken at once; without it no entry can be held.
+    const bool haveMemory = records == 0 || reserveEntries(store);
     if (!haveMemory) showMessage(ui, MESSAGE_OUT_OF_MEMORY);
     const std::string upperName = upperCaseGerman(name);
     for (int i = 1; haveMemory && result == IO_OK && i <= records && i <= MAX_ENTRIES; ++i) {
