@@ -6,13 +6,13 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "ui/error_catalog.h"
+#include "ui/file_chooser.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 
 namespace rz {
 namespace {
 
-const std::string CHOOSER_CANCELLED = "\x1b";
 inline constexpr const char* CHARGE_FILE_MASK = "*.GEB";
 constexpr int SUMMARY_PAUSE_MS = 500;
 
@@ -112,7 +112,7 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
 
     if (store.chargeFileName.empty() && chooseFile) {
         const std::string chosen = chooseFile(ui, CHARGE_FILE_MASK, CHARGE_FILE_ATTRIBUTES);
-        if (chosen == CHOOSER_CANCELLED) return;  // nothing taken; the log file stays
+        if (chosen == std::string(1, CHOOSER_ESCAPED)) return;  // nothing taken; the log file stays
         store.chargeFileName = chosen;
     }
     if (store.chargeFileName.empty()) store.chargeFileName = DEFAULT_CHARGE_FILE_NAME;
