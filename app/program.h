@@ -85,6 +85,11 @@ inline bool receivesFromComPort(const Program& program) {
 /// parameter help.
 [[noreturn]] void runProgram(Backend& backend, const std::vector<std::string>& arguments);
 
+/// The start-up up to the main loop: command line, configuration, screen mode and main frame,
+/// waiting log files, the speed-dial directory, the charge file, the list header and view.
+/// May end the program (parameter help, checksum error, no charge file).
+void startProgram(Program& program, const std::vector<std::string>& arguments);
+
 /// The exit sequence: offers to save a changed directory and a changed configuration, releases
 /// the entries and the directory and ends the program with exit code 0.
 [[noreturn]] void quitProgram(Program& program);

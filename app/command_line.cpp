@@ -1,0 +1,84 @@
+#include "app/command_line.h"
+
+#include "platform/cp437.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int HELP_WAIT_SECONDS = 15;
+constexpr int NORMAL_ATTRIBUTE_COLOUR = 7;  // light grey on black, as the program starts
+constexpr int HIGH_INTENSITY_COLOUR = 15;
+
+bool contains(const std::string& text, const char* option) {
+    return text.find(option) != std::string::npos;
+}
+
+}  // namespace
+
+std::string joinedParameters(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += upperCaseGerman(std::string_view(argument).substr(0, PARAMETER_LENGTH));
+    if (text.size() > JOINED_PARAMETERS_LENGTH) text.resize(JOINED_PARAMETERS_LENGTH);
+    return text;
+}
+
+CommandLineOptions readCommandLine(const std::vector<std::string>& arguments) {
+    const std::string text = joinedParameters(arguments);
+    CommandLineOptions options;
+    options.noCtsCheck = contains(text, "NOCTS");
+    options.noRtsControl = contains(text, "GORTS");
+    options.configPortOnly = contains(text, "EGS");
+    options.noFifo = contains(text, "NOFIFO");
+    options.help = contains(text, "?") || contains(text, "H");
+    return options;
+}
+
+void parseCommandLine(Program& program, const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return;
+    const CommandLineOptions options = readCommandLine(arguments);
+    program.ctsCheckEnabled = !options.noCtsCheck;
+    program.rtsControlEnabled = !options.noRtsControl;
+    if (options.configPortOnly) program.configPortOnly = true;
+    if (options.noFifo) program.fifoEnabled = false;
+    if (options.help) {
+        showParameterHelp(program.ui);
+        closeUi(program.ui, 1);
+    }
+}
+
+void showParameterHelp(Ui& ui) {
+    Screen& s = ui.screen;
+    setWindow(s, 1, 1, SCREEN_COLUMNS, screenRows(s));
+    setTextColour(s, NORMAL_ATTRIBUTE_COLOUR);
+    setBackgroundColour(s, 0);
+    clearWindow(s);
+    writeLine(s, "");
+    writeCentredLine(ui, cp437("Parameterhilfe zum Gebührenprogramm von ZELKOW"));
+    writeLine(s, "");
+    writeLine(s, cp437("   Sie können das Programm mit folgenden Parametern aufrufen:"));
+    writeLine(s, "");
+    const char* const options[][2] = {
+        {"        /NOCTS", "   - Keine Überprüfung auf CTS durch die Anlage"},
+        {"        /GORTS", "   - Keine Steuerung des RTS durch das Programm"},
+        {"        /EGS", "     - Kein Datenempfang vom Druckerport der Anlage"},
+        {"        /NoFIFO", "  - FIFO im UART 16550 abschalten"},
+    };
+    for (const auto& option : options) {
+        setTextColour(s, HIGH_INTENSITY_COLOUR);
+        writeText(s, option[0]);
+        setTextColour(s, NORMAL_ATTRIBUTE_COLOUR);
+        writeLine(s, cp437(option[1]));
+    }
+    writeLine(s, "");
+    writeLine(s, cp437("   Die Kombination von mehreren Parametern ist ebenfalls möglich."));
+    writeLine(s, "");
+    writeText(s, cp437("   weiter mit beliebiger Taste..."));
+    waitForKey(ui, HELP_WAIT_SECONDS);
+}
+
+}  // namespace rz

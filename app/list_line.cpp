@@ -1,0 +1,103 @@
+#include "app/list_line.h"
+
+#include <cstdio>
+
+#include "charges/cost_rules.h"
+#include "charges/full_year.h"
+#include "directory/name_substitution.h"
+#include "platform/cp437.h"
+#include "ui/error_catalog.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MESSAGE_BAD_RECORD = 260;
+
+std::string rightAligned(const std::string& text, size_t width) {
+    if (text.size() >= width) return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string number(unsigned value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%*u", width, value);
+    return text;
+}
+
+// Day, month and year in two places each, then hour and minutes: " 5. 3.98    9:05".
+std::string dateAndTime(const ChargeEntry& e) {
+    const unsigned year = static_cast<unsigned>(fullYear(e.year) % 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%2u.%2u.%2u  %2u:%02u", unsigned{e.day}, unsigned{e.month},
+                  year, unsigned{e.hour}, unsigned{e.minute});
+    return text;
+}
+
+std::string numberText(StoredEntry& entry, const ListLineSources& sources) {
+    std::string& stored = entry.record.number;
+    if (stored.size() > CHARGE_NUMBER_CAPACITY) stored.resize(CHARGE_NUMBER_CAPACITY);
+    for (char& c : stored)
+        if (static_cast<uint8_t>(c) < 32) c = ' ';
+
+    std::string text = stored;
+    if (text.empty()) text = "[-- privat --]";
+    if (entry.record.callType == CallType::Compensation) text = "[- Ausgleich -]";
+    if (sources.numberAssignment && entry.directoryIndex != 0)
+        text = substitutedName(sources.directory, entry.directoryIndex, stored);
+    return rightAligned(text, NUMBER_FIELD_WIDTH);
+}
+
+// Type M: the connection time "h:mm:ss " or "  mm:ss "; other types: the units.
+std::string durationOrUnits(const ChargeEntry& e, const CostSettings& costs) {
+    if (e.callType != CallType::Memory) return number(entryUnits(e, costs), 7) + " ";
+    std::string text;
+    if (e.durationHours != 0) {
+        text = std::to_string(e.durationHours) + ":";
+        if (e.durationMinutes < 10) text += "0";
+    } else {
+        text = "  ";
+        if (e.durationMinutes < 10) text += " ";
+    }
+    text += std::to_string(e.durationMinutes) + ":";
+    if (e.durationSeconds < 10) text += "0";
+    text += std::to_string(e.durationSeconds) + " ";
+    return text;
+}
+
+}  // namespace
+
+std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
+    const ChargeEntry& e = entry.record;
+    const std::string separator = cp437(" │ ");
+    const int project = entryProject(entry, sources.costs);
+
+    std::string line = " ";
+    line += static_cast<char>(e.callType);
+    line += separator;
+    line += rightAligned(sources.subscribers.codes[e.subscriber].name, SUBSCRIBER_NAME_CAPACITY);
+    line += separator;
+    line += dateAndTime(e);
+    line += separator;
+    line += numberText(entry, sources);
+    line += separator;
+    line += durationOrUnits(e, sources.costs);
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%7.2f", entryAmount(e, project, sources.costs));
+    line += amount;
+    line += " ";
+    line += sources.costs.currencySymbol;
+    line += project != 0 ? number(static_cast<unsigned>(project), 4) : std::string("  --");
+    return line;
+}
+
+std::string formatListLine(Ui& ui, StoredEntry& entry, const ListLineSources& sources) {
+    std::string line = buildListLine(entry, sources);
+    if (line.size() != LIST_LINE_LENGTH) {
+        showMessage(ui, MESSAGE_BAD_RECORD);
+        line.resize(LIST_LINE_LENGTH, ' ');
+    }
+    return line;
+}
+
+}  // namespace rz

@@ -1,0 +1,212 @@
+#include "app/main_loop.h"
+
+#include "acquisition/take_new_data.h"
+#include "app/list_view.h"
+#include "charges/entry_marks.h"
+#include "directory/directory_editor.h"
+#include "ui/error_catalog.h"
+#include "ui/input_window.h"
+#include "ui/key_codes.h"
+#include "ui/mouse_layer.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int PIXELS_PER_CELL = 8;
+constexpr int SCROLL_BAR_COLUMN = 77;  // from 0
+constexpr int UP_ARROW_ROW = 5;        // from 0
+constexpr int FIRST_LINE_ROW = 6;      // from 0: the first list line
+
+struct MenuField {
+    int first, last;
+    MainCommand command;
+};
+
+// The fields of the menu bar, columns from 0; the separators between them do nothing.
+constexpr MenuField MENU_FIELDS[] = {
+    {1, 7, MainCommand::QuitMenu},     {9, 19, MainCommand::PrintMenu},
+    {21, 25, MainCommand::EgsMenu},    {27, 38, MainCommand::SplitMenu},
+    {40, 50, MainCommand::FilterMenu}, {52, 61, MainCommand::ExtrasMenu},
+    {63, 72, MainCommand::ConfigMenu}, {74, 79, MainCommand::ProgramInformation},
+};
+
+bool within(int value, int first, int last) { return value >= first && value <= last; }
+
+LeftClick command(MainCommand c) { return LeftClick{ClickTarget::Command, c, 0}; }
+
+void openSpeedDialEditor(Program& p, int v) {
+    SpeedDialEditContext context{p.directory, p.config, p.store, inputText, {}};
+    editSpeedDial(p.ui, context, v, {});
+    refreshCostSettings(p);
+    rebuildListView(p);
+}
+
+void carryOutClick(Program& p, const LeftClick& click) {
+    switch (click.target) {
+        case ClickTarget::SpeedDialEditor: openSpeedDialEditor(p, click.visibleIndex); break;
+        case ClickTarget::Subscriber: {
+            const int subscriber = visibleEntry(p.store, click.visibleIndex).record.subscriber;
+            if (!within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
+                showMessage(p.ui, MESSAGE_UNKNOWN_SUBSCRIBER);
+            break;
+        }
+        default: break;
+    }
+}
+
+MainCommand readKeyCommand(Program& p) {
+    uint8_t key = readKey(p.ui);
+    if (key == 0) return commandForExtendedKey(p, readKey(p.ui));
+    if (key == KEY_CTRL_D) {
+        p.parallelPrint = !p.parallelPrint;
+        beepHigh(p.ui);
+        return MainCommand::Redraw;
+    }
+    key = static_cast<uint8_t>(upperCaseGerman(std::string(1, static_cast<char>(key)))[0]);
+    return commandForKey(key);
+}
+
+}  // namespace
+
+MainCommand commandForKey(uint8_t key) {
+    switch (key) {
+        case 'Q': return MainCommand::QuitMenu;
+        case 'D': return MainCommand::PrintMenu;
+        case 'G': return MainCommand::EgsMenu;
+        case 'S': return MainCommand::SplitMenu;
+        case 'F': return MainCommand::FilterMenu;
+        case 'E': return MainCommand::ExtrasMenu;
+        case 'K': return MainCommand::ConfigMenu;
+        case '?': return MainCommand::ProgramInformation;
+        case KEY_ENTER: return MainCommand::MemoryInformation;
+        case KEY_TAB: return MainCommand::InterfaceInformation;
+        case KEY_CTRL_E: return MainCommand::RepeatLastMessage;
+        default: return MainCommand::None;
+    }
+}
+
+MainCommand commandForExtendedKey(const Program& program, uint8_t scanCode) {
+    MainCommand c = MainCommand::None;
+    switch (scanCode) {
+        case SCAN_F1: return MainCommand::ContextHelp;
+        case SCAN_F2: return MainCommand::RepeatLastMessage;
+        case SCAN_UP: c = MainCommand::LineUp; break;
+        case SCAN_DOWN: c = MainCommand::LineDown; break;
+        case SCAN_PGUP: c = MainCommand::PageUp; break;
+        case SCAN_PGDN: c = MainCommand::PageDown; break;
+        case SCAN_HOME: c = MainCommand::FirstPage; break;
+        case SCAN_END: c = MainCommand::LastPage; break;
+        default: return MainCommand::None;
+    }
+    return scrollAllowed(program.list, program.store.visibleCount, c) ? c : MainCommand::None;
+}
+
+LeftClick evaluateLeftClick(const Program& program, int column, int row) {
+    const int rows = screenRows(program.ui.screen);
+    const ListView& list = program.list;
+    const int count = program.store.visibleCount;
+    const bool upOffered = list.firstVisibleRow > 1;
+    const bool downOffered = list.lastVisibleRow < count;
+    const int thumbRow = list.thumbRow + FIRST_LINE_ROW - 1;
+    const int downArrowRow = rows - 9;
+
+    if (row == rows - 3) {
+        for (const MenuField& field : MENU_FIELDS)
+            if (within(column, field.first, field.last)) return command(field.command);
+    }
+    if (column == SCROLL_BAR_COLUMN) {
+        if (row == UP_ARROW_ROW && upOffered) return command(MainCommand::LineUp);
+        if (row == downArrowRow && downOffered) return command(MainCommand::LineDown);
+        if (row > UP_ARROW_ROW && row < thumbRow && upOffered) return command(MainCommand::PageUp);
+        if (row > thumbRow && row < downArrowRow && downOffered)
+            return command(MainCommand::PageDown);
+    }
+    if (within(row, FIRST_LINE_ROW, rows - 10)) {
+        const int v = row + list.firstVisibleRow - FIRST_LINE_ROW;
+        if (v <= count) {
+            if (within(column, 32, 51) && program.directory.directoryParts > 0)
+                return LeftClick{ClickTarget::SpeedDialEditor, MainCommand::None, v};
+            if (within(column, 63, 76))
+                return LeftClick{ClickTarget::ProjectAssignment, MainCommand::None, v};
+            if (within(column, 6, 12))
+                return LeftClick{ClickTarget::Subscriber, MainCommand::None, v};
+        }
+    }
+    if (row == 1 && receivesFromComPort(program))
+        return LeftClick{ClickTarget::RtsControl, MainCommand::None, 0};
+    return {};
+}
+
+int markIndexAt(const Program& program, int column, int row) {
+    const int rows = screenRows(program.ui.screen);
+    if (!within(row, FIRST_LINE_ROW, rows - 10) || !within(column, 4, 73)) return 0;
+    const int v = row + program.list.firstVisibleRow - FIRST_LINE_ROW;
+    return v <= program.store.visibleCount ? v : 0;
+}
+
+MainCommand pollInput(Program& p) {
+    Ui& ui = p.ui;
+    for (;;) {
+        if (mousePressed(ui, 0)) {
+            const LeftClick click = evaluateLeftClick(p, ui.mouse.mouseX / PIXELS_PER_CELL,
+                                                      ui.mouse.mouseY / PIXELS_PER_CELL);
+            if (click.target == ClickTarget::Command) return click.command;
+            if (click.target != ClickTarget::None) {
+                carryOutClick(p, click);
+                return MainCommand::Redraw;
+            }
+        }
+        if (mousePressed(ui, 1)) {
+            const int v = markIndexAt(p, ui.mouse.mouseX / PIXELS_PER_CELL,
+                                      ui.mouse.mouseY / PIXELS_PER_CELL);
+            if (v != 0) markByClick(p.store, v, shiftState(ui));
+            return MainCommand::Redraw;
+        }
+        if (keyPressed(ui)) {
+            const MainCommand c = readKeyCommand(p);
+            if (c != MainCommand::None) return c;
+        }
+        if (newDataPollDue(p.intake, secondsOfYear(ui), receiveMode(p)) &&
+            takeNewData(ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
+                        entryStoreHooks(p)))
+            return MainCommand::Redraw;
+        if (p.config.configMenuPending) return MainCommand::ConfigMenu;
+        releaseTimeSlice(ui);
+    }
+}
+
+void dispatchCommand(Program& p, MainCommand c) {
+    switch (c) {
+        case MainCommand::QuitMenu: quitProgram(p);
+        case MainCommand::ConfigMenu:
+            // The menu opens once for a pending request, not on every pass.
+            p.config.configMenuPending = false;
+            break;
+        case MainCommand::LineUp:
+        case MainCommand::LineDown:
+        case MainCommand::PageUp:
+        case MainCommand::PageDown:
+        case MainCommand::FirstPage:
+        case MainCommand::LastPage: scrollList(p.list, p.store.visibleCount, c); break;
+        case MainCommand::RepeatLastMessage: showMessage(p.ui, 0); break;
+        // The menus of the other subsystems (split, filter, print, EGS, extras, configuration,
+        // information windows, context help) are carried out here as they are added.
+        default: break;
+    }
+}
+
+void runMainLoop(Program& p) {
+    for (;;) {
+        drawMainScreen(p);
+        setCursorVisible(p.ui, false);
+        showMousePointer(p.ui);
+        dispatchCommand(p, pollInput(p));
+        clearMousePresses(p.ui);
+    }
+}
+
+}  // namespace rz

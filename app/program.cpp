@@ -1,0 +1,115 @@
+#include "app/program.h"
+
+#include "acquisition/log_intake.h"
+#include "app/command_line.h"
+#include "app/heap_error.h"
+#include "app/list_view.h"
+#include "app/main_loop.h"
+#include "charges/filter_bounds.h"
+#include "charges/view.h"
+#include "config/config_file.h"
+#include "directory/directory_index.h"
+#include "directory/speed_dial_file.h"
+#include "platform/cp437.h"
+#include "ui/ask_yes_no.h"
+#include "ui/file_chooser.h"
+#include "ui/mouse_layer.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+namespace {
+
+constexpr std::uint8_t DIRECTORY_FILE_ATTRIBUTES = 0x21;  // read-only files are included
+constexpr int MOUSE_LEFT_PIXEL = 8;
+constexpr int MOUSE_RIGHT_PIXEL = 631;
+constexpr int MOUSE_TOP_PIXEL = 8;
+
+std::string titleText(const Program& p) {
+    return cp437("Gebührenauswertung für ") + p.config.pbxDisplayName + " (" +
+           p.ui.system.osName + ")";
+}
+
+void clearWorkArea(Ui& ui) {
+    setWindow(ui.screen, 5, 5, 75, screenRows(ui.screen) - 3);
+    setTextColour(ui.screen, ui.settings.mainTextColour);
+    setBackgroundColour(ui.screen, ui.settings.mainBackgroundColour);
+    clearWindow(ui.screen);
+}
+
+}  // namespace
+
+void startProgram(Program& p, const std::vector<std::string>& arguments) {
+    Ui& ui = p.ui;
+    detectOs(ui);
+    mouseInit(ui);
+    p.intake.nextPollTime = secondsOfYear(ui) + LOG_POLL_SECONDS;
+    setWindow(ui.screen, 1, 1, SCREEN_COLUMNS, screenRows(ui.screen));
+    clearWindow(ui.screen);
+
+    parseCommandLine(p, arguments);
+    loadConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    refreshCostSettings(p);
+    computeFilterBounds(p.filters);
+    if (p.config.record.videoHiRes) setTextMode(ui, true);
+    const int rows = screenRows(ui.screen);
+    p.list.listRows = listRowsFor(rows);
+    drawMainFrame(ui, titleText(p), PROGRAM_VERSION);
+
+    mouseReset(ui);
+    setMouseSpeed(ui, p.config.record.mouseSensitivity, p.config.record.mouseSensitivity);
+    setMouseRange(ui, MOUSE_LEFT_PIXEL, MOUSE_TOP_PIXEL, MOUSE_RIGHT_PIXEL, (rows - 3) * 8);
+
+    const EntryStoreHooks hooks = entryStoreHooks(p);
+    importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
+    loadDirectory(ui, p.directory, p.config.record.pbxModel,
+                  chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
+    loadChargeFile(ui, p.store, p.subscribers, true, hooks);
+    if (ui.settings.soundOn) beepHigh(ui);
+    clearWorkArea(ui);
+
+    drawListHeader(p);
+    rebuildListView(p);
+}
+
+void runProgram(Backend& backend, const std::vector<std::string>& arguments) {
+    Program program(backend);
+    HeapErrorScope heapErrors(program.ui);
+    startProgram(program, arguments);
+    runMainLoop(program);
+}
+
+void quitProgram(Program& p) {
+    Ui& ui = p.ui;
+    offerDirectorySave(ui, p.directory, p.config.record.pbxModel);
+    if (p.config.configChanged &&
+        askYesNo(ui, cp437("Konfiguration/Projekt geändert. Speichern (J/N) ? "),
+                 ui.settings.soundOn))
+        saveConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    releaseEntries(p.store);
+    releaseDirectory(p.directory);
+    closeUi(ui, 0);
+}
+
+EntryStoreHooks entryStoreHooks(Program& p) {
+    EntryStoreHooks hooks;
+    hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
+        return chooseFile(ui, mask, attributes);
+    };
+    hooks.buildDirectoryIndex = [&p](Ui& ui, EntryStore& store) {
+        buildDirectoryIndex(ui.screen, p.directory, store, p.config.record.cpuFast != 0);
+    };
+    hooks.rebuildView = [&p](Ui&, EntryStore&) { rebuildListView(p); };
+    return hooks;
+}
+
+void rebuildListView(Program& p) {
+    rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
+    showLastPage(p.list, p.store.visibleCount);
+}
+
+void refreshCostSettings(Program& p) { p.costs = costSettingsFromConfig(p.config.record); }
+
+}  // namespace rz
