@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "ui/error_catalog_state.h"
+#include "ui/input_history.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_state.h"
@@ -26,6 +27,7 @@ struct Ui {
     MouseLayer mouse;
     SystemState system;
     ErrorCatalogState messages;
+    InputHistory history;
 };
 
 }  // namespace rz

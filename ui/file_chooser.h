@@ -1,0 +1,56 @@
+#pragma once
+// The file chooser ("File-Auswahl"): all files of the current folder that match a pattern,
+// with size and date, to pick one with the cursor keys or the mouse.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+constexpr int MAX_CHOOSER_ENTRIES = 350;
+constexpr int CHOOSER_ROWS = 10;
+/// Search attribute bits: read-only files match only when this bit is given.
+constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
+/// The one-character result of leaving the chooser with Esc.
+constexpr char CHOOSER_ESCAPED = '\x1b';
+
+struct FileChooserEntry {
+    std::string name;         // as stored on disk, also when longer than 8.3
+    std::string displayLine;  // code page 437
+};
+
+/// The line the chooser shows for a file: " " + name with its "." at position 10, padded to
+/// 14, then size (8), day (4), ".", month (2), ".", year (4), hour (4), ":", minute (2) and a
+/// blank; 42 characters for an 8.3 name. A name longer than 8.3 is shown cut to 8 characters
+/// before its last "." and 3 behind it.
+std::string chooserDisplayLine(const FoundFile& file);
+
+/// The navigation state: count entries, sel selected, top..bottom shown (all 1-based).
+struct ChooserView {
+    int count = 0;
+    int sel = 1;
+    int top = 1;
+    int bottom = 1;
+};
+
+ChooserView initialChooserView(int count);
+/// Moves the view for an extended key (Up, Down, PgUp, PgDn, Home, End); other codes do nothing.
+void moveChooserView(ChooserView& view, uint8_t scanCode);
+
+/// The file matching mask (a wildcard pattern, case-insensitive) that the user picks:
+/// - empty when no file matches; dosStatus is then the search's last status (18, no more
+///   files, or 3 when the folder does not exist);
+/// - the only match, without a window, when exactly one file matches;
+/// - the name chosen with Enter or a left click (the full name as stored on disk);
+/// - the one character CHOOSER_ESCAPED when the user leaves with Esc or a right click
+///   (dosStatus 0).
+/// attributes: 20h for ordinary files, 21h to include read-only files. Of more than 350
+/// matches the first 350 by name are offered.
+std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes, int& dosStatus);
+std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes);
+
+}  // namespace rz
