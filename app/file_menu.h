@@ -1,0 +1,32 @@
+#pragma once
+// The file items of the quit menu: another charge file ("[W]") and a new, empty one ("[N]"),
+// and the rule for the name of a new charge file.
+
+#include <string>
+
+#include "app/program.h"
+
+namespace rz {
+
+/// The longest name the new-file item accepts, without path and extension.
+constexpr size_t NEW_FILE_NAME_LENGTH = 8;
+
+/// Cuts name to its base: the part before the first ".", without the path up to the last "\"
+/// (or "/"), and without a drive up to and including the first ":".
+void shortenNewFileName(std::string& name);
+
+/// shortenNewFileName; then true when at most 8 characters are left, else message 305 and
+/// false.
+bool validateNewFileName(Ui& ui, std::string& name);
+
+/// Lets the user choose another "*.GEB" file with the file chooser and loads it. Without a
+/// choice (Esc, or no charge file at all) the current file stays loaded.
+void changeChargeFile(Program& program);
+
+/// Asks for the name of a new charge file until validateNewFileName accepts it, creates the
+/// empty file <name>.GEB in the current folder and makes it current. An empty name creates
+/// nothing; an existing file is emptied only when the user agrees. When the creation fails the
+/// old file stays current.
+void createNewChargeFile(Program& program);
+
+}  // namespace rz

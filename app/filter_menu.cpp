@@ -1,0 +1,213 @@
+#include "app/filter_menu.h"
+
+#include <string>
+
+#include "app/menu_input.h"
+#include "app/typed_date.h"
+#include "charges/filter_bounds.h"
+#include "charges/subscriber_designation.h"
+#include "platform/cp437.h"
+#include "ui/error_catalog.h"
+#include "ui/help_screens.h"
+#include "ui/input_window.h"
+#include "ui/key_codes.h"
+#include "ui/message_window.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MENU_TEXT_COLOUR = 0;
+constexpr int MENU_BACKGROUND = 15;
+constexpr std::uint8_t KEY_CTRL_D = 4;
+constexpr std::uint8_t KEY_CTRL_Z = 26;
+constexpr int MESSAGE_WRONG_DATE = 5;
+constexpr int MESSAGE_WRONG_TIME = 10;
+constexpr size_t DESIGNATION_LENGTH = 3;
+constexpr int CLICK_FIRST_COLUMN = 22;
+constexpr int CLICK_LAST_COLUMN = 52;
+
+const char* const DATE_PRESET = "DD.MM.JJ";
+const char* const TIME_PRESET = "HH:MM";
+
+// Screen rows (from 0) of the menu lines and the keys a left click on them stands for.
+struct ClickRow {
+    int row;
+    std::uint8_t key;
+};
+constexpr ClickRow CLICK_ROWS[] = {
+    {5, 'D'},  {6, 'Z'},  {8, KEY_CTRL_D}, {9, KEY_CTRL_Z}, {11, 'T'},        {13, 'G'},
+    {14, 'K'}, {15, 'V'}, {16, 'M'},       {18, 'S'},       {19, KEY_ENTER},
+};
+
+std::uint8_t clickedKey(int column, int row) {
+    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
+    for (const ClickRow& r : CLICK_ROWS)
+        if (r.row == row) return r.key;
+    return 0;
+}
+
+std::string dateText(int day, int month, int year) {
+    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
+}
+
+std::string timeText(int hour, int minute) {
+    return std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
+}
+
+struct MenuDrawing {
+    Ui& ui;
+    int activeColour;
+
+    void line(int row, const char* label, bool set, const std::string& value) const {
+        gotoXY(ui.screen, 1, row);
+        writeText(ui.screen, cp437(label));
+        setTextColour(ui.screen, set ? activeColour : MENU_TEXT_COLOUR);
+        writeText(ui.screen, value);
+        setTextColour(ui.screen, MENU_TEXT_COLOUR);
+    }
+    void onOff(int row, const char* label, bool on) const { line(row, label, on, on ? "EIN" : "AUS"); }
+};
+
+void drawMenu(Program& p) {
+    const FilterSettings& f = p.filters;
+    const MenuDrawing d{p.ui, p.activeValueColour};
+    setTextColour(p.ui.screen, MENU_TEXT_COLOUR);
+    clearWindow(p.ui.screen);
+    d.line(2, "    [D]  - Datum. Ab dem     ", f.fromDateActive,
+           f.fromDateActive ? dateText(f.fromDay, f.fromMonth, f.fromYear) : "AUS");
+    d.line(3, "    [Z]  - Zeit.  Nach       ", f.fromTimeActive,
+           f.fromTimeActive ? timeText(f.fromHour, f.fromMinute) : "AUS");
+    d.line(5, "    [^D] - Datum. Bis zum    ", f.toDateActive,
+           f.toDateActive ? dateText(f.toDay, f.toMonth, f.toYear) : "AUS");
+    d.line(6, "    [^Z] - Zeit.  Vor        ", f.toTimeActive,
+           f.toTimeActive ? timeText(f.toHour, f.toMinute) : "AUS");
+    d.line(8, "    [T]  - Nach Teilnehmer   ", f.subscriberFilter != 0,
+           f.subscriberFilter != 0 ? p.subscribers.codes[f.subscriberFilter].name : "AUS");
+    d.onOff(10, "    [G]  - Gehende      (G)  ", f.filterOutgoing);
+    d.onOff(11, "    [K]  - Kommende     (K)  ", f.filterIncoming);
+    d.onOff(12, "    [V]  - Vermittelte  (V)  ", f.filterTransferred);
+    d.onOff(13, "    [M]  - Memory-Daten (M)  ", f.filterMemory);
+    gotoXY(p.ui.screen, 1, 15);
+    writeText(p.ui.screen, cp437("    [Del] löscht Zeitfilter."));
+    gotoXY(p.ui.screen, 1, 16);
+    writeText(p.ui.screen, cp437("    Zurück mit ") + ENTER_SYMBOL);
+}
+
+// Asks for a date; true with the date when one was typed correctly. Nothing typed, or the
+// preset confirmed, leaves the filter off without a message.
+bool askDate(Ui& ui, const char* prompt, TypedDate& date) {
+    const std::string answer = inputText(ui, DATE_PRESET, cp437(prompt));
+    if (answer.empty() || answer == DATE_PRESET) return false;
+    const auto typed = readTypedDate(answer);
+    if (!typed) {
+        showMessage(ui, MESSAGE_WRONG_DATE);
+        return false;
+    }
+    date = *typed;
+    return true;
+}
+
+bool askTime(Ui& ui, const char* prompt, TypedTime& time) {
+    const std::string answer = inputText(ui, TIME_PRESET, cp437(prompt));
+    if (answer.empty() || answer == TIME_PRESET) return false;
+    const auto typed = readTypedTime(answer);
+    if (!typed) {
+        showMessage(ui, MESSAGE_WRONG_TIME);
+        return false;
+    }
+    time = *typed;
+    return true;
+}
+
+void askSubscriber(Program& p) {
+    bool repeat = true;
+    while (repeat) {
+        const std::string answer = inputText(
+            p.ui, "", cp437("Teiln. (nn, MOD, Fax oder AB), Gr1..Gr3 oder Projekt Pxx"));
+        const std::string text = upperCaseGerman(answer.substr(0, DESIGNATION_LENGTH));
+        repeat = parseSubscriberDesignation(p.ui, p.subscribers, text, p.filters.subscriberFilter);
+    }
+}
+
+// Carries out one menu key; false when the menu is to be left.
+bool handleKey(Program& p, const MenuKey& key) {
+    FilterSettings& f = p.filters;
+    Ui& ui = p.ui;
+    if (key.extended) {
+        if (key.code == SCAN_DEL) {
+            f.fromDateActive = f.toDateActive = f.fromTimeActive = f.toTimeActive = false;
+            p.config.configChanged = true;
+        }
+        if (key.code == SCAN_F1) showFilterHelp(ui);
+        return true;
+    }
+    TypedDate date;
+    TypedTime time;
+    switch (key.code) {
+        case 'D':
+            f.fromDateActive = false;
+            p.config.configChanged = true;
+            if (askDate(ui, "Bitte Startdatum oder nichts eingeben", date)) {
+                f.fromDay = date.day, f.fromMonth = date.month, f.fromYear = date.year;
+                f.fromDateActive = true;
+            }
+            break;
+        case KEY_CTRL_D:
+            f.toDateActive = false;
+            if (askDate(ui, "Bitte Enddatum oder nichts eingeben", date)) {
+                f.toDay = date.day, f.toMonth = date.month, f.toYear = date.year;
+                f.toDateActive = true;
+            }
+            break;
+        case 'Z':
+            f.fromTimeActive = false;
+            if (askTime(ui, "Bitte StartZeit oder nichts eingeben", time)) {
+                f.fromHour = time.hour, f.fromMinute = time.minute;
+                f.fromTimeActive = true;
+            }
+            break;
+        case KEY_CTRL_Z:
+            f.toTimeActive = false;
+            if (askTime(ui, "Bitte EndZeit oder nichts eingeben", time)) {
+                f.toHour = time.hour, f.toMinute = time.minute;
+                f.toTimeActive = true;
+            }
+            break;
+        case 'T':
+            askSubscriber(p);
+            p.config.configChanged = true;
+            break;
+        case 'G': f.filterOutgoing = !f.filterOutgoing; break;
+        case 'K': f.filterIncoming = !f.filterIncoming; break;
+        case 'V': f.filterTransferred = !f.filterTransferred; break;
+        case 'M': f.filterMemory = !f.filterMemory; break;
+        case 'S':
+            f.fromDateActive = f.toDateActive = f.fromTimeActive = f.toTimeActive = false;
+            p.config.configChanged = true;
+            break;
+        case KEY_ENTER: return false;
+        default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void runFilterMenu(Program& p) {
+    Ui& ui = p.ui;
+    openWindow(ui, MENU_TEXT_COLOUR, MENU_BACKGROUND, 20, 5, 60, 21, FRAME_DISSOLVE,
+               cp437("Filter - Menü"));
+    bool open = true;
+    while (open) {
+        drawMenu(p);
+        open = handleKey(p, waitForMenuKey(ui, clickedKey, KEY_ENTER));
+    }
+    computeFilterBounds(p.filters);
+    closeWindow(ui);
+    rebuildListView(p);
+}
+
+}  // namespace rz
