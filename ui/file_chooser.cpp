@@ -20,9 +20,12 @@ constexpr size_t DOT_POSITION = 10;  // 1-based, in the display line
 constexpr size_t NAME_FIELD = 14;
 constexpr int SELECTED_BACKGROUND = 0;
 
-// The name in code page 437, cut to 8.3 around its last ".".
+// The name in code page 437, cut to 8.3 around its last ".". Control characters, which a
+// file name may hold on this system, would move the cursor when written: they show as "?".
 std::string shownName(const std::string& name) {
-    const std::string text = cp437(name);
+    std::string text = cp437(name);
+    for (char& c : text)
+        if (static_cast<uint8_t>(c) < 0x20) c = '?';
     const size_t dot = text.rfind('.');
     if (dot == std::string::npos) return text.substr(0, 8);
     return text.substr(0, std::min<size_t>(dot, 8)) + text.substr(dot, 4);
@@ -122,16 +125,20 @@ void moveChooserView(ChooserView& v, uint8_t scanCode) {
                 v.top = v.sel > CHOOSER_ROWS ? v.sel - (CHOOSER_ROWS - 1) : 1;
             }
             break;
-        case SCAN_HOME: v = initialChooserView(v.count); break;
+        case SCAN_HOME:
+            v = initialChooserView(v.count);
+            break;
         case SCAN_END:
             v.sel = v.bottom = v.count;
             v.top = scrolls ? v.count - (CHOOSER_ROWS - 1) : 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes, int& dosStatus) {
+std::string chooseFileWithStatus(Ui& ui, std::string_view mask, uint8_t attributes,
+                                 int& dosStatus) {
     const std::vector<FileChooserEntry> entries = searchEntries(mask, attributes, dosStatus);
     if (entries.empty()) return {};
     if (entries.size() == 1) return entries.front().name;
@@ -162,7 +169,7 @@ std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes, int& d
 
 std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes) {
     int dosStatus = IO_OK;
-    return chooseFile(ui, mask, attributes, dosStatus);
+    return chooseFileWithStatus(ui, mask, attributes, dosStatus);
 }
 
 }  // namespace rz

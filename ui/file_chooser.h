@@ -50,7 +50,8 @@ void moveChooserView(ChooserView& view, uint8_t scanCode);
 ///   (dosStatus 0).
 /// attributes: 20h for ordinary files, 21h to include read-only files. Of more than 350
 /// matches the first 350 by name are offered.
-std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes, int& dosStatus);
 std::string chooseFile(Ui& ui, std::string_view mask, uint8_t attributes);
+/// The same, also reporting the DOS status the chooser leaves.
+std::string chooseFileWithStatus(Ui& ui, std::string_view mask, uint8_t attributes, int& dosStatus);
 
 }  // namespace rz

@@ -13,7 +13,7 @@ constexpr int INPUT_CAPACITY = 255;
 
 struct InputHistory {
     std::array<std::string, HISTORY_SLOTS> slots;  // each at most INPUT_CAPACITY characters
-    int historyHead = 0;     // the slot a new input edits
+    int historyHead = 0;                           // the slot a new input edits
     int historyTail = 0;     // the oldest slot; head == tail: no earlier input
     int historyCurrent = 0;  // the slot being edited or shown
     bool insertMode = true;

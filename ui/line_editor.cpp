@@ -19,12 +19,20 @@ constexpr int WINDOW_BACKGROUND = 7;
 constexpr int INSERT_COLOUR = 1;
 constexpr int OVERWRITE_COLOUR = 4;
 constexpr int HELP_WIDTH = 63;
+// Word right beyond the field scrolls so that the cursor stands in this column + 1.
+constexpr int WORD_RIGHT_SCROLL = 50;
 
-int textLength(Ui& ui) { return static_cast<int>(inputLineText(ui).size()); }
+int textLength(Ui& ui) {
+    return static_cast<int>(inputLineText(ui).size());
+}
 
-int cursorColumn(const InputLine& line) { return line.cursorPos - line.firstVisible + 1; }
+int cursorColumn(const InputLine& line) {
+    return line.cursorPos - line.firstVisible + 1;
+}
 
-void place(Ui& ui, const InputLine& line) { gotoXY(ui.screen, cursorColumn(line), FIELD_ROW); }
+void place(Ui& ui, const InputLine& line) {
+    gotoXY(ui.screen, cursorColumn(line), FIELD_ROW);
+}
 
 // The 60 characters from firstVisible (fewer at the end of the text); with clearing the rest of
 // the row is blanked as well.
@@ -32,7 +40,8 @@ void redraw(Ui& ui, const InputLine& line, bool clearing = false) {
     gotoXY(ui.screen, 1, FIELD_ROW);
     const std::string& text = inputLineText(ui);
     const size_t first = static_cast<size_t>(line.firstVisible - 1);
-    if (first < text.size()) writeText(ui.screen, std::string_view(text).substr(first, VISIBLE_CHARS));
+    if (first < text.size())
+        writeText(ui.screen, std::string_view(text).substr(first, VISIBLE_CHARS));
     if (clearing) clearToEndOfLine(ui.screen);
 }
 
@@ -124,7 +133,7 @@ void wordRight(Ui& ui, InputLine& line) {
     while (line.cursorPos <= length && !isBlank(text, line.cursorPos)) ++line.cursorPos;
     while (line.cursorPos < length && isBlank(text, line.cursorPos)) ++line.cursorPos;
     if (line.cursorPos > line.firstVisible + VISIBLE_CHARS)
-        line.firstVisible = line.cursorPos - (VISIBLE_CHARS - 10);
+        line.firstVisible = line.cursorPos - WORD_RIGHT_SCROLL;
     if (length > VISIBLE_CHARS) redraw(ui, line, true);
     place(ui, line);
 }
@@ -158,8 +167,12 @@ void historyDown(Ui& ui, InputLine& line) {
 void editExtendedKey(Ui& ui, InputLine& line, uint8_t scanCode) {
     std::string& text = inputLineText(ui);
     switch (scanCode) {
-        case SCAN_LEFT: cursorLeft(ui, line); break;
-        case SCAN_RIGHT: cursorRight(ui, line); break;
+        case SCAN_LEFT:
+            cursorLeft(ui, line);
+            break;
+        case SCAN_RIGHT:
+            cursorRight(ui, line);
+            break;
         case SCAN_HOME:
             line.cursorPos = line.firstVisible = 1;
             redraw(ui, line);
@@ -167,13 +180,16 @@ void editExtendedKey(Ui& ui, InputLine& line, uint8_t scanCode) {
             break;
         case SCAN_END:
             line.cursorPos = textLength(ui) + 1;
-            line.firstVisible =
-                textLength(ui) > VISIBLE_CHARS ? line.cursorPos - VISIBLE_CHARS : 1;
+            line.firstVisible = textLength(ui) > VISIBLE_CHARS ? line.cursorPos - VISIBLE_CHARS : 1;
             redraw(ui, line);
             place(ui, line);
             break;
-        case SCAN_CTRL_LEFT: wordLeft(ui, line); break;
-        case SCAN_CTRL_RIGHT: wordRight(ui, line); break;
+        case SCAN_CTRL_LEFT:
+            wordLeft(ui, line);
+            break;
+        case SCAN_CTRL_RIGHT:
+            wordRight(ui, line);
+            break;
         case SCAN_DEL:
             if (line.cursorPos > textLength(ui)) break;
             text.erase(static_cast<size_t>(line.cursorPos - 1), 1);
@@ -186,25 +202,34 @@ void editExtendedKey(Ui& ui, InputLine& line, uint8_t scanCode) {
             gotoXY(ui.screen, 1, FIELD_ROW);
             clearToEndOfLine(ui.screen);
             break;
-        case SCAN_INS: toggleInsertMode(ui, line); break;
+        case SCAN_INS:
+            toggleInsertMode(ui, line);
+            break;
         case SCAN_F3:
             ui.history.historyCurrent = ui.history.historyHead;
             inputLineText(ui) = line.proposalText;
             showSlot(ui, line);
             break;
-        case SCAN_UP: historyUp(ui, line); break;
-        case SCAN_DOWN: historyDown(ui, line); break;
+        case SCAN_UP:
+            historyUp(ui, line);
+            break;
+        case SCAN_DOWN:
+            historyDown(ui, line);
+            break;
         case SCAN_F1:
-        case SCAN_SHIFT_F1: showInputHelp(ui); break;
-        default: break;
+        case SCAN_SHIFT_F1:
+            showInputHelp(ui);
+            break;
+        default:
+            break;
     }
 }
 
 void writeHelpLines(Ui& ui) {
     Screen& s = ui.screen;
     const std::string left(1, '\x1b'), right(1, '\x1a'), up(1, '\x18'), down(1, '\x19');
-    writeLine(s, "   " + left + " - Zeichen links                     " + right +
-                     " - Zeichen rechts");
+    writeLine(s,
+              "   " + left + " - Zeichen links                     " + right + " - Zeichen rechts");
     writeLine(s, "  ^" + left + " - Wort links                       ^" + right + " - Wort rechts");
     writeLine(s, "  " + up + down + cp437(" - Ruft bis zu ") + std::to_string(HISTORY_SLOTS) +
                      cp437(" der letzten Eingaben zurück"));
@@ -233,11 +258,14 @@ bool allowedInputChar(uint8_t c) {
         case 0xFC:  // ⁿ
         case 0xFD:  // ²
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-std::string& inputLineText(Ui& ui) { return ui.history.slots[ui.history.historyCurrent]; }
+std::string& inputLineText(Ui& ui) {
+    return ui.history.slots[ui.history.historyCurrent];
+}
 
 int writeVisibleText(Ui& ui) {
     const std::string_view shown = std::string_view(inputLineText(ui)).substr(0, VISIBLE_CHARS);
@@ -261,11 +289,18 @@ void writeModeIndicator(Ui& ui, bool fromColumn47) {
 
 void editInputLine(Ui& ui, InputLine& line, uint8_t character, uint8_t scanCode) {
     switch (character) {
-        case 0: editExtendedKey(ui, line, scanCode); break;
-        case KEY_BACKSPACE: backspace(ui, line); break;
+        case 0:
+            editExtendedKey(ui, line, scanCode);
+            break;
+        case KEY_BACKSPACE:
+            backspace(ui, line);
+            break;
         case KEY_ENTER:
-        case KEY_ESC: break;
-        default: typeCharacter(ui, line, character); break;
+        case KEY_ESC:
+            break;
+        default:
+            typeCharacter(ui, line, character);
+            break;
     }
 }
 

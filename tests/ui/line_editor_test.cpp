@@ -23,15 +23,24 @@ constexpr int FIELD_LEFT = 10;
 // other text typed as it stands (UTF-8).
 void script(HeadlessBackend& b, std::string_view keys) {
     static const std::map<std::string, uint16_t, std::less<>> named = {
-        {"Left", SCAN_LEFT << 8},       {"Right", SCAN_RIGHT << 8},
-        {"Home", SCAN_HOME << 8},       {"End", SCAN_END << 8},
-        {"CtrlLeft", SCAN_CTRL_LEFT << 8}, {"CtrlRight", SCAN_CTRL_RIGHT << 8},
-        {"Del", SCAN_DEL << 8},         {"CtrlDel", SCAN_CTRL_DEL << 8},
-        {"Ins", SCAN_INS << 8},         {"F1", SCAN_F1 << 8},
-        {"F3", SCAN_F3 << 8},           {"F5", SCAN_F5 << 8},
-        {"Up", SCAN_UP << 8},           {"Down", SCAN_DOWN << 8},
-        {"Bs", 0x0E08},                 {"Esc", 0x011B},
-        {"Tab", 0x0F09},                {"CtrlA", 0x1E01},
+        {"Left", SCAN_LEFT << 8},
+        {"Right", SCAN_RIGHT << 8},
+        {"Home", SCAN_HOME << 8},
+        {"End", SCAN_END << 8},
+        {"CtrlLeft", SCAN_CTRL_LEFT << 8},
+        {"CtrlRight", SCAN_CTRL_RIGHT << 8},
+        {"Del", SCAN_DEL << 8},
+        {"CtrlDel", SCAN_CTRL_DEL << 8},
+        {"Ins", SCAN_INS << 8},
+        {"F1", SCAN_F1 << 8},
+        {"F3", SCAN_F3 << 8},
+        {"F5", SCAN_F5 << 8},
+        {"Up", SCAN_UP << 8},
+        {"Down", SCAN_DOWN << 8},
+        {"Bs", 0x0E08},
+        {"Esc", 0x011B},
+        {"Tab", 0x0F09},
+        {"CtrlA", 0x1E01},
     };
     while (!keys.empty()) {
         const size_t brace = keys.find('{');
@@ -59,7 +68,9 @@ std::string fieldText(const Ui& ui) {
     return text;
 }
 
-int fieldCursorColumn(const Ui& ui) { return ui.screen.image.cursorColumn - FIELD_LEFT + 1; }
+int fieldCursorColumn(const Ui& ui) {
+    return ui.screen.image.cursorColumn - FIELD_LEFT + 1;
+}
 
 struct Shown {
     std::string field;
@@ -146,11 +157,11 @@ TEST(LineEditor, HoldsAtMost255Characters) {
         std::string answer;
     };
     const Case cases[] = {
-        {full, "{Right}b", full},                             // insert: full
+        {full, "{Right}b", full},  // insert: full
         {full, "{Home}b", full},
-        {full, "{Ins}{End}b", full},                          // overwrite behind the end
-        {full, "{Ins}{Home}b", "b" + full.substr(1)},         // overwrite inside
-        {full.substr(1), "{End}bc", full.substr(1) + "b"},    // the 255th fits, no 256th
+        {full, "{Ins}{End}b", full},                                    // overwrite behind the end
+        {full, "{Ins}{Home}b", "b" + full.substr(1)},                   // overwrite inside
+        {full.substr(1), "{End}bc", full.substr(1) + "b"},              // the 255th fits, no 256th
         {std::string(300, 'c'), "", std::string(INPUT_CAPACITY, 'c')},  // proposal cut
     };
     for (const Case& c : cases) {
@@ -183,13 +194,12 @@ TEST(LineEditor, ScrollsLongTextsThroughTheSixtyColumnField) {
         {"the first 60 at the start", long70, "", from(long70, 1), 61},
         {"End shows the last 60", long70, "{End}", from(long70, 11), 61},
         {"Home after End", long70, "{End}{Home}", from(long70, 1), 1},
-        {"typing scrolls one per character past column 60", "", marked(62), from(long70, 3),
-         61},
+        {"typing scrolls one per character past column 60", "", marked(62), from(long70, 3), 61},
         {"60 typed characters fit", "", marked(60), from(long70, 1), 61},
-        {"Left at column 1 scrolls back", long70, "{End}" + repeat("{Left}", 61),
-         from(long70, 10), 1},
-        {"Right at column 61 scrolls on", long70, "{Home}" + repeat("{Right}", 61),
-         from(long70, 2), 61},
+        {"Left at column 1 scrolls back", long70, "{End}" + repeat("{Left}", 61), from(long70, 10),
+         1},
+        {"Right at column 61 scrolls on", long70, "{Home}" + repeat("{Right}", 61), from(long70, 2),
+         61},
         {"Right up to column 61 does not scroll", long70, "{Home}" + repeat("{Right}", 60),
          from(long70, 1), 61},
         {"Ctrl+Right far behind the field", std::string(64, 'a') + " " + std::string(10, 'b'),
