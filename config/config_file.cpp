@@ -18,12 +18,13 @@ constexpr int SAVED_NOTICE_MS = 500;
 constexpr int WHITE = 15;
 constexpr std::size_t CHECKSUM_OFFSET = CONFIG_RECORD_SIZE - 1;
 
-// A whole record exists but cannot be read: there is nothing sound to go on with.
+// Leaves what was just written on screen for ms.
 void pause(Ui& ui, int ms) {
     ui.backend.present(ui.screen.image);
     ui.backend.sleepMs(ms);
 }
 
+// A whole record exists but cannot be read: there is nothing sound to go on with.
 [[noreturn]] void endOnReadError(Ui& ui, int result) {
     showDosError(ui, result == IO_OK ? IO_DISK_READ_ERROR : result, CONFIG_FILE_NAME);
     closeUi(ui, EXIT_FATAL);
