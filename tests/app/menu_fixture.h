@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "charges/charge_entry.h"
+#include "charges/filter_bounds.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "tests/support/headless_ui.h"
@@ -52,6 +53,7 @@ class MenuTest : public ::testing::Test {
         detectOs(ui);
         mouseInit(ui);
         drawMainFrame(ui, "Test", PROGRAM_VERSION);
+        computeFilterBounds(program.filters);
     }
 
     /// Writes the charge file, makes it current and loads it (without messages).
