@@ -1,0 +1,192 @@
+#include "reports/charge_export.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "charges/cost_rules.h"
+#include "charges/full_year.h"
+#include "directory/number_lookup.h"
+#include "platform/cp437.h"
+#include "reports/dbf_writer.h"
+#include "reports/export_frame.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr std::string_view PRIVATE_NUMBER_TEXT = "[-- privat --]";
+constexpr std::string_view COMPENSATION_TEXT = "[- Ausgleich -]";
+constexpr std::string_view NO_DURATION_TEXT = "--:--:--";
+// The directory name goes into the exports with at most this many characters, the last of
+// them being the name's end mark.
+constexpr size_t EXPORT_NAME_LENGTH = 22;
+
+std::vector<DbfField> chargeFields() {
+    return {{"TYP", 'C', 1, 0},       {"TLN", 'N', 3, 0},       {"NAME", 'C', 5, 0},
+            {"DATUM", 'D', 10, 0},    {"ZEIT", 'C', 5, 0},      {"RUFNUMMER", 'C', 18, 0},
+            {"EINHEITEN", 'N', 6, 0}, {"DAUER", 'C', 8, 0},     {"RIREZOR", 'N', 8, 2},
+            {"ZIEL", 'C', 25, 0},     {"PROJ.-NR.", 'N', 3, 0}, {"PROJEKT", 'C', 30, 0},
+            {"PROJ.-GEB.", 'N', 8, 2}};
+}
+
+std::string twoDigits(unsigned value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02u", value);
+    return text;
+}
+
+// The number before its blanks are removed: what the directory lookup is given.
+std::string_view numberText(const ChargeEntry& entry) {
+    if (entry.callType == CallType::Compensation) return COMPENSATION_TEXT;
+    if (entry.number.empty()) return PRIVATE_NUMBER_TEXT;
+    return entry.number;
+}
+
+std::string directoryName(const SpeedDialDirectory& directory, uint16_t index) {
+    if (index == 0) return std::string(UNKNOWN_NAME_TEXT);
+    std::string name = directory.entries[index].name.substr(0, EXPORT_NAME_LENGTH);
+    if (!name.empty()) name.pop_back();
+    return name;
+}
+
+std::string timeText(const ChargeEntry& e) {
+    return std::to_string(e.hour) + ":" + twoDigits(e.minute);
+}
+
+std::string durationText(const ChargeEntry& e) {
+    if (e.callType != CallType::Memory) return std::string(NO_DURATION_TEXT);
+    return std::to_string(e.durationHours) + ":" + twoDigits(e.durationMinutes) + ":" +
+           twoDigits(e.durationSeconds);
+}
+
+// Everything one exported line or record is made of.
+struct ExportedEntry {
+    const ChargeEntry& record;
+    std::string number;  // without blanks
+    std::string target;  // directory name or "-?-"
+    int project = 0;
+};
+
+ExportedEntry exported(const StoredEntry& entry, const ChargeExportSources& sources,
+                       const NumberMatcher& matcher) {
+    const std::string_view number = numberText(entry.record);
+    return {entry.record, removeBlanks(number),
+            directoryName(sources.directory, matcher.find(number)),
+            entryProject(entry, sources.costs)};
+}
+
+void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSources& sources) {
+    const ChargeEntry& r = e.record;
+    dbfPutValue(dbf, "TYP", std::string(1, static_cast<char>(r.callType)));
+    dbfPutValue(dbf, "TLN", encodeReal48(r.subscriber));
+    dbfPutValue(dbf, "NAME", sources.subscribers.codes[r.subscriber].name);
+    // The calendar year, so that the date field always holds a valid date.
+    dbfPutValue(dbf, "DATUM", twoDigits(r.day) + "." + twoDigits(r.month) + "." +
+                                  std::to_string(fullYear(r.year)));
+    dbfPutValue(dbf, "ZEIT", timeText(r));
+    dbfPutValue(dbf, "RUFNUMMER", e.number);
+    dbfPutValue(dbf, "EINHEITEN", encodeReal48(r.units));
+    dbfPutValue(dbf, "DAUER", durationText(r));
+    dbfPutValue(dbf, "RIREZOR", encodeReal48(r.amountHundredths / 100.0));
+    dbfPutValue(dbf, "ZIEL", e.target);
+    dbfPutValue(dbf, "PROJ.-NR.", encodeReal48(e.project));
+    if (e.project != 0) {
+        dbfPutValue(dbf, "PROJEKT", sources.record.projects[e.project - 1].name);
+        dbfPutValue(dbf, "PROJ.-GEB.", encodeReal48(sources.costs.projectRates[e.project]));
+    } else {
+        dbfPutValue(dbf, "PROJEKT", NO_PROJECT_TEXT);
+        dbfPutValue(dbf, "PROJ.-GEB.", encodeReal48(sources.costs.unitCost));
+    }
+}
+
+std::string amountText(uint32_t hundredths) {
+    return std::to_string(hundredths / 100) + "," + twoDigits(hundredths % 100);
+}
+
+std::string rateText(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.2f", rate);
+    return text;
+}
+
+std::string chargeTextLine(const ExportedEntry& e, const ChargeExportSources& sources,
+                           char separator) {
+    const ChargeEntry& r = e.record;
+    const std::string sep(1, separator);
+    std::string line = std::string(1, static_cast<char>(r.callType)) + sep +
+                       sources.subscribers.codes[r.subscriber].name + sep +
+                       std::to_string(r.day) + "." + std::to_string(r.month) + "." +
+                       std::to_string(fullYear(r.year)) + sep + timeText(r) + sep + e.number +
+                       sep + std::to_string(r.units) + sep + durationText(r) + sep +
+                       amountText(r.amountHundredths) + sep + e.target + sep;
+    if (e.project == 0) return line + std::string(NO_PROJECT_TEXT);
+    return line + sources.subscribers.codes[PROJECT_CODE_BASE + e.project].name + sep +
+           sources.record.projects[e.project - 1].name + sep +
+           rateText(sources.costs.projectRates[e.project]);
+}
+
+std::string chargeTextHeader(char separator) {
+    const std::string sep(1, separator);
+    return "Typ" + sep + "Intern" + sep + "Datum" + sep + "Zeit" + sep + "Rufnummer" + sep + "TE" +
+           sep + "Dauer" + sep + cp437("Gebühr") + sep + "Teilnehmer" + sep + "Proj.-Nr." + sep +
+           "Projekt" + sep + "VE";
+}
+
+// Created under the name the window shows, upper-cased like the program's other fixed names.
+std::string exportFileName(const EntryStore& store, std::string_view extension) {
+    return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
+}
+
+}  // namespace
+
+std::string chargeExportBaseName(std::string_view chargeFileName) {
+    const size_t slash = chargeFileName.find_last_of('/');
+    if (slash != std::string_view::npos) chargeFileName.remove_prefix(slash + 1);
+    return std::string(chargeFileName.substr(0, chargeFileName.find('.')));
+}
+
+std::string exportNumberText(const ChargeEntry& entry) {
+    return removeBlanks(numberText(entry));
+}
+
+bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
+    const std::string name = exportFileName(sources.store, ".DBF");
+    openExportWindow(ui, "Datenexport nach dBase", name);
+    const DateTime today = ui.backend.now();
+    DbfFile dbf;
+    dbf.fields = chargeFields();
+    if (dbfCreate(dbf, name, today) != IO_OK) {
+        abandonExportWindow(ui, dbf.dbfResult, name);
+        return false;
+    }
+    const NumberMatcher matcher(sources.directory);
+    for (const StoredEntry& entry : sources.store.entries) {
+        dbfAppendBlank(dbf);
+        putChargeRecord(dbf, exported(entry, sources, matcher), sources);
+        writeProgress(ui, 'D');
+    }
+    dbfClose(dbf, today);
+    finishExportWindow(ui, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
+    return true;
+}
+
+bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
+    const std::string name = exportFileName(sources.store, ".TXT");
+    openExportWindow(ui, "Datenexport in Text", name);
+    ExportTextFile file(name);
+    if (const int result = file.create(); result != IO_OK) {
+        abandonExportWindow(ui, result, name);
+        return false;
+    }
+    file.writeLine(chargeTextHeader(separator));
+    const NumberMatcher matcher(sources.directory);
+    for (const StoredEntry& entry : sources.store.entries) {
+        file.writeLine(chargeTextLine(exported(entry, sources, matcher), sources, separator));
+        writeProgress(ui, 'D');
+    }
+    finishExportWindow(ui, file.close(), name, "Export abgeschlossen.");
+    return true;
+}
+
+}  // namespace rz
