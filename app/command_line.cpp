@@ -22,7 +22,7 @@ bool contains(const std::string& text, const char* option) {
 std::string joinedParameters(const std::vector<std::string>& arguments) {
     std::string text;
     for (const std::string& argument : arguments)
-        text += upperCaseGerman(std::string_view(argument).substr(0, PARAMETER_LENGTH));
+        text += upperCaseGerman(argument);
     if (text.size() > JOINED_PARAMETERS_LENGTH) text.resize(JOINED_PARAMETERS_LENGTH);
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The command line of rirezor. Every parameter is cut to 10 characters and upper-cased, all are
-// joined into one text of at most 80 characters, and the options are found as substrings of it:
-// any case, with or without the slash, run together ("/nocts/gorts") all work.
+// The command line of rirezor. The parameters are upper-cased and joined into one text of at
+// most 80 characters, and the options are found as substrings of it: any case, with or without
+// the slash, run together ("/nocts/gorts") all work. A parameter is taken whole, so that options
+// run together in one parameter are all found.
 //
 //     NOCTS   no check of the PBX's CTS line      GORTS   no RTS control by the program
 //     EGS     no data from the PBX's printer port NOFIFO  the 16550 FIFO stays off
@@ -15,7 +16,6 @@
 
 namespace rz {
 
-constexpr int PARAMETER_LENGTH = 10;
 constexpr int JOINED_PARAMETERS_LENGTH = 80;
 
 struct CommandLineOptions {

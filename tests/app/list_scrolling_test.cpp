@@ -48,7 +48,7 @@ TEST_F(ScrollingTest, KeysMoveThroughTheList) {
     expectShown(21, 16);
     backend.extendedKey(SCAN_UP);
     expectShown(20, 16);
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 
@@ -60,7 +60,7 @@ TEST_F(ScrollingTest, PageDownStopsAtTheLastEntry) {
         EXPECT_EQ(program.list.firstVisibleRow, 5);
         EXPECT_EQ(program.list.lastVisibleRow, 14);
     });
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ScrollingTest, ClicksOnTheScrollBar) {
     expectShown(20, 16);
     backend.leftClick(77, 16);  // the down arrow: line down
     expectShown(21, 16);
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 

@@ -43,7 +43,7 @@ TEST_F(MarksTest, RightClicksWithAndWithoutShiftAndCtrl) {
     expectColours("nnnnnnnnnn");
     backend.rightClick(3, 10);  // left of the line: nothing is marked
     expectColours("nnnnnnnnnn");
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 
@@ -52,7 +52,7 @@ TEST_F(MarksTest, ShiftClickWithoutAnAnchorOnlySetsIt) {
     expectColours("nnnnnnnNNN");
     backend.rightClick(20, 10, SHIFT_LEFT);
     expectColours("nnMMMnnNNN");
-    backend.type("q");
+    backend.type("qnq");  // the quit menu asks first whether to delete the marked lines
     EXPECT_EQ(run(), 0);
 }
 

@@ -101,6 +101,10 @@ struct ProgramTest : ::testing::Test {
         }
     }
 
+    /// Leaves through Q: the key opens the quit menu, where Q leaves (without the menu the
+    /// first Q leaves at once and the second is never read).
+    void scriptQuit() { backend.type("qq"); }
+
     std::string row(int r) const { return screenRow(program.ui, r); }
 
     TempFolder folder;

@@ -25,7 +25,7 @@ TEST_F(ProgramTest, StartUpShowsTheLastPageOfTheChargeFile) {
     writeFiles(30);
     std::string screen;
     backend.inspect([&] { screen = screenText(program.ui); });
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 
     const char* amounts[] = {"2.52", "2.64", "2.76", "2.88", "3.00",
@@ -63,7 +63,7 @@ TEST_F(ProgramTest, ColoursOfTheMainScreen) {
         for (int column : hotkeys) EXPECT_EQ(attributeAt(ui, column, 23), 0x1C) << column;
         EXPECT_EQ(attributeAt(ui, 4, 23), 0x1E);
     });
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, FiftyRowsAndAnEmptyChargeFile) {
         EXPECT_EQ(row(48), framed(" Quit  │ Drucken.. │ EGS │ Splitten.. │ Filtern.. │ Extras.. │ "
                                   "Konfig.. │  ?"));
     });
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ProgramTest, LogFilesWaitingAtTheStartAreTakenInAndShownAsNew) {
             EXPECT_EQ(attributeAt(program.ui, 77, r), 0x1E) << r;  // the blank behind it
         }
     });
-    backend.type("q");
+    scriptQuit();
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(folder.exists("NEU.LOG"));
     EXPECT_EQ(folder.read("TEST.GEB"), testCalls(1, 30));
@@ -105,7 +105,7 @@ TEST_F(ProgramTest, QuitAsksToSaveAChangedConfiguration) {
     writeFiles(5);
     const std::string before = folder.read("RIREZOR.DAT");
     backend.inspect([&] { program.config.configChanged = true; });
-    backend.type("q");
+    scriptQuit();
     backend.inspect([&] {
         EXPECT_TRUE(findOnScreen(program.ui, "Konfiguration/Projekt geändert. Speichern (J/N) ? ")
                         .found());
@@ -121,7 +121,7 @@ TEST_F(ProgramTest, QuitSavesTheConfigurationOnYes) {
         program.config.configChanged = true;
         program.filters.filterIncoming = false;  // a live value the save writes back
     });
-    backend.type("qj");
+    backend.type("qqj");  // Q (and Q in the quit menu), then yes
     backend.idle(1000);  // the pause after "Konfi-File geschrieben."
     EXPECT_EQ(run(), 0);
     const std::string saved = folder.read("RIREZOR.DAT");
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, QuitSavesTheConfigurationOnYes) {
 TEST_F(ProgramTest, QuitOffersToSaveAChangedDirectory) {
     writeFiles(5);
     backend.inspect([&] { program.directory.directoryChanged = true; });
-    backend.type("q");
+    scriptQuit();
     backend.inspect([&] {
         EXPECT_TRUE(
             findOnScreen(program.ui, "Rufnummernzuordnung verändert. Speichern (J/N) ? ").found());
