@@ -70,8 +70,8 @@ void writeSplitFile(Program& p, const std::string& name, std::string_view errorN
     writeLine(ui.screen, "");
 }
 
-void runSplit(Program& p, const char* heading, std::string_view prefix,
-              std::string_view errorName, const std::vector<int>& numbers,
+void runSplit(Program& p, const char* heading, std::string_view prefix, std::string_view errorName,
+              const std::vector<int>& numbers,
               const std::function<bool(const ChargeEntry&, int)>& belongs) {
     Ui& ui = p.ui;
     openSplitWindow(ui, "Splitt - Window");

@@ -38,7 +38,7 @@ struct ClickRow {
     std::uint8_t key;
 };
 constexpr ClickRow CLICK_ROWS[] = {
-    {5, 'D'},  {6, 'Z'},  {8, KEY_CTRL_D}, {9, KEY_CTRL_Z}, {11, 'T'},        {13, 'G'},
+    {5, 'D'},  {6, 'Z'},  {8, KEY_CTRL_D}, {9, KEY_CTRL_Z}, {11, 'T'},       {13, 'G'},
     {14, 'K'}, {15, 'V'}, {16, 'M'},       {18, 'S'},       {19, KEY_ENTER},
 };
 
@@ -68,7 +68,9 @@ struct MenuDrawing {
         writeText(ui.screen, value);
         setTextColour(ui.screen, MENU_TEXT_COLOUR);
     }
-    void onOff(int row, const char* label, bool on) const { line(row, label, on, on ? "EIN" : "AUS"); }
+    void onOff(int row, const char* label, bool on) const {
+        line(row, label, on, on ? "EIN" : "AUS");
+    }
 };
 
 void drawMenu(Program& p) {
@@ -125,8 +127,8 @@ bool askTime(Ui& ui, const char* prompt, TypedTime& time) {
 void askSubscriber(Program& p) {
     bool repeat = true;
     while (repeat) {
-        const std::string answer = inputText(
-            p.ui, "", cp437("Teiln. (nn, MOD, Fax oder AB), Gr1..Gr3 oder Projekt Pxx"));
+        const std::string answer =
+            inputText(p.ui, "", cp437("Teiln. (nn, MOD, Fax oder AB), Gr1..Gr3 oder Projekt Pxx"));
         const std::string text = upperCaseGerman(answer.substr(0, DESIGNATION_LENGTH));
         repeat = parseSubscriberDesignation(p.ui, p.subscribers, text, p.filters.subscriberFilter);
     }
@@ -180,16 +182,26 @@ bool handleKey(Program& p, const MenuKey& key) {
             askSubscriber(p);
             p.config.configChanged = true;
             break;
-        case 'G': f.filterOutgoing = !f.filterOutgoing; break;
-        case 'K': f.filterIncoming = !f.filterIncoming; break;
-        case 'V': f.filterTransferred = !f.filterTransferred; break;
-        case 'M': f.filterMemory = !f.filterMemory; break;
+        case 'G':
+            f.filterOutgoing = !f.filterOutgoing;
+            break;
+        case 'K':
+            f.filterIncoming = !f.filterIncoming;
+            break;
+        case 'V':
+            f.filterTransferred = !f.filterTransferred;
+            break;
+        case 'M':
+            f.filterMemory = !f.filterMemory;
+            break;
         case 'S':
             f.fromDateActive = f.toDateActive = f.fromTimeActive = f.toTimeActive = false;
             p.config.configChanged = true;
             break;
-        case KEY_ENTER: return false;
-        default: break;
+        case KEY_ENTER:
+            return false;
+        default:
+            break;
     }
     return true;
 }

@@ -23,8 +23,8 @@ MenuKey waitForMenuKey(Ui& ui, const MenuClickMap& leftClick, std::uint8_t right
             return {static_cast<std::uint8_t>(upper[0]), false};
         }
         if (mousePressed(ui, 0)) {
-            const std::uint8_t key = leftClick(ui.mouse.mouseX / PIXELS_PER_CELL,
-                                               ui.mouse.mouseY / PIXELS_PER_CELL);
+            const std::uint8_t key =
+                leftClick(ui.mouse.mouseX / PIXELS_PER_CELL, ui.mouse.mouseY / PIXELS_PER_CELL);
             if (key != 0) return {key, false};
         }
         if (mousePressed(ui, 1)) return {rightKey, false};

@@ -19,11 +19,16 @@ constexpr int CLICK_LAST_COLUMN = 55;
 std::uint8_t clickedKey(int column, int row) {
     if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
     switch (row) {
-        case 8: return 'Q';
-        case 10: return 'W';
-        case 12: return 'N';
-        case 14: return KEY_ESC;
-        default: return 0;
+        case 8:
+            return 'Q';
+        case 10:
+            return 'W';
+        case 12:
+            return 'N';
+        case 14:
+            return KEY_ESC;
+        default:
+            return 0;
     }
 }
 

@@ -28,13 +28,20 @@ const char* const DATE_PRESET = "DD.MM.JJ";
 std::uint8_t clickedKey(int column, int row) {
     if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
     switch (row) {
-        case 7: return 'M';
-        case 8: return 'T';
-        case 9: return 'L';
-        case 10: return 'F';
-        case 11: return '-';
-        case 14: return KEY_ENTER;
-        default: return 0;
+        case 7:
+            return 'M';
+        case 8:
+            return 'T';
+        case 9:
+            return 'L';
+        case 10:
+            return 'F';
+        case 11:
+            return '-';
+        case 14:
+            return KEY_ENTER;
+        default:
+            return 0;
     }
 }
 
@@ -82,11 +89,20 @@ void askDeletionDate(Program& p) {
 
 void carryOut(Program& p) {
     switch (p.split.mode) {
-        case SplitMode::ByMonths: splitByMonths(p); break;
-        case SplitMode::BySubscriber: splitBySubscriber(p); break;
-        case SplitMode::DeleteBeforeDate: deleteBeforeDate(p); break;
-        case SplitMode::FilteredData: saveFilteredData(p); break;
-        case SplitMode::None: break;
+        case SplitMode::ByMonths:
+            splitByMonths(p);
+            break;
+        case SplitMode::BySubscriber:
+            splitBySubscriber(p);
+            break;
+        case SplitMode::DeleteBeforeDate:
+            deleteBeforeDate(p);
+            break;
+        case SplitMode::FilteredData:
+            saveFilteredData(p);
+            break;
+        case SplitMode::None:
+            break;
     }
 }
 
@@ -110,12 +126,23 @@ void runSplitMenu(Program& p) {
             break;
         }
         switch (key.code) {
-            case 'M': s.mode = SplitMode::ByMonths; break;
-            case 'T': s.mode = SplitMode::BySubscriber; break;
-            case 'F': s.mode = SplitMode::FilteredData; break;
-            case '-': s.mode = SplitMode::None; break;
-            case 'L': askDeletionDate(p); break;
-            default: break;
+            case 'M':
+                s.mode = SplitMode::ByMonths;
+                break;
+            case 'T':
+                s.mode = SplitMode::BySubscriber;
+                break;
+            case 'F':
+                s.mode = SplitMode::FilteredData;
+                break;
+            case '-':
+                s.mode = SplitMode::None;
+                break;
+            case 'L':
+                askDeletionDate(p);
+                break;
+            default:
+                break;
         }
     }
     carryOut(p);

@@ -17,7 +17,9 @@ int numberOf(std::string_view text) {
     return value;
 }
 
-bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 }  // namespace
 

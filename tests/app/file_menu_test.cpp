@@ -34,8 +34,7 @@ TEST(NewFileName, ShortenedToTheBaseName) {
         std::string name = c.typed;
         EXPECT_EQ(validateNewFileName(h.ui, name), c.accepted) << c.typed;
         EXPECT_EQ(name, c.base) << c.typed;
-        EXPECT_EQ(shown, c.accepted ? std::vector<std::string>{}
-                                    : std::vector<std::string>{"[45]"})
+        EXPECT_EQ(shown, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"[45]"})
             << c.typed;
     }
 }

@@ -53,8 +53,7 @@ TEST_F(QuitMenuTest, QAndAClickOnItsLineEndTheProgram) {
 
 TEST_F(QuitMenuTest, OtherKeysAndClicksClose) {
     for (const auto& script : std::vector<std::function<void()>>{
-             [&] { backend.type("x"); },
-             [&] { backend.rightClick(70, 20); },
+             [&] { backend.type("x"); }, [&] { backend.rightClick(70, 20); },
              [&] { backend.leftClick(40, 14); },  // the ESC line
          }) {
         script();
