@@ -1,0 +1,442 @@
+#include "config/config_menu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "charges/subscriber_designation.h"
+#include "config/colour_setup.h"
+#include "config/number_input.h"
+#include "platform/cp437.h"
+#include "ui/error_catalog.h"
+#include "ui/input_window.h"
+#include "ui/key_codes.h"
+#include "ui/message_window.h"
+#include "ui/mouse_layer.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MENU_LEFT = 14, MENU_TOP = 4, MENU_RIGHT = 66, MENU_BOTTOM = 23;
+constexpr int FIRST_CLICK_COLUMN = 14, LAST_CLICK_COLUMN = 63;
+constexpr int WINDOW_TEXT = 0, WINDOW_BACKGROUND = 15;
+
+constexpr int MSG_WRONG_INPUT = 1;
+constexpr int MSG_NO_GROUPS_IN_GROUPS = 200;
+
+constexpr int DEFAULT_PAGE_LINES = 60;
+constexpr double DEFAULT_UNIT_COST = 0.121;
+constexpr int GROUP_PROPOSAL_LENGTH = 76;
+constexpr size_t MEMBER_WORD_LENGTH = 10;
+constexpr size_t MEMBER_NAME_LENGTH = 6;
+constexpr std::uint16_t FIRMWARE_1_BAUD = 9600;
+
+const char ENTER_SYMBOL[] = "\x11\xC4\xD9";  // ◄─┘
+
+bool isComPort(std::uint8_t port) {
+    return port >= 1 && port <= 4;
+}
+
+// One input of the menu: a key (upper-cased), or an extended key's scan code.
+struct MenuInput {
+    std::uint8_t key = 0;
+    std::uint8_t scanCode = 0;  // set when key is 0
+};
+
+// The key a left click in the menu stands for, by screen row counted from 0; 0 for none.
+std::uint8_t clickedKey(int page, int row) {
+    struct RowKey {
+        int row;
+        char page1, page2;
+    };
+    static const RowKey ROWS[] = {
+        {4, 'Z', 'W'},  {5, 0, 'E'},
+        {6, 'X', 0},    {7, 'S', 0},
+        {8, 0, '1'},    {9, 'P', '2'},
+        {10, 'I', '3'}, {11, 'B', 0},
+        {12, 'D', 'T'}, {13, 'L', 'V'},
+        {15, 'V', 'P'}, {16, '.', 0},
+        {18, 'C', 0},   {21, KEY_ENTER, KEY_ENTER},
+        {22, '+', '-'},
+    };
+    for (const RowKey& r : ROWS)
+        if (r.row == row) return static_cast<std::uint8_t>(page == 1 ? r.page1 : r.page2);
+    return 0;
+}
+
+MenuInput waitForMenuInput(Ui& ui, int page) {
+    for (;;) {
+        if (mousePressed(ui, 1)) return {KEY_ENTER, 0};
+        if (mousePressed(ui, 0)) {
+            const int column = ui.mouse.mouseX / 8;
+            const int row = ui.mouse.mouseY / 8;
+            if (column >= FIRST_CLICK_COLUMN && column <= LAST_CLICK_COLUMN) {
+                if (const std::uint8_t key = clickedKey(page, row)) return {key, 0};
+            }
+            continue;
+        }
+        if (keyPressed(ui)) {
+            const std::uint8_t key = readKey(ui);
+            if (key == 0) return {0, readKey(ui)};
+            const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(key)));
+            return {static_cast<std::uint8_t>(upper[0]), 0};
+        }
+        releaseTimeSlice(ui);
+    }
+}
+
+std::string fixed(double value, int width, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    return text;
+}
+
+std::string onOff(std::uint8_t flag) {
+    return flag ? "ein" : "aus";
+}
+
+std::string portText(std::uint8_t port) {
+    if (port == RECEIVE_TSR) return "TSR";
+    if (isComPort(port)) return "COM" + std::to_string(port) + " ";
+    return "offline";
+}
+
+std::string irqText(const ConfigRecord& r) {
+    if (!isComPort(r.receivePort)) return "---";
+    std::string text = " " + std::to_string(r.comIrq) + " ";
+    if ((r.receivePort == 1 && r.comIrq == 4) || (r.receivePort == 2 && r.comIrq == 3))
+        text += " (Regel)";
+    return text;
+}
+
+std::string printerText(std::uint8_t printerPort) {
+    if (printerPort == 3) return "RIREZOR.PRN";
+    return "LPT" + std::to_string(printerPort);
+}
+
+void writeLineAt(Ui& ui, int line, std::string_view text) {
+    gotoXY(ui.screen, 1, line);
+    writeText(ui.screen, text);
+}
+
+void writeItem(Ui& ui, int line, std::string_view utf8Label, std::string_view value) {
+    writeLineAt(ui, line, cp437(utf8Label));
+    writeText(ui.screen, value);
+}
+
+void drawPage1(Ui& ui, const ConfigRecord& r) {
+    writeItem(ui, 2, "    [Z] - Rufnummernzuordnung      : ", onOff(r.numberAssignment));
+    writeItem(ui, 4, "    [X] - Maus-Empfindlichkeit     : ", std::to_string(r.mouseSensitivity));
+    writeItem(ui, 5, "    [S] - Sound                    : ", onOff(r.soundOn));
+    writeItem(ui, 7, "    [P] - COM-Port zur TK-Anlage   : ", portText(r.receivePort));
+    writeItem(ui, 8, "    [I] - IRQ des COM-Ports        : ", irqText(r));
+    writeItem(ui, 9,
+              "    [B] - Baud-Rate des COM-Ports  : ", " " + std::to_string(r.baudRate) + " ");
+    writeItem(ui, 10, "    [D] - Drucker-Port             : ", printerText(r.printerPort));
+    writeItem(ui, 11, "    [L] - Drucker-Zeilenzahl       : ", intText(r.printerPageLines, 3));
+    writeItem(ui, 13, "    [V] - Video-Mode               : ", r.videoHiRes ? "Hi-Res" : "Lo-Res");
+    writeLineAt(ui, 14, "    [.] - Farbgebung...");
+    writeItem(ui, 16, "    [C] - CPU-Typ (ab 386 fast)    : ", r.cpuFast ? "fast" : "slow");
+}
+
+void drawPage2(Ui& ui, const ConfigMenuContext& c) {
+    const ConfigRecord& r = c.config.record;
+    writeItem(ui, 2, "    [W] - Währung                  : ", r.currencySymbol);
+    writeItem(ui, 3,
+              "    [E] - Kosten pro Einheit ...   : ", fixed(decodeReal48(r.unitCost), 4, 3));
+    for (int g = 1; g <= GROUP_COUNT; ++g) {
+        std::string members;
+        for (std::uint8_t m : c.groups.members[g - 1])
+            if (m != 0) members += c.subscribers.codes[m].name + " ";
+        // Eight names of five characters would run past the window's edge.
+        const std::string label = "    [" + std::to_string(g) + "]. Gruppe : ";
+        writeItem(ui, 5 + g, label, members.substr(0, MENU_RIGHT - MENU_LEFT + 1 - label.size()));
+    }
+    writeItem(ui, 10, "    [T] - Anlagentyp.............. : ", c.config.pbxDisplayName);
+    writeItem(ui, 11,
+              "    [V] - Firmware-Version........ : ", std::to_string(r.firmwareVersion) + ".xx");
+    if (r.receiveProtocol == PROTOCOL_DBASE || r.receiveProtocol == PROTOCOL_TEXT) {
+        writeLineAt(ui, 13, cp437("    [P] - Empfangsprotokoll....... : "));
+        setTextColour(ui.screen, c.activeValueColour);
+        writeText(ui.screen, r.receiveProtocol == PROTOCOL_DBASE ? "dBase" : "Text");
+        setTextColour(ui.screen, WINDOW_TEXT);
+    } else {
+        writeItem(ui, 13, "    [P] - Empfangsprotokoll....... : ", "AUS");
+    }
+}
+
+void drawPage(Ui& ui, const ConfigMenuContext& c, int page) {
+    setTextColour(ui.screen, WINDOW_TEXT);
+    setBackgroundColour(ui.screen, WINDOW_BACKGROUND);
+    clearWindow(ui.screen);
+    if (page == 1)
+        drawPage1(ui, c.config.record);
+    else
+        drawPage2(ui, c);
+    writeLineAt(ui, 18, cp437("          Bitte Einstellungen ändern."));
+    writeLineAt(ui, 19, cp437("          Zurück mit ") + ENTER_SYMBOL);
+    writeLineAt(ui, 20,
+                " Seite " + std::to_string(page) + "                                  PgUp/PgDn");
+}
+
+std::string ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt) {
+    return inputText(ui, proposal, cp437(utf8Prompt));
+}
+
+void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
+    int value = 0;
+    if (readWholeNumber(ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit").substr(0, 2), value)) {
+        r.mouseSensitivity = static_cast<std::uint8_t>(value);
+        setMouseSpeed(ui, value, value);
+    } else {
+        r.mouseSensitivity = 0;
+    }
+}
+
+void editPageLines(Ui& ui, ConfigRecord& r) {
+    const std::string answer =
+        ask(ui, std::to_string(r.printerPageLines), "Seitenlänge Ihres Druckers einstellen");
+    int value = 0;
+    if (readWholeNumber(answer.substr(0, 2), value)) {
+        r.printerPageLines = static_cast<std::uint8_t>(value);
+    } else {
+        showMessage(ui, MSG_WRONG_INPUT);
+        r.printerPageLines = DEFAULT_PAGE_LINES;
+    }
+}
+
+void showVideoModeNotice(Ui& ui) {
+    clearWindow(ui.screen);
+    writeLine(ui.screen, "");
+    writeCentredLine(ui, cp437("Diese Einstellung wird erst beim"));
+    writeCentredLine(ui, cp437("nächsten Programmaufruf wirksam."));
+    writeLine(ui.screen, "");
+    writeLine(ui.screen, "");
+    writeCentredLine(ui, cp437("Weiter mit beliebiger Taste..."));
+    waitForKey(ui, 15);
+}
+
+void editCurrency(Ui& ui, ConfigRecord& r) {
+    std::string symbol = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben").substr(0, 2);
+    if (symbol.empty()) symbol = "DM";
+    if (symbol.size() == 1) symbol += ' ';
+    r.currencySymbol = symbol;
+}
+
+void editUnitCost(Ui& ui, ConfigRecord& r) {
+    const std::string proposal = removeBlanks(fixed(decodeReal48(r.unitCost), 6, 3));
+    double value = 0;
+    if (!readRealNumber(ask(ui, proposal, "Bitte Preis pro Einheit eingeben"), value)) {
+        showMessage(ui, MSG_WRONG_INPUT);
+        value = DEFAULT_UNIT_COST;
+    }
+    r.unitCost = encodeReal48(value);
+}
+
+// The next word of a group answer: the text before the first blank, which goes with it.
+std::string takeWord(std::string& rest) {
+    const size_t blank = rest.find(' ');
+    std::string word = rest.substr(0, blank);
+    rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    return word;
+}
+
+void editGroup(Ui& ui, ConfigMenuContext& c, int g) {
+    c.filters.subscriberFilter = 0;
+    auto& slots = c.groups.members[g - 1];
+    std::string proposal;
+    for (std::uint8_t m : slots) proposal += c.subscribers.codes[m].name + " ";
+    std::string rest = ask(ui, proposal.substr(0, GROUP_PROPOSAL_LENGTH),
+                           "Bitte bis zu acht Teilnehmer für Gruppe eingeben")
+                           .substr(0, GROUP_PROPOSAL_LENGTH);
+    for (std::uint8_t& slot : slots) {
+        const std::string word = upperCaseGerman(takeWord(rest).substr(0, MEMBER_WORD_LENGTH))
+                                     .substr(0, MEMBER_NAME_LENGTH);
+        slot = 0;
+        if (word.empty()) continue;
+        std::uint8_t value = 0;
+        if (parseSubscriberDesignation(ui, c.subscribers, word, value)) continue;
+        if (value >= FIRST_EXTENSION) {
+            slot = value;
+            c.filters.subscriberFilter = static_cast<std::uint8_t>(g);
+        } else if (value >= 1 && value <= GROUP_COUNT) {
+            showMessage(ui, MSG_NO_GROUPS_IN_GROUPS);
+        }
+    }
+    if (c.hooks.rebuildView) c.hooks.rebuildView(ui);
+}
+
+void cyclePbxModel(ConfigState& config) {
+    ConfigRecord& r = config.record;
+    r.pbxModel = static_cast<std::uint8_t>((r.pbxModel + 1) % 4);
+    config.pbxDisplayName = pbxDisplayName(r.pbxModel);
+}
+
+// Page 1 keys; returns true when the port, interrupt line or speed changed.
+bool handlePage1Key(Ui& ui, ConfigMenuContext& c, std::uint8_t key) {
+    ConfigRecord& r = c.config.record;
+    switch (key) {
+        case 'Z':
+            r.numberAssignment = !r.numberAssignment;
+            break;
+        case 'X':
+            editMouseSensitivity(ui, r);
+            break;
+        case 'S':
+            r.soundOn = !r.soundOn;
+            ui.settings.soundOn = r.soundOn != 0;
+            break;
+        case 'P':
+            r.receivePort = nextReceivePort(r.receivePort, c.hooks.portPresent);
+            if (r.receivePort == 1) r.comIrq = 4;
+            if (r.receivePort == 2) r.comIrq = 3;
+            return true;
+        case 'I':
+            if (!isComPort(r.receivePort)) break;
+            r.comIrq = nextComIrq(r.comIrq);
+            return true;
+        case 'B':
+            if (!isComPort(r.receivePort)) break;
+            r.baudRate = nextBaudRate(r.baudRate);
+            return true;
+        case 'D':
+            r.printerPort = static_cast<std::uint8_t>(r.printerPort == 1   ? 2
+                                                      : r.printerPort == 2 ? 3
+                                                                           : 1);
+            c.config.printerDevice = printerDeviceName(r.printerPort);
+            break;
+        case 'L':
+            editPageLines(ui, r);
+            break;
+        case 'V':
+            r.videoHiRes = !r.videoHiRes;
+            showVideoModeNotice(ui);
+            break;
+        case '.':
+            runColourSetup(ui, c.config);
+            break;
+        case 'C':
+            r.cpuFast = !r.cpuFast;
+            ui.settings.windowAnimation = r.cpuFast;
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void handlePage2Key(Ui& ui, ConfigMenuContext& c, std::uint8_t key) {
+    ConfigRecord& r = c.config.record;
+    switch (key) {
+        case 'W':
+            editCurrency(ui, r);
+            break;
+        case 'E':
+            editUnitCost(ui, r);
+            break;
+        case '1':
+        case '2':
+        case '3':
+            editGroup(ui, c, key - '0');
+            break;
+        case 'T':
+            cyclePbxModel(c.config);
+            break;
+        case 'V':
+            r.firmwareVersion = r.firmwareVersion == 1 ? 2 : r.firmwareVersion == 2 ? 1 : 2;
+            break;
+        case 'P':
+            r.receiveProtocol =
+                static_cast<std::uint8_t>(r.receiveProtocol == PROTOCOL_OFF     ? PROTOCOL_DBASE
+                                          : r.receiveProtocol == PROTOCOL_DBASE ? PROTOCOL_TEXT
+                                                                                : PROTOCOL_OFF);
+            break;
+        default:
+            break;
+    }
+}
+
+void applyPortSettings(Ui& ui, ConfigMenuContext& c) {
+    ConfigState& config = c.config;
+    ConfigRecord& r = config.record;
+    if (r.firmwareVersion == 1) r.baudRate = FIRMWARE_1_BAUD;
+    PortChange change;
+    change.oldPort = isComPort(config.receivePortInEffect) ? config.receivePortInEffect : 0;
+    change.oldIrq = config.comIrqInEffect;
+    config.receivePortInEffect = r.receivePort;
+    config.comIrqInEffect = r.comIrq;
+    change.newPort = isComPort(r.receivePort) ? r.receivePort : 0;
+    change.newIrq = r.comIrq;
+    change.baudRate = r.baudRate;
+    if (c.hooks.restartPort && (change.oldPort != 0 || change.newPort != 0))
+        c.hooks.restartPort(ui, change);
+}
+
+}  // namespace
+
+std::uint8_t nextReceivePort(std::uint8_t port, const std::function<bool(int)>& portPresent) {
+    if (port > 4) return RECEIVE_TSR;
+    for (int next = port + 1; next <= 4; ++next)
+        if (portPresent && portPresent(next)) return static_cast<std::uint8_t>(next);
+    return RECEIVE_OFFLINE;
+}
+
+std::uint8_t nextComIrq(std::uint8_t irq) {
+    static const std::uint8_t RING[] = {3, 4, 5, 7, 9, 10, 11, 12, 15};
+    constexpr int COUNT = sizeof RING;
+    for (int i = 0; i < COUNT; ++i)
+        if (RING[i] == irq) return RING[(i + 1) % COUNT];
+    return 9;
+}
+
+std::uint16_t nextBaudRate(std::uint16_t baudRate) {
+    switch (baudRate) {
+        case 2400:
+            return 4800;
+        case 4800:
+            return 9600;
+        case 9600:
+            return 2400;
+        default:
+            return 9600;
+    }
+}
+
+void openConfigurationMenu(Ui& ui, ConfigMenuContext& c) {
+    ConfigState& config = c.config;
+    config.configMenuPending = false;
+    const Real48 unitCostBefore = config.record.unitCost;
+    const std::string currencyBefore = config.record.currencySymbol;
+    bool portSettingsTouched = false;
+    int page = 1;
+
+    openWindow(ui, WINDOW_TEXT, WINDOW_BACKGROUND, MENU_LEFT, MENU_TOP, MENU_RIGHT, MENU_BOTTOM,
+               FRAME_GROW, "Konfiguration");
+    for (;;) {
+        drawPage(ui, c, page);
+        const MenuInput input = waitForMenuInput(ui, page);
+        if (input.key == KEY_ENTER) break;
+        const bool pageDown = input.key == '+' || (input.key == 0 && input.scanCode == SCAN_PGDN);
+        const bool pageUp = input.key == '-' || (input.key == 0 && input.scanCode == SCAN_PGUP);
+        if (page == 1 && pageDown) page = 2;
+        if (page == 2 && pageUp) page = 1;
+        if (input.key == 0 || input.key == '+' || input.key == '-') continue;
+        config.configChanged = true;
+        if (page == 1)
+            portSettingsTouched |= handlePage1Key(ui, c, input.key);
+        else
+            handlePage2Key(ui, c, input.key);
+    }
+    closeWindow(ui);
+
+    if (c.hooks.redrawTitleAndHeader) c.hooks.redrawTitleAndHeader(ui);
+    if (portSettingsTouched) applyPortSettings(ui, c);
+    if ((config.record.unitCost != unitCostBefore ||
+         config.record.currencySymbol != currencyBefore) &&
+        c.hooks.rebuildView)
+        c.hooks.rebuildView(ui);
+}
+
+}  // namespace rz
