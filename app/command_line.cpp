@@ -21,8 +21,7 @@ bool contains(const std::string& text, const char* option) {
 
 std::string joinedParameters(const std::vector<std::string>& arguments) {
     std::string text;
-    for (const std::string& argument : arguments)
-        text += upperCaseGerman(argument);
+    for (const std::string& argument : arguments) text += upperCaseGerman(argument);
     if (text.size() > JOINED_PARAMETERS_LENGTH) text.resize(JOINED_PARAMETERS_LENGTH);
     return text;
 }

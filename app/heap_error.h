@@ -21,13 +21,13 @@ void heapErrorHandler();
 /// when it ends. The runtime's hook takes no argument, so the scope is the one place that keeps
 /// a way to the Ui outside the objects handed round.
 class HeapErrorScope {
-public:
+  public:
     explicit HeapErrorScope(Ui& ui);
     ~HeapErrorScope();
     HeapErrorScope(const HeapErrorScope&) = delete;
     HeapErrorScope& operator=(const HeapErrorScope&) = delete;
 
-private:
+  private:
     Ui* previousUi_;
     std::new_handler previousHandler_;
 };

@@ -15,17 +15,19 @@ namespace {
 
 constexpr uint8_t UP_ARROW = 30;
 constexpr uint8_t DOWN_ARROW = 31;
-constexpr uint8_t THUMB = 254;        // ■
+constexpr uint8_t THUMB = 254;         // ■
 constexpr uint8_t SCROLL_TRACK = 176;  // ░
-constexpr uint8_t LINE = 196;         // ─
-constexpr int WARNING_COLOUR = 12;    // light red
-constexpr int BLINK = 16;             // added to a text colour
+constexpr uint8_t LINE = 196;          // ─
+constexpr int WARNING_COLOUR = 12;     // light red
+constexpr int BLINK = 16;              // added to a text colour
 
 // Columns of the hotkey letters in the menu row and the letters themselves.
 constexpr int HOTKEY_COLUMNS[] = {3, 11, 24, 29, 42, 54, 65, 77};
 constexpr char HOTKEYS[] = "QDGSFEK?";
 
-int rounded(double x) { return static_cast<int>(std::round(x)); }
+int rounded(double x) {
+    return static_cast<int>(std::round(x));
+}
 
 void setMainColours(Ui& ui) {
     setTextColour(ui.screen, ui.settings.mainTextColour);
@@ -66,13 +68,20 @@ std::string timeText(int hour, int minute) {
 
 std::string receptionTag(int mode) {
     switch (mode) {
-        case 0: return "[TSR]  ";
-        case 1: return "[COM1] ";
-        case 2: return "[COM2] ";
-        case 3: return "[COM3] ";
-        case 4: return "[COM4] ";
-        case 5: return "[offline] ";
-        default: return {};
+        case 0:
+            return "[TSR]  ";
+        case 1:
+            return "[COM1] ";
+        case 2:
+            return "[COM2] ";
+        case 3:
+            return "[COM3] ";
+        case 4:
+            return "[COM4] ";
+        case 5:
+            return "[offline] ";
+        default:
+            return {};
     }
 }
 
@@ -103,8 +112,8 @@ void drawListArea(Program& p, int rows) {
     setMainColours(ui);
     clearWindow(ui.screen);
     ListView& list = p.list;
-    list.thumbRow = thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount,
-                                list.listRows);
+    list.thumbRow =
+        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount, list.listRows);
     if (p.store.visibleCount > 0) {
         for (int v = list.firstVisibleRow; v <= list.lastVisibleRow; ++v) drawListLine(p, v);
     } else {
@@ -124,8 +133,9 @@ void drawSumLine(Program& p, int row) {
 void drawMenuBar(Program& p, int rows) {
     Ui& ui = p.ui;
     setMainColours(ui);
-    write(ui, 1, rows - 3,
-          cp437("╟───────┬───────────┬─────┬────────────┬───────────┬──────────┬──────────┬─────╢"));
+    write(
+        ui, 1, rows - 3,
+        cp437("╟───────┬───────────┬─────┬────────────┬───────────┬──────────┬──────────┬─────╢"));
     write(ui, 2, rows - 2,
           cp437(" Quit  │ Drucken.. │ EGS │ Splitten.. │ Filtern.. │ Extras.. │ Konfig.. │  ?"));
     write(ui, 2, rows - 1,
@@ -156,11 +166,14 @@ bool scrollAllowed(const ListView& list, int count, MainCommand command) {
     switch (command) {
         case MainCommand::LineUp:
         case MainCommand::PageUp:
-        case MainCommand::FirstPage: return list.firstVisibleRow > 1;
+        case MainCommand::FirstPage:
+            return list.firstVisibleRow > 1;
         case MainCommand::LineDown:
         case MainCommand::PageDown:
-        case MainCommand::LastPage: return list.lastVisibleRow < count;
-        default: return false;
+        case MainCommand::LastPage:
+            return list.lastVisibleRow < count;
+        default:
+            return false;
     }
 }
 
@@ -193,7 +206,8 @@ void scrollList(ListView& list, int count, MainCommand command) {
             l = count;
             f = count < list.listRows ? 1 : count - page;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -226,7 +240,9 @@ void drawListLine(Program& program, int v) {
             setTextColour(ui.screen, textColour);
             setBackgroundColour(ui.screen, 0);
             break;
-        case MarkState::Normal: setMainColours(ui); break;
+        case MarkState::Normal:
+            setMainColours(ui);
+            break;
         case MarkState::Marked:
             setTextColour(ui.screen, background);
             setBackgroundColour(ui.screen, textColour % 8);

@@ -16,7 +16,9 @@ constexpr int FIRST_LIST_ROW = 7;
 constexpr int INFO_LINE_ENTRY_LIMIT = 1140;
 
 /// screen rows - 15: 10 at 25 rows, 28 at 43, 35 at 50.
-constexpr int listRowsFor(int screenRows) { return screenRows - 15; }
+constexpr int listRowsFor(int screenRows) {
+    return screenRows - 15;
+}
 
 /// The list line 1..listRows that carries the scroll-bar thumb for the visible indexes
 /// first..last of count entries.

@@ -34,9 +34,13 @@ constexpr MenuField MENU_FIELDS[] = {
     {63, 72, MainCommand::ConfigMenu}, {74, 79, MainCommand::ProgramInformation},
 };
 
-bool within(int value, int first, int last) { return value >= first && value <= last; }
+bool within(int value, int first, int last) {
+    return value >= first && value <= last;
+}
 
-LeftClick command(MainCommand c) { return LeftClick{ClickTarget::Command, c, 0}; }
+LeftClick command(MainCommand c) {
+    return LeftClick{ClickTarget::Command, c, 0};
+}
 
 void openSpeedDialEditor(Program& p, int v) {
     SpeedDialEditContext context{p.directory, p.config, p.store, inputText, {}};
@@ -47,14 +51,17 @@ void openSpeedDialEditor(Program& p, int v) {
 
 void carryOutClick(Program& p, const LeftClick& click) {
     switch (click.target) {
-        case ClickTarget::SpeedDialEditor: openSpeedDialEditor(p, click.visibleIndex); break;
+        case ClickTarget::SpeedDialEditor:
+            openSpeedDialEditor(p, click.visibleIndex);
+            break;
         case ClickTarget::Subscriber: {
             const int subscriber = visibleEntry(p.store, click.visibleIndex).record.subscriber;
             if (!within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
                 showMessage(p.ui, MESSAGE_UNKNOWN_SUBSCRIBER);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -74,33 +81,60 @@ MainCommand readKeyCommand(Program& p) {
 
 MainCommand commandForKey(uint8_t key) {
     switch (key) {
-        case 'Q': return MainCommand::QuitMenu;
-        case 'D': return MainCommand::PrintMenu;
-        case 'G': return MainCommand::EgsMenu;
-        case 'S': return MainCommand::SplitMenu;
-        case 'F': return MainCommand::FilterMenu;
-        case 'E': return MainCommand::ExtrasMenu;
-        case 'K': return MainCommand::ConfigMenu;
-        case '?': return MainCommand::ProgramInformation;
-        case KEY_ENTER: return MainCommand::MemoryInformation;
-        case KEY_TAB: return MainCommand::InterfaceInformation;
-        case KEY_CTRL_E: return MainCommand::RepeatLastMessage;
-        default: return MainCommand::None;
+        case 'Q':
+            return MainCommand::QuitMenu;
+        case 'D':
+            return MainCommand::PrintMenu;
+        case 'G':
+            return MainCommand::EgsMenu;
+        case 'S':
+            return MainCommand::SplitMenu;
+        case 'F':
+            return MainCommand::FilterMenu;
+        case 'E':
+            return MainCommand::ExtrasMenu;
+        case 'K':
+            return MainCommand::ConfigMenu;
+        case '?':
+            return MainCommand::ProgramInformation;
+        case KEY_ENTER:
+            return MainCommand::MemoryInformation;
+        case KEY_TAB:
+            return MainCommand::InterfaceInformation;
+        case KEY_CTRL_E:
+            return MainCommand::RepeatLastMessage;
+        default:
+            return MainCommand::None;
     }
 }
 
 MainCommand commandForExtendedKey(const Program& program, uint8_t scanCode) {
     MainCommand c = MainCommand::None;
     switch (scanCode) {
-        case SCAN_F1: return MainCommand::ContextHelp;
-        case SCAN_F2: return MainCommand::RepeatLastMessage;
-        case SCAN_UP: c = MainCommand::LineUp; break;
-        case SCAN_DOWN: c = MainCommand::LineDown; break;
-        case SCAN_PGUP: c = MainCommand::PageUp; break;
-        case SCAN_PGDN: c = MainCommand::PageDown; break;
-        case SCAN_HOME: c = MainCommand::FirstPage; break;
-        case SCAN_END: c = MainCommand::LastPage; break;
-        default: return MainCommand::None;
+        case SCAN_F1:
+            return MainCommand::ContextHelp;
+        case SCAN_F2:
+            return MainCommand::RepeatLastMessage;
+        case SCAN_UP:
+            c = MainCommand::LineUp;
+            break;
+        case SCAN_DOWN:
+            c = MainCommand::LineDown;
+            break;
+        case SCAN_PGUP:
+            c = MainCommand::PageUp;
+            break;
+        case SCAN_PGDN:
+            c = MainCommand::PageDown;
+            break;
+        case SCAN_HOME:
+            c = MainCommand::FirstPage;
+            break;
+        case SCAN_END:
+            c = MainCommand::LastPage;
+            break;
+        default:
+            return MainCommand::None;
     }
     return scrollAllowed(program.list, program.store.visibleCount, c) ? c : MainCommand::None;
 }
@@ -181,7 +215,8 @@ MainCommand pollInput(Program& p) {
 
 void dispatchCommand(Program& p, MainCommand c) {
     switch (c) {
-        case MainCommand::QuitMenu: quitProgram(p);
+        case MainCommand::QuitMenu:
+            quitProgram(p);
         case MainCommand::ConfigMenu:
             // The menu opens once for a pending request, not on every pass.
             p.config.configMenuPending = false;
@@ -191,11 +226,16 @@ void dispatchCommand(Program& p, MainCommand c) {
         case MainCommand::PageUp:
         case MainCommand::PageDown:
         case MainCommand::FirstPage:
-        case MainCommand::LastPage: scrollList(p.list, p.store.visibleCount, c); break;
-        case MainCommand::RepeatLastMessage: showMessage(p.ui, 0); break;
+        case MainCommand::LastPage:
+            scrollList(p.list, p.store.visibleCount, c);
+            break;
+        case MainCommand::RepeatLastMessage:
+            showMessage(p.ui, 0);
+            break;
         // The menus of the other subsystems (split, filter, print, EGS, extras, configuration,
         // information windows, context help) are carried out here as they are added.
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -28,8 +28,8 @@ constexpr int MOUSE_RIGHT_PIXEL = 631;
 constexpr int MOUSE_TOP_PIXEL = 8;
 
 std::string titleText(const Program& p) {
-    return cp437("Gebührenauswertung für ") + p.config.pbxDisplayName + " (" +
-           p.ui.system.osName + ")";
+    return cp437("Gebührenauswertung für ") + p.config.pbxDisplayName + " (" + p.ui.system.osName +
+           ")";
 }
 
 void clearWorkArea(Ui& ui) {
@@ -110,6 +110,8 @@ void rebuildListView(Program& p) {
     showLastPage(p.list, p.store.visibleCount);
 }
 
-void refreshCostSettings(Program& p) { p.costs = costSettingsFromConfig(p.config.record); }
+void refreshCostSettings(Program& p) {
+    p.costs = costSettingsFromConfig(p.config.record);
+}
 
 }  // namespace rz

@@ -25,15 +25,21 @@ inline constexpr const char* PROGRAM_VERSION = "5.33";
 /// Where the charge list stands. Rows are counted as on screen; indexes are visible indexes
 /// (1..visibleCount) of the store.
 struct ListView {
-    int listRows = 10;         // list lines: screen rows - 15
-    int firstVisibleRow = 1;   // visible index on the first list line
-    int lastVisibleRow = 0;    // visible index on the last drawn list line
-    int thumbRow = 1;          // list line 1..listRows that carries the scroll-bar thumb
-    int upArrowRow = 6;        // screen rows of the scroll-bar arrows, recorded when drawn
+    int listRows = 10;        // list lines: screen rows - 15
+    int firstVisibleRow = 1;  // visible index on the first list line
+    int lastVisibleRow = 0;   // visible index on the last drawn list line
+    int thumbRow = 1;         // list line 1..listRows that carries the scroll-bar thumb
+    int upArrowRow = 6;       // screen rows of the scroll-bar arrows, recorded when drawn
     int downArrowRow = 17;
 };
 
-enum class SplitMode : std::uint8_t { None, BySubscriber, ByMonths, DeleteBeforeDate, FilteredData };
+enum class SplitMode : std::uint8_t {
+    None,
+    BySubscriber,
+    ByMonths,
+    DeleteBeforeDate,
+    FilteredData
+};
 
 /// The split menu's choice; it survives from one opening of the menu to the next.
 struct SplitSettings {
@@ -54,21 +60,21 @@ struct Program {
     FilterSettings filters;
     SubscriberTable subscribers;
     SubscriberGroups groups;
-    CostSettings costs;             // decoded from config.record; refresh after changes
-    SpeedDialDirectory directory;   // with directoryChanged and phoneBookChanged
-    LogIntakeState intake;          // nextPollTime and the receive log
+    CostSettings costs;            // decoded from config.record; refresh after changes
+    SpeedDialDirectory directory;  // with directoryChanged and phoneBookChanged
+    LogIntakeState intake;         // nextPollTime and the receive log
     ListView list;
     SplitSettings split;
 
     // Start-up switches; the command line clears or sets the first four.
-    bool fifoEnabled = true;        // the 16550 FIFO may be used ("/NoFIFO" clears it)
-    bool ctsCheckEnabled = true;    // "/NOCTS" clears it
-    bool rtsControlEnabled = true;  // "/GORTS" clears it
-    bool configPortOnly = false;    // "/EGS" sets it
-    bool parallelPrint = false;     // Ctrl-D: received PBX lines are printed as well
-    bool rtsPromptPending = true;   // the RTS prompt is still to come on the first pass
+    bool fifoEnabled = true;            // the 16550 FIFO may be used ("/NoFIFO" clears it)
+    bool ctsCheckEnabled = true;        // "/NOCTS" clears it
+    bool rtsControlEnabled = true;      // "/GORTS" clears it
+    bool configPortOnly = false;        // "/EGS" sets it
+    bool parallelPrint = false;         // Ctrl-D: received PBX lines are printed as well
+    bool rtsPromptPending = true;       // the RTS prompt is still to come on the first pass
     bool memoryTransferActive = false;  // charge data is being fetched from the memory extension
-    int activeValueColour = 4;      // "EIN" and set values in the menus
+    int activeValueColour = 4;          // "EIN" and set values in the menus
 };
 
 /// The live receive mode: 0 TSR log files, 1..4 COM1..COM4, 5 offline.

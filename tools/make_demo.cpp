@@ -15,8 +15,8 @@
 #include "charges/charge_entry.h"
 #include "charges/charge_file.h"
 #include "config/config_record.h"
-#include "directory/speed_dial_fields.h"
 #include "directory/speed_dial_directory.h"
+#include "directory/speed_dial_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 
@@ -34,9 +34,8 @@ struct Named {
 
 // Numbers with a speed-dial entry; the first belongs to project 1.
 constexpr Named DIRECTORY[] = {
-    {"0891234567", "Müller GmbH"},    {"0301112233", "Schulze & Co"},
-    {"07111234", "Stadtwerke"},       {"069987654", "Hausbank"},
-    {"0221445566", "Kanzlei Roth"},   {"040778899", "Spedition Nord"},
+    {"0891234567", "Müller GmbH"}, {"0301112233", "Schulze & Co"}, {"07111234", "Stadtwerke"},
+    {"069987654", "Hausbank"},     {"0221445566", "Kanzlei Roth"}, {"040778899", "Spedition Nord"},
 };
 constexpr const char* OTHER_NUMBERS[] = {
     "0351224466", "0911335577", "01715551234", "0761998877", "0511667788",
@@ -47,9 +46,7 @@ constexpr const char* SUBSCRIBER_NAMES[] = {"Chef", "Sekr", "Buch", "Lager", "FA
 
 struct DemoRandom {
     std::mt19937 engine{19980305};
-    int between(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(engine);
-    }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); }
 };
 
 int daysInMonth(int month) {
@@ -66,8 +63,9 @@ ChargeEntry demoCall(DemoRandom& r, int day, int month, int hour, int minute) {
     e.hour = static_cast<uint8_t>(hour);
     e.minute = static_cast<uint8_t>(minute);
     const int kind = r.between(1, 100);
-    e.callType = kind <= 70 ? CallType::Outgoing : kind <= 80 ? CallType::Incoming
-                                                              : CallType::Connected;
+    e.callType = kind <= 70   ? CallType::Outgoing
+                 : kind <= 80 ? CallType::Incoming
+                              : CallType::Connected;
     if (r.between(1, 3) == 1)
         e.number = DIRECTORY[r.between(0, std::size(DIRECTORY) - 1)].number;
     else

@@ -3,10 +3,10 @@
 // speed-dial directory and charge files written by the test, the start-up and the main loop
 // run until the program ends (or the script runs dry).
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/main_loop.h"
 #include "app/program.h"
@@ -60,8 +60,8 @@ inline std::string directoryBytes() {
         bytes.append(field.begin(), field.end());
     }
     for (int i = 0; i < 200; ++i) {
-        const NameField field = encodeNameField(i == 0 ? std::string("M\x81ller") + '\0'
-                                                       : std::string(1, '\0'));
+        const NameField field =
+            encodeNameField(i == 0 ? std::string("M\x81ller") + '\0' : std::string(1, '\0'));
         bytes.append(field.begin(), field.end());
     }
     bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
