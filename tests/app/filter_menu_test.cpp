@@ -151,6 +151,7 @@ TEST_F(FilterMenuTest, WhichKeysMarkTheConfigurationChanged) {
         {"subscriber left off", [](HeadlessBackend& b) { b.type("T\r"); }, true},
         {"S", [](HeadlessBackend& b) { b.type("S"); }, true},
         {"Del", [](HeadlessBackend& b) { b.extendedKey(SCAN_DEL); }, true},
+        {"Esc does nothing", [](HeadlessBackend& b) { b.type("\x1b"); }, false},
     };
     for (const Case& c : cases) {
         program.config.configChanged = false;
@@ -213,6 +214,16 @@ TEST_F(FilterMenuTest, ClicksActAsTheKeysOfTheirLines) {
     backend.rightClick(70, 1);  // anywhere: Enter
     runFilterMenu(program);
     EXPECT_EQ(visibleSubscribers(), (std::vector<int>{22}));
+}
+
+TEST_F(FilterMenuTest, F1ShowsTheHelpAndTheMenuStays) {
+    backend.extendedKey(SCAN_F1);
+    look([&] { EXPECT_TRUE(findOnScreen(ui, "Filter - Hilfe").found()); });
+    backend.type(" ");
+    look([&] { EXPECT_EQ(menuRow(6), "    [D]  - Datum. Ab dem     AUS"); });
+    backend.type("\r");
+    runFilterMenu(program);
+    EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
 TEST_F(FilterMenuTest, LeavingRestoresTheScreenBeneath) {

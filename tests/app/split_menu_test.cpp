@@ -60,6 +60,17 @@ TEST_F(SplitMenuTest, ShowsTheModesAndTheSelection) {
     EXPECT_EQ(windowDepth(ui), 0);
 }
 
+TEST_F(SplitMenuTest, F1ShowsTheHelpAndTheMenuStays) {
+    loadEntries("A.GEB", {JAN98});
+    backend.extendedKey(SCAN_F1);
+    look([&] { EXPECT_TRUE(findOnScreen(ui, "Splitt - Hilfe").found()); });
+    backend.type(" ");
+    look([&] { EXPECT_EQ(menuRow(8), "   [M] - Nach Monaten splitten        AUS"); });
+    backend.type("\x1b");
+    runSplitMenu(program);
+    EXPECT_EQ(backend.pendingEvents(), 0);
+}
+
 TEST_F(SplitMenuTest, ByMonthsCollectsEveryYearOfAMonth) {
     loadEntries("A.GEB", {JAN98, MAR98, JAN99});
     const std::string original = folder.read("A.GEB");
