@@ -70,9 +70,8 @@ struct ExportedEntry {
 
 ExportedEntry exported(const StoredEntry& entry, const ChargeExportSources& sources,
                        const NumberMatcher& matcher) {
-    const std::string_view number = numberText(entry.record);
-    return {entry.record, removeBlanks(number),
-            directoryName(sources.directory, matcher.find(number)),
+    return {entry.record, exportNumberText(entry.record),
+            directoryName(sources.directory, matcher.find(numberText(entry.record))),
             entryProject(entry, sources.costs)};
 }
 
@@ -82,8 +81,9 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     dbfPutValue(dbf, "TLN", encodeReal48(r.subscriber));
     dbfPutValue(dbf, "NAME", sources.subscribers.codes[r.subscriber].name);
     // The calendar year, so that the date field always holds a valid date.
-    dbfPutValue(dbf, "DATUM", twoDigits(r.day) + "." + twoDigits(r.month) + "." +
-                                  std::to_string(fullYear(r.year)));
+    dbfPutValue(
+        dbf, "DATUM",
+        twoDigits(r.day) + "." + twoDigits(r.month) + "." + std::to_string(fullYear(r.year)));
     dbfPutValue(dbf, "ZEIT", timeText(r));
     dbfPutValue(dbf, "RUFNUMMER", e.number);
     dbfPutValue(dbf, "EINHEITEN", encodeReal48(r.units));
@@ -115,11 +115,11 @@ std::string chargeTextLine(const ExportedEntry& e, const ChargeExportSources& so
     const ChargeEntry& r = e.record;
     const std::string sep(1, separator);
     std::string line = std::string(1, static_cast<char>(r.callType)) + sep +
-                       sources.subscribers.codes[r.subscriber].name + sep +
-                       std::to_string(r.day) + "." + std::to_string(r.month) + "." +
-                       std::to_string(fullYear(r.year)) + sep + timeText(r) + sep + e.number +
-                       sep + std::to_string(r.units) + sep + durationText(r) + sep +
-                       amountText(r.amountHundredths) + sep + e.target + sep;
+                       sources.subscribers.codes[r.subscriber].name + sep + std::to_string(r.day) +
+                       "." + std::to_string(r.month) + "." + std::to_string(fullYear(r.year)) +
+                       sep + timeText(r) + sep + e.number + sep + std::to_string(r.units) + sep +
+                       durationText(r) + sep + amountText(r.amountHundredths) + sep + e.target +
+                       sep;
     if (e.project == 0) return line + std::string(NO_PROJECT_TEXT);
     return line + sources.subscribers.codes[PROJECT_CODE_BASE + e.project].name + sep +
            sources.record.projects[e.project - 1].name + sep +

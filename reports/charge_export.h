@@ -26,8 +26,8 @@ constexpr std::string_view UNKNOWN_NAME_TEXT = "-?-";
 struct ChargeExportSources {
     const EntryStore& store;
     const SubscriberTable& subscribers;
-    const CostSettings& costs;     // unit cost, project rates, projects of directory entries
-    const ConfigRecord& record;    // project names
+    const CostSettings& costs;   // unit cost, project rates, projects of directory entries
+    const ConfigRecord& record;  // project names
     const SpeedDialDirectory& directory;
 };
 

@@ -78,7 +78,8 @@ double subscriberTotal(const EntryStore& store, int subscriber) {
 }
 
 void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view currencySymbol) {
-    openWindow(ui, 0, 15, 20, 13, 67, 22, FRAME_PLAIN, cp437("Verteilung Gebühren auf Tarifzeiten:"));
+    openWindow(ui, 0, 15, 20, 13, 67, 22, FRAME_PLAIN,
+               cp437("Verteilung Gebühren auf Tarifzeiten:"));
     writeLine(ui.screen, "");
     const TariffDistribution d = tariffDistribution(store);
     if (!(d.grandTotal > 0.1)) {
@@ -89,8 +90,7 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
     const std::string currency(currencySymbol);
     for (int band = 1; band <= TARIFF_BAND_COUNT; ++band)
         writeLine(ui.screen, BAND_LABELS[band] + fixed(d.bandTotal[band] / 100, 8, 2) + currency +
-                                 " = " + fixed(100 * d.bandTotal[band] / d.grandTotal, 5, 1) +
-                                 "%");
+                                 " = " + fixed(100 * d.bandTotal[band] / d.grandTotal, 5, 1) + "%");
     writeLine(ui.screen, "  " + std::string(44, RULE));
     writeLine(ui.screen, "  Summe:                   " + fixed(d.grandTotal / 100, 8, 2) +
                              currency + " = 100.0%");
@@ -98,8 +98,7 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
     closeWindow(ui);
 }
 
-void showSubscriberDistribution(Ui& ui, const EntryStore& store,
-                                const SubscriberTable& subscribers,
+void showSubscriberDistribution(Ui& ui, const EntryStore& store, const SubscriberTable& subscribers,
                                 std::string_view currencySymbol) {
     std::vector<int> listed;
     for (int s = FIRST_LISTED_SUBSCRIBER; s <= LAST_LISTED_SUBSCRIBER; ++s)

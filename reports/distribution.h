@@ -38,8 +38,7 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
 /// The window "Aufteilung auf Teilnehmer:" with one line for every known subscriber 5..99, until
 /// a key. When they do not fit on the screen, the window shows them page by page, each page
 /// until a key.
-void showSubscriberDistribution(Ui& ui, const EntryStore& store,
-                                const SubscriberTable& subscribers,
+void showSubscriberDistribution(Ui& ui, const EntryStore& store, const SubscriberTable& subscribers,
                                 std::string_view currencySymbol);
 
 /// The window "Ausgleichsbuchung einfügen" until a key.

@@ -18,7 +18,7 @@ namespace {
 const std::string NUL(1, '\0');
 
 ChargeEntry chargeEntry(CallType type, int subscriber, int day, int month, int year, int hour,
-                   int minute, std::string number, int units, uint32_t hundredths) {
+                        int minute, std::string number, int units, uint32_t hundredths) {
     ChargeEntry e;
     e.callType = type;
     e.subscriber = static_cast<uint8_t>(subscriber);
@@ -61,9 +61,10 @@ struct ChargeExport : ::testing::Test {
         add(chargeEntry(CallType::Outgoing, 21, 5, 3, 98, 9, 5, "07114711", 12, 145), 7);
         add(chargeEntry(CallType::Incoming, 22, 1, 1, 5, 0, 0, "", 0, 0), 0);
         add(chargeEntry(CallType::Compensation, 22, 2, 11, 126, 14, 30, std::string(15, ' '), 3,
-                    70000),
+                        70000),
             0);
-        ChargeEntry memory = chargeEntry(CallType::Memory, 255, 31, 12, 99, 23, 59, "0221999", 0, 121);
+        ChargeEntry memory =
+            chargeEntry(CallType::Memory, 255, 31, 12, 99, 23, 59, "0221999", 0, 121);
         memory.durationHours = 1;
         memory.durationMinutes = 5;
         memory.durationSeconds = 7;
@@ -105,8 +106,9 @@ TEST(ChargeExportNames, BaseNameAndNumberText) {
     EXPECT_EQ(exportNumberText(compensation), "[-Ausgleich-]");
     EXPECT_EQ(exportNumberText(chargeEntry(CallType::Outgoing, 21, 1, 1, 98, 0, 0, "", 0, 0)),
               "[--privat--]");
-    EXPECT_EQ(exportNumberText(chargeEntry(CallType::Outgoing, 21, 1, 1, 98, 0, 0, "0711 123", 0, 0)),
-              "0711123");
+    EXPECT_EQ(
+        exportNumberText(chargeEntry(CallType::Outgoing, 21, 1, 1, 98, 0, 0, "0711 123", 0, 0)),
+        "0711123");
 }
 
 TEST_F(ChargeExport, TextFileWithSemicolons) {
@@ -177,8 +179,8 @@ TEST_F(ChargeExport, DbaseFileHoldsTheThirteenFieldsOfEveryEntry) {
     ASSERT_NE(handle, nullptr);
     ASSERT_EQ(DBFGetRecordCount(handle), 4);
     ASSERT_EQ(DBFGetFieldCount(handle), 13);
-    const char* names[] = {"TYP",  "TLN",       "NAME",    "DATUM",     "ZEIT",
-                           "RUFNUMMER", "EINHEITEN", "DAUER", "RIREZOR", "ZIEL",
+    const char* names[] = {"TYP",       "TLN",       "NAME",      "DATUM",   "ZEIT",
+                           "RUFNUMMER", "EINHEITEN", "DAUER",     "RIREZOR", "ZIEL",
                            "PROJ.-NR.", "PROJEKT",   "PROJ.-GEB."};
     for (int i = 0; i < 13; ++i) {
         char name[12] = {};

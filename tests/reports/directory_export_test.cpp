@@ -100,9 +100,9 @@ TEST_F(DirectoryExport, DbaseFile) {
     const std::string bytes = dir.read("EURACOM.DBF");
     const size_t header = 3 * 32 + 33;
     ASSERT_EQ(bytes.size(), header + 4 * 60 + 1);
-    EXPECT_EQ(bytes.substr(header + 60, 60),
-              " #106" + std::string("0221456") + std::string(18, ' ') + "Bernd Bauer" +
-                  std::string(19, ' '));
+    EXPECT_EQ(bytes.substr(header + 60, 60), " #106" + std::string("0221456") +
+                                                 std::string(18, ' ') + "Bernd Bauer" +
+                                                 std::string(19, ' '));
     EXPECT_EQ(bytes.back(), '\x1A');
 
     DBFHandle handle = DBFOpen(dir.path("EURACOM.DBF").c_str(), "rb");

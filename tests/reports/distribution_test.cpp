@@ -56,9 +56,9 @@ TEST(TariffDistribution, AConnectionCountsWhollyInTheBandOfItsEndHour) {
         int hour, minute, band;
     };
     const Case cases[] = {
-        {4, 59, 1},  {5, 0, 2},   {1, 30, 6},  {21, 0, 6},  {2, 0, 1},  {8, 59, 2},
-        {9, 0, 3},   {11, 59, 3}, {12, 0, 4},  {17, 59, 4}, {18, 0, 5}, {20, 59, 5},
-        {23, 59, 6}, {0, 0, 6},   {1, 59, 6},  {24, 0, 0},  {99, 0, 0},
+        {4, 59, 1},  {5, 0, 2},   {1, 30, 6}, {21, 0, 6},  {2, 0, 1},  {8, 59, 2},
+        {9, 0, 3},   {11, 59, 3}, {12, 0, 4}, {17, 59, 4}, {18, 0, 5}, {20, 59, 5},
+        {23, 59, 6}, {0, 0, 6},   {1, 59, 6}, {24, 0, 0},  {99, 0, 0},
     };
     for (const Case& c : cases) {
         const TariffDistribution d =
@@ -71,15 +71,14 @@ TEST(TariffDistribution, AConnectionCountsWhollyInTheBandOfItsEndHour) {
 }
 
 TEST(TariffDistribution, EveryTypeCountsInTheTotalButOnlyGAndMInTheBands) {
-    const EntryStore store = storeOf({
-        entry(CallType::Outgoing, 21, 10, 0, 150),
-        entry(CallType::Compensation, 21, 10, 0, 50),
-        entry(CallType::Memory, 22, 3, 0, 70000),  // 700.00 counts in full
-        entry(CallType::Incoming, 22, 10, 0, 7),
-        entry(CallType::Connected, 22, 10, 0, 3),
-        entry(CallType::Outgoing, 22, 13, 0, 999),  // not visible
-    },
-                                     {0, 1, 2, 3, 4});
+    const EntryStore store = storeOf(
+        {
+            entry(CallType::Outgoing, 21, 10, 0, 150), entry(CallType::Compensation, 21, 10, 0, 50),
+            entry(CallType::Memory, 22, 3, 0, 70000),  // 700.00 counts in full
+            entry(CallType::Incoming, 22, 10, 0, 7), entry(CallType::Connected, 22, 10, 0, 3),
+            entry(CallType::Outgoing, 22, 13, 0, 999),  // not visible
+        },
+        {0, 1, 2, 3, 4});
     const TariffDistribution d = tariffDistribution(store);
     EXPECT_EQ(d.grandTotal, 150 + 50 + 70000 + 7 + 3);
     EXPECT_EQ(d.bandTotal[3], 150);
@@ -117,8 +116,8 @@ TEST(TariffDistribution, WindowShowsBandsSharesAndSum) {
 
 TEST(TariffDistribution, ACompensationEntryCountsInTheSumOnly) {
     HeadlessUi h;
-    const EntryStore store = storeOf({entry(CallType::Compensation, 21, 10, 0, 50),
-                                      entry(CallType::Outgoing, 21, 22, 30, 150)});
+    const EntryStore store = storeOf(
+        {entry(CallType::Compensation, 21, 10, 0, 50), entry(CallType::Outgoing, 21, 22, 30, 150)});
     std::string band6, sum;
     h.backend.inspect([&] {
         band6 = area(h.ui, 19, 20, 67);
@@ -167,14 +166,15 @@ TEST_F(SubscriberDistribution, KnownSubscribersFiveToNinetyNineWithTheirVisibleS
     for (const int code : {5, 21, 22, 30, 3, 255}) subscribers.codes[code].known = true;
     setSubscriberName(subscribers, 22, "Chef");
     // Groups (3), projects (101..125, known from the start) and 255 are not listed.
-    const EntryStore store = storeOf({
-        entry(CallType::Outgoing, 21, 10, 0, 145),
-        entry(CallType::Incoming, 21, 10, 0, 30),  // every type counts
-        entry(CallType::Compensation, 22, 10, 0, 70000),
-        entry(CallType::Outgoing, 255, 10, 0, 500),
-        entry(CallType::Outgoing, 21, 10, 0, 1000),  // hidden by the filter
-    },
-                                     {0, 1, 2, 3});
+    const EntryStore store = storeOf(
+        {
+            entry(CallType::Outgoing, 21, 10, 0, 145),
+            entry(CallType::Incoming, 21, 10, 0, 30),  // every type counts
+            entry(CallType::Compensation, 22, 10, 0, 70000),
+            entry(CallType::Outgoing, 255, 10, 0, 500),
+            entry(CallType::Outgoing, 21, 10, 0, 1000),  // hidden by the filter
+        },
+        {0, 1, 2, 3});
     show(store, 8);
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "",
