@@ -36,6 +36,20 @@ void waitToContinue(Ui& ui) {
     waitForKey(ui, CONTINUE_SECONDS);
 }
 
+// Writes the images through a replacement of name, a "." for each; the I/O result code.
+int replaceWithImages(Ui& ui, const std::string& name,
+                      const std::vector<const ChargeRecordBytes*>& images) {
+    FileReplacement replacement(name);
+    int result = replacement.begin();
+    for (size_t i = 0; i < images.size() && result == IO_OK; ++i) {
+        result = replacement.file().write(images[i]->data(), images[i]->size());
+        if (result == IO_OK) writeText(ui.screen, ".");
+    }
+    if (result == IO_OK) return replacement.commit();
+    replacement.abandon();
+    return result;
+}
+
 // The store no longer matches a current file that a split or save has just written.
 void reloadStore(Program& p, bool verbose) {
     releaseEntries(p.store);
@@ -44,29 +58,19 @@ void reloadStore(Program& p, bool verbose) {
 }
 
 // Writes the image of every store entry that select picks into the split file name, a "." on
-// screen for each; a file without records is erased again. Errors are shown under errorName.
+// screen for each; a file without records is erased again. Errors are shown under errorName and
+// leave an earlier file of that name as it was.
 void writeSplitFile(Program& p, const std::string& name, std::string_view errorName,
                     const std::vector<ChargeRecordBytes>& images,
                     const std::function<bool(const ChargeEntry&)>& select, bool& wroteCurrent) {
     Ui& ui = p.ui;
     writeText(ui.screen, "F: " + name + " ");
     wroteCurrent = wroteCurrent || isCurrentChargeFile(p.store, name);
-    DosFile file;
-    int result = file.open(name, OpenMode::Create);
-    if (showDosError(ui, result, errorName)) {
-        file.setBuffered(true);
-        int written = 0;
-        for (size_t i = 0; i < images.size() && result == IO_OK; ++i) {
-            if (!select(p.store.entries[i].record)) continue;
-            result = file.write(images[i].data(), images[i].size());
-            if (result != IO_OK) break;
-            writeText(ui.screen, ".");
-            ++written;
-        }
-        const int closed = file.close();
-        showDosError(ui, result != IO_OK ? result : closed, errorName);
-        if (written == 0) eraseFile(name);
-    }
+    std::vector<const ChargeRecordBytes*> selected;
+    for (size_t i = 0; i < images.size(); ++i)
+        if (select(p.store.entries[i].record)) selected.push_back(&images[i]);
+    if (showDosError(ui, replaceWithImages(ui, name, selected), errorName) && selected.empty())
+        eraseFile(name);
     writeLine(ui.screen, "");
 }
 
@@ -101,20 +105,6 @@ std::uint16_t keptNewEntries(const EntryStore& store, std::int32_t splitDateKey)
     for (int i = store.totalCount - store.newCount; i < store.totalCount; ++i)
         if (keptByDateDeletion(store.entries[i].record, splitDateKey)) ++kept;
     return kept;
-}
-
-// Writes the images through a replacement of name, a "." for each; the I/O result code.
-int replaceWithImages(Ui& ui, const std::string& name,
-                      const std::vector<const ChargeRecordBytes*>& images) {
-    FileReplacement replacement(name);
-    int result = replacement.begin();
-    for (size_t i = 0; i < images.size() && result == IO_OK; ++i) {
-        result = replacement.file().write(images[i]->data(), images[i]->size());
-        if (result == IO_OK) writeText(ui.screen, ".");
-    }
-    if (result == IO_OK) return replacement.commit();
-    replacement.abandon();
-    return result;
 }
 
 }  // namespace
