@@ -49,6 +49,12 @@ ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry) {
     return b;
 }
 
+std::int32_t signedAmountHundredths(const ChargeEntry& entry) {
+    const auto amount = static_cast<std::int32_t>(entry.amountHundredths & 0xFFFFFF);
+    if (entry.callType == CallType::Compensation && (amount & 0x800000)) return amount - 0x1000000;
+    return amount;
+}
+
 ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
     ChargeEntry e;
     e.marker = static_cast<char>(b[AT_MARKER]);

@@ -52,6 +52,10 @@ struct ChargeEntry {
     bool operator==(const ChargeEntry&) const = default;
 };
 
+/// The amount in hundredths with its sign. A compensation booking may carry a negative
+/// difference, stored as its low 24 bits; every other entry's amount is unsigned.
+std::int32_t signedAmountHundredths(const ChargeEntry& entry);
+
 using ChargeRecordBytes = std::array<std::uint8_t, CHARGE_RECORD_SIZE>;
 
 /// The byte image of an entry. A number longer than 15 characters is cut to 15; an amount above

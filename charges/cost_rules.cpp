@@ -34,7 +34,7 @@ std::uint32_t entryUnits(const ChargeEntry& entry, const CostSettings& costs) {
 
 double entryAmount(const ChargeEntry& entry, int project, const CostSettings& costs) {
     const double base = project != 0 ? entryUnits(entry, costs) * costs.projectRates[project]
-                                     : entry.amountHundredths / 100.0;
+                                     : signedAmountHundredths(entry) / 100.0;
     return withFactor(entry, base, costs);
 }
 

@@ -88,7 +88,7 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     dbfPutValue(dbf, "RUFNUMMER", e.number);
     dbfPutValue(dbf, "EINHEITEN", encodeReal48(r.units));
     dbfPutValue(dbf, "DAUER", durationText(r));
-    dbfPutValue(dbf, "RIREZOR", encodeReal48(r.amountHundredths / 100.0));
+    dbfPutValue(dbf, "RIREZOR", encodeReal48(signedAmountHundredths(r) / 100.0));
     dbfPutValue(dbf, "ZIEL", e.target);
     dbfPutValue(dbf, "PROJ.-NR.", encodeReal48(e.project));
     if (e.project != 0) {
@@ -100,8 +100,10 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     }
 }
 
-std::string amountText(uint32_t hundredths) {
-    return std::to_string(hundredths / 100) + "," + twoDigits(hundredths % 100);
+std::string amountText(int32_t hundredths) {
+    const std::string sign = hundredths < 0 ? "-" : "";
+    const int32_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    return sign + std::to_string(magnitude / 100) + "," + twoDigits(magnitude % 100);
 }
 
 std::string rateText(double rate) {
@@ -118,7 +120,7 @@ std::string chargeTextLine(const ExportedEntry& e, const ChargeExportSources& so
                        sources.subscribers.codes[r.subscriber].name + sep + std::to_string(r.day) +
                        "." + std::to_string(r.month) + "." + std::to_string(fullYear(r.year)) +
                        sep + timeText(r) + sep + e.number + sep + std::to_string(r.units) + sep +
-                       durationText(r) + sep + amountText(r.amountHundredths) + sep + e.target +
+                       durationText(r) + sep + amountText(signedAmountHundredths(r)) + sep + e.target +
                        sep;
     if (e.project == 0) return line + std::string(NO_PROJECT_TEXT);
     return line + sources.subscribers.codes[PROJECT_CODE_BASE + e.project].name + sep +

@@ -14,7 +14,6 @@ namespace rz {
 
 namespace {
 
-constexpr uint32_t AMOUNT_MASK = 0xFFFFFF;  // the amount is a 24-bit field of the record
 constexpr int FIRST_LISTED_SUBSCRIBER = 5;
 constexpr int LAST_LISTED_SUBSCRIBER = 99;
 constexpr int MESSAGE_NO_DISTRIBUTION = 25;
@@ -31,7 +30,7 @@ constexpr const char* BAND_LABELS[TARIFF_BAND_COUNT + 1] = {
 };
 
 double entryValue(const ChargeEntry& entry) {
-    return entry.amountHundredths & AMOUNT_MASK;
+    return signedAmountHundredths(entry);
 }
 
 std::string fixed(double value, int width, int decimals) {

@@ -67,6 +67,12 @@ TEST(CostRules, AmountOfOneEntry) {
         {"other subscribers use code 5", entry(CallType::Outgoing, 5, 1, 100), 0, 3.0, 1, "3.00"},
         {"no unit limit in the line", entry(CallType::Outgoing, 21, 30001, 0), 3, 1.0, 30001,
          "6000.20"},
+        // A compensation with fewer PBX units' worth of money stores the negative difference
+        // as its low 24 bits; only this type reads them back with their sign.
+        {"negative compensation difference", entry(CallType::Compensation, 21, 3, 0xFFFF9C), 0,
+         1.0, 3, "-1.00"},
+        {"outgoing amounts stay unsigned", entry(CallType::Outgoing, 21, 3, 0xFFFF9C), 0, 1.0, 3,
+         "167771.16"},
     };
     for (const Case& c : cases) {
         CostSettings settings = costs();
