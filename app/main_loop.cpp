@@ -5,6 +5,7 @@
 #include "charges/entry_marks.h"
 #include "directory/directory_editor.h"
 #include "ui/error_catalog.h"
+#include "ui/help_screens.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
 #include "ui/mouse_layer.h"
@@ -43,7 +44,7 @@ LeftClick command(MainCommand c) {
 }
 
 void openSpeedDialEditor(Program& p, int v) {
-    SpeedDialEditContext context{p.directory, p.config, p.store, inputText, {}};
+    SpeedDialEditContext context{p.directory, p.config, p.store, inputText, showEditorHelp};
     editSpeedDial(p.ui, context, v, {});
     refreshCostSettings(p);
     rebuildListView(p);
