@@ -19,7 +19,6 @@ namespace {
 
 constexpr int PIXELS_PER_CELL = 8;
 constexpr int SCROLL_BAR_COLUMN = 77;  // from 0
-constexpr int UP_ARROW_ROW = 5;        // from 0
 constexpr int FIRST_LINE_ROW = 6;      // from 0: the first list line
 
 struct MenuField {
@@ -147,16 +146,17 @@ LeftClick evaluateLeftClick(const Program& program, int column, int row) {
     const bool upOffered = list.firstVisibleRow > 1;
     const bool downOffered = list.lastVisibleRow < count;
     const int thumbRow = list.thumbRow + FIRST_LINE_ROW - 1;
-    const int downArrowRow = rows - 9;
+    const int upArrowRow = list.upArrowRow - 1;  // rows from 0, as the mouse counts
+    const int downArrowRow = list.downArrowRow - 1;
 
     if (row == rows - 3) {
         for (const MenuField& field : MENU_FIELDS)
             if (within(column, field.first, field.last)) return command(field.command);
     }
     if (column == SCROLL_BAR_COLUMN) {
-        if (row == UP_ARROW_ROW && upOffered) return command(MainCommand::LineUp);
+        if (row == upArrowRow && upOffered) return command(MainCommand::LineUp);
         if (row == downArrowRow && downOffered) return command(MainCommand::LineDown);
-        if (row > UP_ARROW_ROW && row < thumbRow && upOffered) return command(MainCommand::PageUp);
+        if (row > upArrowRow && row < thumbRow && upOffered) return command(MainCommand::PageUp);
         if (row > thumbRow && row < downArrowRow && downOffered)
             return command(MainCommand::PageDown);
     }
