@@ -5,6 +5,7 @@
 #include <string>
 
 #include "charges/charge_file.h"
+#include "charges/filter_bounds.h"
 #include "charges/view.h"
 #include "platform/cp437.h"
 #include "tests/acquisition/pbx_lines.h"
@@ -27,6 +28,8 @@ ChargeEntry call(std::uint8_t subscriber, std::uint16_t units, std::uint32_t amo
     e.day = 2;
     e.month = 3;
     e.year = 124;
+    e.hour = 11;
+    e.minute = 20;
     e.number = "0301234";
     e.units = units;
     e.amountHundredths = amount;
@@ -67,6 +70,7 @@ TEST(InternalSums, OwnSumsCountVisibleEntriesOfEveryType) {
         store.entries.push_back({e});
     }
     FilterSettings filters;
+    computeFilterBounds(filters);
     fillView(store, filters, {}, {});
     EXPECT_EQ(ownSums(store, 21).units, 18);
     EXPECT_EQ(ownSums(store, 21).amountHundredths, 217);
@@ -128,6 +132,7 @@ class SubscriberSumWindow : public ::testing::Test {
   protected:
     SubscriberSumWindow() {
         h.backend.setStartTime(BOOKING_TIME);
+        computeFilterBounds(filters);
         subscribers.codes[21].name = "Chef";
         add(call(21, 1000, 10000));
         add(call(22, 50, 605));
@@ -201,6 +206,7 @@ TEST_F(SubscriberSumWindow, CompensationIsBookedIntoTheReceiveLogAtTheMomentOfBo
 
 TEST_F(SubscriberSumWindow, FilteredOutSubscriberIsCompensatedInFull) {
     filters.subscriberFilter = 12;
+    computeFilterBounds(filters);
     fillView(store, filters, {}, {});
     std::string confirmation;
     h.backend.type("J");

@@ -97,24 +97,6 @@ TEST(PbxLineKinds, AlignmentPutsTheKindLetterIntoColumnTwo) {
     EXPECT_EQ(line, G_LINE);
 }
 
-ChargeEntry expectedEntry(CallType type, std::uint8_t subscriber, std::uint8_t day,
-                          std::uint8_t month, std::uint8_t year, std::uint8_t hour,
-                          std::uint8_t minute, const std::string& number, std::uint16_t units,
-                          std::uint32_t amount) {
-    ChargeEntry e;
-    e.callType = type;
-    e.subscriber = subscriber;
-    e.day = day;
-    e.month = month;
-    e.year = year;
-    e.hour = hour;
-    e.minute = minute;
-    e.number = number;
-    e.units = units;
-    e.amountHundredths = amount;
-    return e;
-}
-
 struct ChargeCase {
     const char* what;
     std::string line;
@@ -127,42 +109,39 @@ struct ChargeCase {
 TEST(PbxLineKinds, ChargeLineFieldsByColumn) {
     using C = CallType;
     const ChargeCase cases[] = {
-        {"G line", G_LINE, expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 145),
-         false, "   12", "   1,45"},
+        {"G line", G_LINE, gLineEntry(), false, "   12", "   1,45"},
         {"amount 12,34 after two blanks",
          " G  21 | 03.02.97  14:05 | 0301234567      |    12 |    12,34",
-         expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 1234), false, "   12",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 1234), false, "   12",
          "  12,34"},
         {"units -1", " G  21 | 03.02.97  14:05 | 0301234567      |    -1 |     0,00",
-         expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), false, "   -1",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), false, "   -1",
          "   0,00"},
         {"blanks inside the number",
          " G  21 | 03.02.97  14:05 | 030 123 4567 89 |   120 |  1234,56",
-         expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "030123456789", 120, 123456), false,
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "030123456789", 120, 123456), false,
          "  120", "1234,56"},
         {"K line with digits where a G line has units and amount",
          " K  23 | 03.02.97  14:07 | 0891234         |    12 |     1,45",
-         expectedEntry(C::Incoming, 23, 3, 2, 97, 14, 7, "0891234", 0, 0), false, "0", "0,00"},
-        {"K line from AVA", K_AVA_LINE,
-         expectedEntry(C::Incoming, 255, 3, 2, 97, 14, 7, "0891234", 0, 0), false, "0", "0,00"},
-        {"V line", V_LINE, expectedEntry(C::Connected, 22, 4, 2, 97, 9, 30, "040998877", 0, 0),
-         false, "0", "0,00"},
+         entryOf(C::Incoming, 23, 3, 2, 97, 14, 7, "0891234", 0, 0), false, "0", "0,00"},
+        {"K line from AVA", K_AVA_LINE, kAvaLineEntry(), false, "0", "0,00"},
+        {"V line", V_LINE, vLineEntry(), false, "0", "0,00"},
         {"month that does not convert",
          " G  21 | 03.0x.97  14:05 | 0301234567      |    12 |     1,45",
-         expectedEntry(C::Outgoing, 21, 3, 0, 97, 14, 5, "0301234567", 12, 145), true, "   12",
+         entryOf(C::Outgoing, 21, 3, 0, 97, 14, 5, "0301234567", 12, 145), true, "   12",
          "   1,45"},
         {"subscriber that does not convert", " V  2x | 04.02.97  09:30 | 040998877       |",
-         expectedEntry(C::Connected, 0, 4, 2, 97, 9, 30, "040998877", 0, 0), true, "0", "0,00"},
+         entryOf(C::Connected, 0, 4, 2, 97, 9, 30, "040998877", 0, 0), true, "0", "0,00"},
         {"units that do not convert",
          " G  21 | 03.02.97  14:05 | 0301234567      |   1 2 |     1,45",
-         expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "  1 2",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "  1 2",
          "   1,45"},
         {"G line cut after the number", " G  21 | 03.02.97  14:05 | 0301234567      |",
-         expectedEntry(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), true, "", ","},
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), true, "", ","},
         {"line of a kind letter only", " G",
-         expectedEntry(C::Outgoing, 0, 0, 0, 0, 0, 0, "", 0, 0), true, "", ","},
+         entryOf(C::Outgoing, 0, 0, 0, 0, 0, 0, "", 0, 0), true, "", ","},
         {"subscriber 300 keeps its low 8 bits", " V 300 | 04.02.97  09:30 | 040998877       |",
-         expectedEntry(C::Connected, 44, 4, 2, 97, 9, 30, "040998877", 0, 0), false, "0", "0,00"},
+         entryOf(C::Connected, 44, 4, 2, 97, 9, 30, "040998877", 0, 0), false, "0", "0,00"},
     };
     SubscriberTable subscribers;
     for (const ChargeCase& c : cases) {
@@ -203,20 +182,7 @@ TEST(PbxLineKinds, ChargeLineTextsForTheProtocol) {
 }
 
 TEST(PbxLineKinds, MemoryLineFieldsByColumn) {
-    ChargeEntry expected;
-    expected.callType = CallType::Memory;
-    expected.subscriber = 21;
-    expected.day = 3;
-    expected.month = 2;
-    expected.year = 97;
-    expected.hour = 14;
-    expected.minute = 5;
-    expected.durationHours = 0;
-    expected.durationMinutes = 3;
-    expected.durationSeconds = 27;
-    expected.number = "0301234567";
-    expected.units = 12;
-    expected.amountHundredths = 145;
+    ChargeEntry expected = memoryLineEntry();
     EXPECT_EQ(parseMemoryLine(MEMORY_LINE), expected);
 
     // Minutes of 60 and more are reduced below 60; fields that do not convert are 0.

@@ -1,6 +1,11 @@
 #pragma once
 // Lines as the PBX prints them on its printer port, column for column.
 
+#include <cstdint>
+#include <string>
+
+#include "charges/charge_entry.h"
+
 namespace rz::pbx_lines {
 
 // Charge lines: kind in column 2, subscriber 4-6, first "|" in 8, date 10-17, time 20-24,
@@ -22,5 +27,40 @@ inline constexpr const char* SUBSCRIBER_SUM = "Tln 21 Einh:    1234 Betrag:   14
 inline constexpr const char* PBX_SUM = "Anlagen Summe Einh:   12345 Betrag:  1493,75 DM";
 
 inline constexpr const char* NOTICE = "Achtung ! Drucker nicht bereit";
+
+inline ChargeEntry entryOf(CallType type, std::uint8_t subscriber, std::uint8_t day,
+                           std::uint8_t month, std::uint8_t year, std::uint8_t hour,
+                           std::uint8_t minute, const std::string& number, std::uint16_t units = 0,
+                           std::uint32_t amount = 0) {
+    ChargeEntry e;
+    e.callType = type;
+    e.subscriber = subscriber;
+    e.day = day;
+    e.month = month;
+    e.year = year;
+    e.hour = hour;
+    e.minute = minute;
+    e.number = number;
+    e.units = units;
+    e.amountHundredths = amount;
+    return e;
+}
+
+// The entries of the lines above.
+inline ChargeEntry gLineEntry() {
+    return entryOf(CallType::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 145);
+}
+inline ChargeEntry kAvaLineEntry() {
+    return entryOf(CallType::Incoming, 255, 3, 2, 97, 14, 7, "0891234");
+}
+inline ChargeEntry vLineEntry() {
+    return entryOf(CallType::Connected, 22, 4, 2, 97, 9, 30, "040998877");
+}
+inline ChargeEntry memoryLineEntry() {
+    ChargeEntry e = entryOf(CallType::Memory, 21, 3, 2, 97, 14, 5, "0301234567", 12, 145);
+    e.durationMinutes = 3;
+    e.durationSeconds = 27;
+    return e;
+}
 
 }  // namespace rz::pbx_lines

@@ -1,0 +1,60 @@
+#pragma once
+// The PBX's printer-port output, line by line: processPbxLine reads one line from the serial
+// driver with the reader of the configured firmware, recognises its kind and acts on it.
+// Charge lines and the lines of a memory printout become entries of "RIREZOR.LOG"
+// (appendToReceiveLog), sum lines are compared with the program's own figures, notices are
+// shown, and a line of no known kind is repaired when its columns merely slipped.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "acquisition/log_intake.h"
+#include "acquisition/receive_protocol.h"
+#include "acquisition/serial_port.h"
+#include "charges/entry_store.h"
+#include "charges/subscriber_table.h"
+#include "config/config_record.h"
+#include "directory/speed_dial_directory.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+/// The byte with which a PBX of firmware 2 says that the PC is on its configuration port.
+constexpr char CONFIG_PORT_SIGN = '\xE6';
+/// The printer echo puts this in front of every line.
+inline constexpr const char* ECHO_INDENT = "    ";
+
+struct PbxLineState {
+    std::string lastPbxLine;            // the line processed last; stays after the call
+    bool memoryTransferActive = false;  // a memory printout is coming in (its header was seen)
+};
+
+/// Prints text on the configured printer as one job: opens the printer output (a printer that
+/// is not ready is shown under "Printer" and nothing is printed), writes text, closes it.
+using PrinterEcho = std::function<void(Ui&, std::string_view text)>;
+
+/// What processPbxLine works with, handed over by the main program.
+struct PbxLineContext {
+    Ui& ui;
+    SerialPort& serial;
+    PbxLineState& state;
+    bool& connectedToPrinterPort;  // false while the cable is on the configuration port
+    bool parallelPrint;            // received lines are also printed
+    const ConfigRecord& config;    // firmware, receive protocol, currency, projects
+    EntryStore& store;             // the visible entries for the sums; the current charge file
+    const SubscriberTable& subscribers;
+    const SpeedDialDirectory& directory;
+    LogIntakeState& intake;
+    ProtocolTable* dbaseProtocol = nullptr;  // the dBase writer for "GEB-PROT.DBF"
+    PrinterEcho printEcho;                   // required while parallelPrint is set
+};
+
+/// Reads and handles one line; call it while dataAvailable. A serial error left by the last
+/// read is shown first (message 7) and nothing is read then.
+///
+/// A memory header that empties the current charge file also empties the store, so that the
+/// list no longer shows what is gone from the disk; the caller redraws.
+void processPbxLine(PbxLineContext& context);
+
+}  // namespace rz
