@@ -1,0 +1,124 @@
+#pragma once
+// The serial driver of the program: one installed port COM1..COM4 (platform/serial_device.h says
+// which device each one is), a reader thread that fills the 1024-byte receive ring in place of
+// the UART's interrupt handler, sending by polling, RTS as receive flow control, and every
+// failure reported as serialErrorFlag plus serialErrorText for the caller to show.
+//
+// Waits run on the clock of ui.backend and give the processor back through releaseTimeSlice
+// while nothing has arrived, so they take no real time on the headless backend. All texts are
+// code page 437.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/serial_device.h"
+#include "ui/ui.h"
+
+namespace rz {
+
+/// A receive wait ends after 4 s of the seconds clock: 3 to 4 s of silence.
+constexpr int RECEIVE_WAIT_SECONDS = 4;
+/// Transmit readiness is looked at this many times, 1 ms apart.
+constexpr int TRANSMIT_POLLS = 1000;
+/// The longest line readLine and readEscapedLine collect.
+constexpr size_t MAX_LINE = 255;
+constexpr size_t SERIAL_ERROR_TEXT_SIZE = 80;
+
+/// What the program knows of COMn from the start: its device, whether it is there and the base
+/// address the interface window shows.
+struct SerialPortEntry {
+    SerialDeviceSetting setting;
+    bool present = false;
+    uint16_t baseAddress = 0;
+};
+using SerialPortTable = std::array<SerialPortEntry, 4>;
+
+/// Reads RIREZOR_COM1..RIREZOR_COM4 and looks once at each device (at program start).
+SerialPortTable scanSerialPorts();
+
+using SerialDeviceOpener =
+    std::function<std::unique_ptr<SerialDevice>(const SerialDeviceSetting&, SerialError&)>;
+
+struct SerialPort {
+    SerialPortTable ports{};  // COM1..COM4; absent until scanned
+    SerialDeviceOpener openDevice = openSerialDevice;
+    int activePort = 1;                    // the port of the last installPort
+    std::unique_ptr<SerialDevice> device;  // the installed line; none when not open
+    bool fifoPresent = false;              // found at configurePort
+    bool serialErrorFlag = false;
+    std::string serialErrorText;  // the reason; empty when none
+};
+
+/// The texts of a device that could not be opened or set up (code page 437).
+std::string serialDeviceErrorText(SerialError error);
+
+/// Port 1..4 whose device is there; false for any other number.
+bool portPresent(const SerialPort& serial, int port);
+/// The base address of a present port, 0 when the system names none.
+uint16_t portBaseAddress(const SerialPort& serial, int port);
+
+/// Opens the device of port (a port outside 1..4 means COM1) with RTS off and an empty ring.
+/// The interrupt line belongs to the kernel's driver and is not used. When a present device
+/// cannot be opened, serialErrorFlag is set with the reason and the port stays without a line.
+void installPort(SerialPort& serial, int port, int irq);
+/// Speed and line format (a port outside 1..4 means COM1); RTS stays off, the ring is emptied
+/// and what the system had received is dropped. A refused setting sets serialErrorFlag.
+void configurePort(SerialPort& serial, int port, unsigned baud, int dataBits, int stopBits,
+                   char parity);
+/// RTS (and DTR) of the installed port; nothing for any other.
+void setRts(SerialPort& serial, int port, bool on);
+/// Drops everything received so far (system buffer and ring) and leaves RTS off.
+void resetReceiver(SerialPort& serial, int port);
+/// CTS of the installed port; false for a port without a line.
+bool ctsActive(SerialPort& serial, int port);
+/// The ring holds at least one byte.
+bool dataAvailable(const SerialPort& serial);
+void clearReceiveBuffer(SerialPort& serial);
+/// Takes one byte of the ring and raises RTS once fewer than 511 bytes are left unread. The
+/// caller has made sure the ring is not empty (an empty ring gives 0 and stays as it is).
+uint8_t readByte(SerialPort& serial);
+
+/// A key is waiting and it is ESC; any other waiting key is read and lost.
+bool escapePressed(Ui& ui);
+/// Waits for a byte in the ring (3 to 4 s); false with serialErrorFlag and the reason otherwise.
+bool waitForByte(Ui& ui, SerialPort& serial);
+
+/// Element 0 holds the frame length L; elements 1..L-1 the bytes after it.
+using FrameBlock = std::array<uint8_t, 256>;
+/// Reads one length-prefixed frame into block. Only elements 0..L-1 are written, and a byte
+/// that does not come leaves its element as it was.
+void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block);
+/// One line ending in LF CR NUL (firmware 1), without its end; empty when it was cut off by an
+/// error (serialErrorFlag set) or had no LF CR within 255 bytes. Silence before the first byte
+/// or after NUL filler is waited through: call it when dataAvailable.
+std::string readLine(Ui& ui, SerialPort& serial);
+/// One line ending in LF CR, or ended by a control byte E1h..E8h that stays in it (firmware
+/// 2); the first E0h escape is decoded.
+std::string readEscapedLine(Ui& ui, SerialPort& serial);
+
+/// Polls up to 1000 times, 1 ms apart, until a byte can be sent (with CTS when withCts).
+bool waitTransmitReady(Ui& ui, SerialPort& serial, int port, bool withCts);
+/// Sends every byte of text (a present port only); stops at the first failure, leaving the
+/// flag and the text of the transmit wait.
+void sendString(Ui& ui, SerialPort& serial, int port, std::string_view text);
+/// Sends the bytes to port; on a failure the text names the installed port.
+void sendBytes(Ui& ui, SerialPort& serial, int port, std::span<const uint8_t> bytes);
+/// Sends text to the installed port with the error text of the output path.
+void sendToPbx(Ui& ui, SerialPort& serial, std::string_view text);
+
+/// Closes the installed port, leaving RTS passive (the PBX keeps its reports) and stopping the
+/// reader thread. irq is not used (see installPort).
+void removePort(SerialPort& serial, int port, int irq);
+
+/// True when a PBX answers on port by CTS, after message 9 and, if still nothing, when the
+/// user chooses to ignore it (which clears ctsCheckEnabled for the rest of the run). Clears
+/// rtsPromptPending when CTS came during message 9 or the state is ignored.
+bool checkPbxPresent(Ui& ui, SerialPort& serial, int port, bool& ctsCheckEnabled,
+                     bool& rtsPromptPending);
+
+}  // namespace rz
