@@ -1,4 +1,5 @@
-// The left-button table of the main screen and the actions a click carries out itself.
+// The left-button table of the main screen, the actions a click carries out itself, Ctrl-D and
+// the pending configuration menu.
 
 #include <gtest/gtest.h>
 
@@ -33,28 +34,47 @@ TEST_F(ClickTableTest, FieldsOfTheMainScreen) {
         C command;
         int v;
     } cases[] = {
-        {0, 22, T::None, C::None, 0},          {1, 22, T::Command, C::QuitMenu, 0},
-        {7, 22, T::Command, C::QuitMenu, 0},   {8, 22, T::None, C::None, 0},
-        {9, 22, T::Command, C::PrintMenu, 0},  {19, 22, T::Command, C::PrintMenu, 0},
-        {20, 22, T::None, C::None, 0},         {21, 22, T::Command, C::EgsMenu, 0},
-        {25, 22, T::Command, C::EgsMenu, 0},   {26, 22, T::None, C::None, 0},
-        {27, 22, T::Command, C::SplitMenu, 0}, {38, 22, T::Command, C::SplitMenu, 0},
-        {39, 22, T::None, C::None, 0},         {40, 22, T::Command, C::FilterMenu, 0},
-        {50, 22, T::Command, C::FilterMenu, 0}, {51, 22, T::None, C::None, 0},
-        {52, 22, T::Command, C::ExtrasMenu, 0}, {61, 22, T::Command, C::ExtrasMenu, 0},
-        {62, 22, T::None, C::None, 0},         {63, 22, T::Command, C::ConfigMenu, 0},
-        {72, 22, T::Command, C::ConfigMenu, 0}, {73, 22, T::None, C::None, 0},
+        {0, 22, T::None, C::None, 0},
+        {1, 22, T::Command, C::QuitMenu, 0},
+        {7, 22, T::Command, C::QuitMenu, 0},
+        {8, 22, T::None, C::None, 0},
+        {9, 22, T::Command, C::PrintMenu, 0},
+        {19, 22, T::Command, C::PrintMenu, 0},
+        {20, 22, T::None, C::None, 0},
+        {21, 22, T::Command, C::EgsMenu, 0},
+        {25, 22, T::Command, C::EgsMenu, 0},
+        {26, 22, T::None, C::None, 0},
+        {27, 22, T::Command, C::SplitMenu, 0},
+        {38, 22, T::Command, C::SplitMenu, 0},
+        {39, 22, T::None, C::None, 0},
+        {40, 22, T::Command, C::FilterMenu, 0},
+        {50, 22, T::Command, C::FilterMenu, 0},
+        {51, 22, T::None, C::None, 0},
+        {52, 22, T::Command, C::ExtrasMenu, 0},
+        {61, 22, T::Command, C::ExtrasMenu, 0},
+        {62, 22, T::None, C::None, 0},
+        {63, 22, T::Command, C::ConfigMenu, 0},
+        {72, 22, T::Command, C::ConfigMenu, 0},
+        {73, 22, T::None, C::None, 0},
         {74, 22, T::Command, C::ProgramInformation, 0},
         {79, 22, T::Command, C::ProgramInformation, 0},
-        {77, 5, T::Command, C::LineUp, 0},     {77, 6, T::Command, C::PageUp, 0},
-        {77, 14, T::Command, C::PageUp, 0},    {77, 15, T::None, C::None, 0},  // the thumb
+        {77, 5, T::Command, C::LineUp, 0},
+        {77, 6, T::Command, C::PageUp, 0},
+        {77, 14, T::Command, C::PageUp, 0},
+        {77, 15, T::None, C::None, 0},  // the thumb
         {77, 16, T::None, C::None, 0},  // the down arrow on the last page
-        {32, 6, T::SpeedDialEditor, C::None, 21}, {51, 15, T::SpeedDialEditor, C::None, 30},
-        {31, 6, T::None, C::None, 0},          {52, 6, T::None, C::None, 0},
-        {63, 7, T::ProjectAssignment, C::None, 22}, {76, 7, T::ProjectAssignment, C::None, 22},
-        {6, 8, T::Subscriber, C::None, 23},    {12, 8, T::Subscriber, C::None, 23},
-        {5, 8, T::None, C::None, 0},           {13, 8, T::None, C::None, 0},
-        {40, 16, T::None, C::None, 0},         {40, 5, T::None, C::None, 0},
+        {32, 6, T::SpeedDialEditor, C::None, 21},
+        {51, 15, T::SpeedDialEditor, C::None, 30},
+        {31, 6, T::None, C::None, 0},
+        {52, 6, T::None, C::None, 0},
+        {63, 7, T::ProjectAssignment, C::None, 22},
+        {76, 7, T::ProjectAssignment, C::None, 22},
+        {6, 8, T::Subscriber, C::None, 23},
+        {12, 8, T::Subscriber, C::None, 23},
+        {5, 8, T::None, C::None, 0},
+        {13, 8, T::None, C::None, 0},
+        {40, 16, T::None, C::None, 0},
+        {40, 5, T::None, C::None, 0},
         {40, 1, T::None, C::None, 0},  // the title line, offline
     };
     for (const Case& c : cases) {
@@ -137,7 +157,7 @@ TEST_F(ProgramTest, CtrlDTogglesParallelPrintWithATone) {
     backend.type("\x04");
     backend.inspect([&] {
         EXPECT_TRUE(program.parallelPrint);
-        EXPECT_EQ(attributeAt(program.ui, 3, 20), 0x9E);  // "[offline] " blinks
+        EXPECT_EQ(attributeAt(program.ui, 3, 20), 0x9E);   // "[offline] " blinks
         EXPECT_EQ(attributeAt(program.ui, 13, 20), 0x1E);  // "Geb. " does not
     });
     backend.type("\x04");
@@ -151,13 +171,13 @@ TEST_F(ProgramTest, CtrlDTogglesParallelPrintWithATone) {
     EXPECT_EQ(backend.beeps().size(), beepsAtStart + 2);
 }
 
-TEST_F(ProgramTest, APendingConfigurationMenuComesBeforeTheFirstKey) {
-    writeFiles(3);
-    backend.inspect([&] { program.config.configMenuPending = true; });
-    backend.idle(100);
-    backend.inspect([&] { EXPECT_FALSE(program.config.configMenuPending); });
-    scriptQuit();
-    EXPECT_EQ(run(), 0);
+TEST_F(ClickTableTest, APendingConfigurationMenuComesBeforeTheFirstKey) {
+    program.config.receivePortInEffect = RECEIVE_OFFLINE;
+    program.intake.nextPollTime = 1;
+    program.config.configMenuPending = true;
+    backend.type("q");
+    EXPECT_EQ(pollInput(program), MainCommand::ConfigMenu);
+    EXPECT_EQ(backend.pendingEvents(), 1);  // the key has not been read
 }
 
 }  // namespace
