@@ -1,0 +1,75 @@
+#include "reports/bill_print.h"
+
+#include "reports/form_template.h"
+#include "ui/error_catalog.h"
+#include "ui/file_chooser.h"
+#include "ui/input_window.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr std::uint8_t FORM_ATTRIBUTES = 0x20;  // archive: ordinary files
+constexpr std::string_view SHEET_INDENT = "    ";
+
+}  // namespace
+
+void writeSupplementarySheet(PrinterOutput& output, int first, int last,
+                             const std::function<std::string(int)>& listLine) {
+    const std::string rule = std::string(SHEET_INDENT) + printerRule(SHEET_RULE_LENGTH);
+    writeLine(output);
+    writeLine(output);
+    writeLine(output, "                 Beiblatt zur Telefonabrechnung");
+    writeLine(output, "                --------------------------------");
+    writeLine(output);
+    writeLine(output, std::string(SHEET_INDENT) +
+                          "Typ   Tln    Datum/Uhrzeit        Rufnummer/Name       Einh.   Betrag");
+    writeLine(output, rule);
+    for (int v = first; v <= last && printerOk(output); ++v)
+        writeLine(output, std::string(SHEET_INDENT) + listLine(v).substr(0, FORM_ENTRY_WIDTH));
+    writeLine(output, rule);
+    writeFormFeed(output);
+}
+
+void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntryStore& store,
+               const FilterSettings& filters, const SubscriberTable& subscribers,
+               const std::function<std::string(int)>& listLine) {
+    BillJob job;
+    // The chooser's "no more files" status needs no clearing here: nothing else reads it.
+    const std::string name = chooseFile(ui, FORM_MASK, FORM_ATTRIBUTES);
+    if (name.empty() || name == std::string(1, CHOOSER_ESCAPED)) {
+        showMessage(ui, MESSAGE_NO_FORM);
+        return;
+    }
+    FormTemplate form;
+    if (!showDosError(ui, openFormTemplate(form, name), name)) {
+        showMessage(ui, MESSAGE_FORM_NOT_OPENED);
+        return;
+    }
+    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort)) return;
+
+    const FormValues values{todayText(ui),
+                            filters,
+                            subscribers,
+                            config.record.currencySymbol,
+                            store.visibleCount,
+                            store.filteredSum,
+                            listLine};
+    const FormDialog dialog{
+        [&ui](std::string_view proposal, std::string_view prompt) {
+            return inputText(ui, proposal, prompt);
+        },
+        [&ui](int code) { showMessage(ui, code); }};
+    std::string line;
+    while (printerOk(output) && readFormLine(form, line))
+        writeLine(output, fillFormLine(line, job, values, dialog));
+    if (showDosError(ui, form.ioResult, name)) form.file.close();
+    writeFormFeed(output);
+    if (job.nextEntry <= store.visibleCount)
+        writeSupplementarySheet(output, job.nextEntry, store.visibleCount, listLine);
+    closePrinterOutput(ui, output);
+    if (ui.settings.soundOn) beepHigh(ui);
+}
+
+}  // namespace rz
