@@ -236,7 +236,8 @@ TEST(PseudoTerminalPeer, CountsWhatTheProgramHasNotReadYet) {
     ASSERT_EQ(error, SerialError::None);
     // Written before the program opens its side: kept, and unchanged by any line discipline.
     for (const char c : std::string("AB\n\r\0", 5)) ASSERT_TRUE(peer->writeByte(c));
-    EXPECT_EQ(peer->outputPending(), 5u);
+    // The kernel hands the bytes to the other side a moment later.
+    EXPECT_TRUE(eventually([&] { return peer->outputPending() == 5; }));
     SerialDeviceSetting setting;
     setting.path = slavePath;
     auto program = openSerialDevice(setting, error);
