@@ -131,12 +131,12 @@ void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view li
         writeLine(ui.screen, "");
         if (book) {
             const std::uint16_t unitsDiff = static_cast<std::uint16_t>(*sum.units - own.units);
-            const std::int32_t amountDiff = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(*sum.amountHundredths) -
-                static_cast<std::uint32_t>(own.amountHundredths));
-            appendToReceiveLog(ui, context.intake,
-                               buildCompensationEntry(subscriber, unitsDiff, amountDiff,
-                                                      ui.backend.now()));
+            const std::int32_t amountDiff =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(*sum.amountHundredths) -
+                                          static_cast<std::uint32_t>(own.amountHundredths));
+            appendToReceiveLog(
+                ui, context.intake,
+                buildCompensationEntry(subscriber, unitsDiff, amountDiff, ui.backend.now()));
             if (context.intake.pendingEntries.empty()) {
                 confirmCompensation(ui, subscriber);
                 context.intake.nextPollTime = 0;

@@ -30,7 +30,7 @@ struct SubscriberSumLine {
 SubscriberSumLine readSubscriberSumLine(std::string_view line);
 
 struct OwnSums {
-    std::uint16_t units = 0;         // 16 bits, as the records count units
+    std::uint16_t units = 0;  // 16 bits, as the records count units
     std::int32_t amountHundredths = 0;
 };
 

@@ -7,8 +7,8 @@ namespace {
 
 constexpr char FORM_FEED_CHARACTER = '\x0C';
 constexpr char BAR = '|';
-constexpr int BAR_COLUMN = 8;              // the first "|" of an aligned charge line
-constexpr size_t GUESSED_G_LENGTH = 48;    // only G lines are longer (units and amount)
+constexpr int BAR_COLUMN = 8;            // the first "|" of an aligned charge line
+constexpr size_t GUESSED_G_LENGTH = 48;  // only G lines are longer (units and amount)
 constexpr std::uint8_t AVA_PROTOCOL_NUMBER = 0;
 
 bool beginsWith(std::string_view line, std::string_view text) {
@@ -28,10 +28,14 @@ bool foundInFirstTwo(std::string_view line, char letter) {
 
 PbxLineKind chargeKindOf(char letter) {
     switch (letter) {
-        case 'G': return PbxLineKind::ChargeG;
-        case 'K': return PbxLineKind::ChargeK;
-        case 'V': return PbxLineKind::ChargeV;
-        default: return PbxLineKind::Unrecognised;
+        case 'G':
+            return PbxLineKind::ChargeG;
+        case 'K':
+            return PbxLineKind::ChargeK;
+        case 'V':
+            return PbxLineKind::ChargeV;
+        default:
+            return PbxLineKind::Unrecognised;
     }
 }
 
@@ -150,25 +154,32 @@ ParsedChargeLine parseChargeLine(std::string_view line, const SubscriberTable& s
     entry.callType = static_cast<CallType>(kind);
     protocol.kind = kind;
 
+    // A value that does not fit its field counts as not converted: its low bits would be
+    // a wrong subscriber, date or charge without any warning.
     bool failed = false;
-    const auto converted = [&failed](std::optional<std::int32_t> value) {
+    const auto converted = [&failed](std::optional<std::int32_t> value, std::int32_t lowest,
+                                     std::int32_t highest) {
+        if (value && (*value < lowest || *value > highest)) value.reset();
         if (!value) failed = true;
         return value;
+    };
+    const auto byteField = [&converted](std::optional<std::int32_t> value) {
+        return byteValue(converted(value, 0, 0xFF));
     };
     if (columns(line, 4, 6) == "AVA") {
         entry.subscriber = SUBSCRIBER_AVA;
         protocol.subscriber = AVA_PROTOCOL_NUMBER;
         protocol.subscriberName = "-----";
     } else {
-        entry.subscriber = byteValue(converted(columnValue(line, 4, 6)));
+        entry.subscriber = byteField(columnValue(line, 4, 6));
         protocol.subscriber = entry.subscriber;
         protocol.subscriberName = subscribers.codes[entry.subscriber].name;
     }
-    entry.day = byteValue(converted(columnValue(line, 10, 11)));
-    entry.month = byteValue(converted(columnValue(line, 13, 14)));
-    entry.year = byteValue(converted(columnValue(line, 16, 17)));
-    entry.hour = byteValue(converted(columnValue(line, 20, 21)));
-    entry.minute = byteValue(converted(columnValue(line, 23, 24)));
+    entry.day = byteField(columnValue(line, 10, 11));
+    entry.month = byteField(columnValue(line, 13, 14));
+    entry.year = byteField(columnValue(line, 16, 17));
+    entry.hour = byteField(columnValue(line, 20, 21));
+    entry.minute = byteField(columnValue(line, 23, 24));
     entry.number = numberOf(line, 28, 42);
 
     protocol.timeText = std::string(columns(line, 20, 24));
@@ -176,9 +187,9 @@ ParsedChargeLine parseChargeLine(std::string_view line, const SubscriberTable& s
     protocol.number = entry.number;
     protocol.numberText = entry.number.empty() ? PRIVATE_NUMBER_TEXT : entry.number;
     if (kind == 'G') {
-        const std::optional<std::int32_t> units = converted(columnValue(line, 46, 50));
+        const std::optional<std::int32_t> units = converted(columnValue(line, 46, 50), -1, 0xFFFF);
         entry.units = units && *units != -1 ? static_cast<std::uint16_t>(*units) : 0;
-        const std::optional<std::int32_t> amount = converted(amountValue(line, 55));
+        const std::optional<std::int32_t> amount = converted(amountValue(line, 55), 0, 0xFFFFFF);
         entry.amountHundredths = amountField(amount);
         protocol.unitsText = std::string(columns(line, 46, 50));
         protocol.amountText =

@@ -26,8 +26,8 @@ enum class PbxLineKind {
     SubscriberSum,  // "Tln " ...: the PBX's own sum of one subscriber
     PbxSum,         // "Anlagen " ...: the PBX's own sum of all subscribers
     FormFeed,
-    ReportLine,  // "  Tln ", "a/b=", "Landeske", "RWS-Zeit": parts of a configuration printout
-    Notice,      // "Achtung !" ...
+    ReportLine,    // "  Tln ", "a/b=", "Landeske", "RWS-Zeit": parts of a configuration printout
+    Notice,        // "Achtung !" ...
     MemoryHeader,  // " Dauer " after the first column: a memory printout begins
     MemoryLine,
 };
@@ -54,15 +54,17 @@ std::optional<PbxLineKind> repairPbxLine(std::string& line);
 void alignChargeLine(std::string& line);
 
 struct ParsedChargeLine {
-    ChargeEntry entry;             // all fields 0 except those the line gives; marker 'A'
-    ReceivedChargeLine protocol;   // the texts of the same line for the receive protocol
-    bool fieldFailed = false;      // a field did not convert (message 260); stored as 0
+    ChargeEntry entry;            // all fields 0 except those the line gives; marker 'A'
+    ReceivedChargeLine protocol;  // the texts of the same line for the receive protocol
+    bool fieldFailed = false;     // a field did not convert (message 260); stored as 0
 };
 
 /// The fields of an aligned G, K or V line (kind letter in column 2): subscriber in columns
 /// 4-6 ("AVA" = 255), date 10-17, time 20-24, number 28-42 (blanks dropped, at most 15
 /// characters), and for G lines only the units 46-50 (-1 counts 0) and the amount 55-58 plus
-/// 60-61 in hundredths. subscribers gives the short name for the protocol.
+/// 60-61 in hundredths. A field that does not convert, or whose value does not fit the record
+/// (a negative amount, units beyond 16 bits, a subscriber, date or time beyond a byte), is 0
+/// and sets fieldFailed. subscribers gives the short name for the protocol.
 ParsedChargeLine parseChargeLine(std::string_view line, const SubscriberTable& subscribers);
 
 /// Drops the characters "FF" when the line has them in columns 2-3.

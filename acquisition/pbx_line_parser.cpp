@@ -31,7 +31,8 @@ std::string readPbxLine(PbxLineContext& c) {
                            ? readEscapedLine(c.ui, c.serial)
                            : readLine(c.ui, c.serial);
     if (line.size() > PBX_LINE_CAPACITY) line.resize(PBX_LINE_CAPACITY);
-    if (c.config.firmwareVersion >= FIRST_ESCAPED_FIRMWARE && line == std::string(1, CONFIG_PORT_SIGN)) {
+    if (c.config.firmwareVersion >= FIRST_ESCAPED_FIRMWARE &&
+        line == std::string(1, CONFIG_PORT_SIGN)) {
         line.clear();
         if (c.connectedToPrinterPort) {
             showMessage(c.ui, MESSAGE_CONFIG_PORT);

@@ -89,9 +89,8 @@ ProtocolTarget protocolTarget(const SpeedDialDirectory& directory, const ConfigR
     target.found = true;
     target.index = index;
     target.name = std::string(visibleName(directory.entries[index]));
-    const std::uint8_t project = index < config.speedDialProject.size()
-                                     ? config.speedDialProject[index]
-                                     : std::uint8_t{0};
+    const std::uint8_t project =
+        index < config.speedDialProject.size() ? config.speedDialProject[index] : std::uint8_t{0};
     if (project >= 1 && project <= config.projects.size())
         target.projectName = config.projects[project - 1].name;
     return target;

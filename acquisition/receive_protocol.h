@@ -45,9 +45,9 @@ struct ReceivedChargeLine {
 /// Where the protocol finds a number in the directory.
 struct ProtocolTarget {
     bool found = false;
-    std::uint16_t index = 0;   // directory entry 1..400 when found
-    std::string name;          // the entry's name without its final NUL
-    std::string projectName;   // the name of the entry's project; empty when it has none
+    std::uint16_t index = 0;  // directory entry 1..400 when found
+    std::string name;         // the entry's name without its final NUL
+    std::string projectName;  // the name of the entry's project; empty when it has none
     bool inSpeedDial() const { return found && index >= 1 && index <= PART_ONE_LAST; }
     /// The speed-dial code of an entry 1..200, else 0.
     int speedDialCode() const { return inSpeedDial() ? index + SPEED_DIAL_CODE_OFFSET : 0; }
@@ -107,7 +107,7 @@ std::string textProtocolLine(const ReceivedChargeLine& line, const ProtocolTarge
 struct ReceiveProtocolContext {
     std::uint8_t receiveProtocol = PROTOCOL_OFF;  // 0 off, 1 dBase, 2 text
     const SpeedDialDirectory& directory;
-    const ConfigRecord& config;  // projects and the project of every directory entry
+    const ConfigRecord& config;           // projects and the project of every directory entry
     ProtocolTable* dbaseTable = nullptr;  // required for the dBase protocol
 };
 

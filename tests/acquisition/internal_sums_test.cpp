@@ -100,10 +100,10 @@ TEST(InternalSums, CompensationEntryBytes) {
     expected[0] = 'A';
     expected[1] = 'A';
     expected[2] = 7;
-    expected[6] = 42;   // minute
-    expected[8] = 16;   // hour
-    expected[10] = 9;   // day
-    expected[12] = 3;   // month
+    expected[6] = 42;    // minute
+    expected[8] = 16;    // hour
+    expected[10] = 9;    // day
+    expected[12] = 3;    // month
     expected[14] = 124;  // 2024 - 1900
     for (int i = 22; i < 37; ++i) expected[i] = ' ';
     expected[38] = 12;
@@ -182,17 +182,19 @@ TEST_F(SubscriberSumWindow, CompensationIsBookedIntoTheReceiveLogAtTheMomentOfBo
     show(SUBSCRIBER_SUM);
 
     EXPECT_EQ(title, "   ╔══════════╡ Interne Gebührensumme für einzelnen Teilnehmer ╞══════════╗");
-    EXPECT_EQ(question, "\n"
-                        "          Anlage: Tln 21 Einh:    1234 Betrag:   148,08 DM\n"
-                        "\n"
-                        "\n"
-                        "              PC: Tln Chef Einh.   1200 Betrag    120.00 DM\n"
-                        "\n"
-                        "\n" +
-                            blanks(8) + "Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?\n"
-                        "\n");
-    EXPECT_EQ(confirmation, "\n" + blanks(17) + "Ausgleichsbuchung wird eingefügt.\n" +
-                                blanks(8) + "Wollen Sie nach den Ausgleichsbuchungen das aktuelle\n" +
+    EXPECT_EQ(question,
+              "\n"
+              "          Anlage: Tln 21 Einh:    1234 Betrag:   148,08 DM\n"
+              "\n"
+              "\n"
+              "              PC: Tln Chef Einh.   1200 Betrag    120.00 DM\n"
+              "\n"
+              "\n" +
+                  blanks(8) +
+                  "Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?\n"
+                  "\n");
+    EXPECT_EQ(confirmation, "\n" + blanks(17) + "Ausgleichsbuchung wird eingefügt.\n" + blanks(8) +
+                                "Wollen Sie nach den Ausgleichsbuchungen das aktuelle\n" +
                                 blanks(5) +
                                 "Gebührenfile schließen und eine neue Abrechnung beginnen,\n" +
                                 blanks(10) + "dann löschen Sie die Teilnehmersumme jetzt mit:\n" +
@@ -214,7 +216,8 @@ TEST_F(SubscriberSumWindow, FilteredOutSubscriberIsCompensatedInFull) {
     h.backend.type(" ");
     show("Tln 21 Einh:      12 Betrag:     1,45 DM");
     EXPECT_NE(confirmation.find("\n" + blanks(31) + "#8021\n"), std::string::npos);
-    EXPECT_EQ(logged(), std::vector<ChargeEntry>{buildCompensationEntry(21, 12, 145, BOOKING_TIME)});
+    EXPECT_EQ(logged(),
+              std::vector<ChargeEntry>{buildCompensationEntry(21, 12, 145, BOOKING_TIME)});
 }
 
 TEST_F(SubscriberSumWindow, SingleDigitSubscriberGetsItsCodeWithABlank) {
@@ -242,15 +245,17 @@ TEST_F(SubscriberSumWindow, NothingToCompensateClosesAfterFifteenSeconds) {
     h.backend.inspect([&] { shown = area(h.ui); });
     h.backend.idle(15000);
     show("Tln 21 Einh:    1200 Betrag:   120,00 DM");
-    EXPECT_EQ(shown, "\n"
-                     "          Anlage: Tln 21 Einh:    1200 Betrag:   120,00 DM\n"
-                     "\n"
-                     "\n"
-                     "              PC: Tln Chef Einh.   1200 Betrag    120.00 DM\n"
-                     "\n"
-                     "\n" +
-                         blanks(12) + "Ausgleich nicht möglich oder nicht notwendig\n"
-                     "\n");
+    EXPECT_EQ(shown,
+              "\n"
+              "          Anlage: Tln 21 Einh:    1200 Betrag:   120,00 DM\n"
+              "\n"
+              "\n"
+              "              PC: Tln Chef Einh.   1200 Betrag    120.00 DM\n"
+              "\n"
+              "\n" +
+                  blanks(12) +
+                  "Ausgleich nicht möglich oder nicht notwendig\n"
+                  "\n");
     EXPECT_GE(h.backend.elapsedMs(), 15000);
     EXPECT_TRUE(logged().empty());
 }

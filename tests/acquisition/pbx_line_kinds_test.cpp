@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "tests/acquisition/pbx_lines.h"
@@ -25,8 +26,8 @@ TEST(PbxLineKinds, EveryKindIsRecognisedAndLaterTestsWin) {
         {std::string(G_LINE).substr(1), false, K::ChargeG},  // "G" in column 1
         {K_AVA_LINE, false, K::ChargeK},
         {V_LINE, false, K::ChargeV},
-        {V_LINE, true, K::ChargeV},  // not a memory line, though it begins with a blank
-        {"GK ", false, K::ChargeK},   // the later letter wins
+        {V_LINE, true, K::ChargeV},       // not a memory line, though it begins with a blank
+        {"GK ", false, K::ChargeK},       // the later letter wins
         {"  G", false, K::Unrecognised},  // column 3 is too far
         {SUBSCRIBER_SUM, false, K::SubscriberSum},
         {"Tln K", false, K::SubscriberSum},
@@ -40,13 +41,13 @@ TEST(PbxLineKinds, EveryKindIsRecognisedAndLaterTestsWin) {
         {NOTICE, false, K::Notice},
         {MEMORY_HEADER, false, K::MemoryHeader},
         {" K Tln  Dauer ", false, K::MemoryHeader},  // " Dauer " wins over the "K"
-        {" Dauer  ", false, K::Unrecognised},         // " Dauer " must start after column 1
+        {" Dauer  ", false, K::Unrecognised},        // " Dauer " must start after column 1
         {" Dauer  ", true, K::MemoryLine},
         {MEMORY_LINE, true, K::MemoryLine},
         {MEMORY_LINE, false, K::Unrecognised},
         {"          ", true, K::MemoryLine},
         {"          ", false, K::Unrecognised},
-        {"xyz", true, K::Unrecognised},  // memory lines begin with a blank
+        {"xyz", true, K::Unrecognised},      // memory lines begin with a blank
         {"tln 21", false, K::Unrecognised},  // the tests are case-sensitive
     };
     for (const ClassifyCase& c : cases) {
@@ -115,12 +116,11 @@ TEST(PbxLineKinds, ChargeLineFieldsByColumn) {
          entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 1234), false, "   12",
          "  12,34"},
         {"units -1", " G  21 | 03.02.97  14:05 | 0301234567      |    -1 |     0,00",
-         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), false, "   -1",
-         "   0,00"},
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), false, "   -1", "   0,00"},
         {"blanks inside the number",
          " G  21 | 03.02.97  14:05 | 030 123 4567 89 |   120 |  1234,56",
-         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "030123456789", 120, 123456), false,
-         "  120", "1234,56"},
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "030123456789", 120, 123456), false, "  120",
+         "1234,56"},
         {"K line with digits where a G line has units and amount",
          " K  23 | 03.02.97  14:07 | 0891234         |    12 |     1,45",
          entryOf(C::Incoming, 23, 3, 2, 97, 14, 7, "0891234", 0, 0), false, "0", "0,00"},
@@ -134,14 +134,22 @@ TEST(PbxLineKinds, ChargeLineFieldsByColumn) {
          entryOf(C::Connected, 0, 4, 2, 97, 9, 30, "040998877", 0, 0), true, "0", "0,00"},
         {"units that do not convert",
          " G  21 | 03.02.97  14:05 | 0301234567      |   1 2 |     1,45",
-         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "  1 2",
-         "   1,45"},
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "  1 2", "   1,45"},
         {"G line cut after the number", " G  21 | 03.02.97  14:05 | 0301234567      |",
          entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 0), true, "", ","},
-        {"line of a kind letter only", " G",
-         entryOf(C::Outgoing, 0, 0, 0, 0, 0, 0, "", 0, 0), true, "", ","},
-        {"subscriber 300 keeps its low 8 bits", " V 300 | 04.02.97  09:30 | 040998877       |",
-         entryOf(C::Connected, 44, 4, 2, 97, 9, 30, "040998877", 0, 0), false, "0", "0,00"},
+        {"line of a kind letter only", " G", entryOf(C::Outgoing, 0, 0, 0, 0, 0, 0, "", 0, 0), true,
+         "", ","},
+        // Values that do not fit the record are not stored in part.
+        {"subscriber beyond a byte", " V 300 | 04.02.97  09:30 | 040998877       |",
+         entryOf(C::Connected, 0, 4, 2, 97, 9, 30, "040998877", 0, 0), true, "0", "0,00"},
+        {"negative day", " V  22 | -4.02.97  09:30 | 040998877       |",
+         entryOf(C::Connected, 22, 0, 2, 97, 9, 30, "040998877", 0, 0), true, "0", "0,00"},
+        {"units beyond 16 bits", " G  21 | 03.02.97  14:05 | 0301234567      | 70000 |     1,45",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "70000", "   1,45"},
+        {"units -2", " G  21 | 03.02.97  14:05 | 0301234567      |    -2 |     1,45",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 0, 145), true, "   -2", "   1,45"},
+        {"negative amount", " G  21 | 03.02.97  14:05 | 0301234567      |    12 |    -1,45",
+         entryOf(C::Outgoing, 21, 3, 2, 97, 14, 5, "0301234567", 12, 0), true, "   12", "  -1,45"},
     };
     SubscriberTable subscribers;
     for (const ChargeCase& c : cases) {
@@ -217,10 +225,36 @@ TEST(PbxLineKinds, ColumnValues) {
     EXPECT_EQ(columnValue("    ", 1, 4), std::nullopt);
     EXPECT_EQ(columnValue("4 2 ", 1, 4), std::nullopt);
     EXPECT_EQ(columnValue("42", 3, 4), std::nullopt);  // beyond the end
-    EXPECT_EQ(columnValue(" 42", 2, 9), 42);            // the line ends inside the columns
+    EXPECT_EQ(columnValue(" 42", 2, 9), 42);           // the line ends inside the columns
     EXPECT_EQ(columnValue("2147483647", 1, 10), 2147483647);
     EXPECT_EQ(columnValue("2147483648", 1, 10), std::nullopt);
     EXPECT_EQ(columnValue("-2147483648", 1, 11), INT32_MIN);
+}
+
+// Damaged lines of every length, made of the characters that matter, go through every step a
+// line can take; the sanitizers watch the column reads.
+TEST(PbxLineKinds, DamagedLinesAreHandledWithoutReadingOutsideThem) {
+    const std::string alphabet = " |GKVAF0123456789.:,-\x0C";
+    const SubscriberTable subscribers;
+    std::mt19937 random(1997);
+    for (int n = 0; n < 5000; ++n) {
+        std::string line;
+        const size_t length = random() % 90;
+        for (size_t i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+        if (n % 7 == 0) line = std::string(G_LINE).substr(0, length) + line;
+        PbxLineKind kind = classifyPbxLine(line, n % 2 == 0);
+        if (kind == K::Unrecognised) kind = repairPbxLine(line).value_or(K::Unrecognised);
+        ASSERT_LE(line.size(), PBX_LINE_CAPACITY);
+        if (isChargeKind(kind)) {
+            alignChargeLine(line);
+            const ParsedChargeLine parsed = parseChargeLine(line, subscribers);
+            ASSERT_LE(parsed.entry.number.size(), 15u);
+            ASSERT_EQ(parsed.entry.callType, static_cast<CallType>(line[1]));
+        } else if (kind == K::MemoryLine) {
+            stripMemoryLineFiller(line);
+            ASSERT_EQ(parseMemoryLine(line).callType, CallType::Memory);
+        }
+    }
 }
 
 }  // namespace

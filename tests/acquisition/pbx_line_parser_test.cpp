@@ -70,10 +70,10 @@ class PbxLineParserTest : public ::testing::Test {
     }
 
     void process() {
-        PbxLineContext context{h.ui,         serial,    state,       connectedToPrinterPort,
-                               parallelPrint, config,   store,       subscribers,
-                               directory,     intake,   nullptr,
-                               [this](Ui&, std::string_view text) { echoed += text; }};
+        PbxLineContext context{
+            h.ui,          serial, state,   connectedToPrinterPort,
+            parallelPrint, config, store,   subscribers,
+            directory,     intake, nullptr, [this](Ui&, std::string_view text) { echoed += text; }};
         processPbxLine(context);
     }
 
@@ -128,13 +128,20 @@ TEST_F(PbxLineParserTest, EveryKindOfLineInTurn) {
         {"first bar in column 4", g.substr(4), false, {gLineEntry()}, false, {"[35]"}},
         {"stray byte in front", "~"s + K_AVA_LINE, false, {kAvaLineEntry()}, false, {"[35]"}},
         {"month that does not convert",
-         " G  21 | 03.xx.97  14:05 | 0301234567      |    12 |     1,45", false, {badMonth},
-         false, {"[37]"}},
+         " G  21 | 03.xx.97  14:05 | 0301234567      |    12 |     1,45",
+         false,
+         {badMonth},
+         false,
+         {"[37]"}},
         {"form feed", "\x0C", true, {}, true, {}},
         {"report line", "  Tln 21  a/b  Amt", true, {}, false, {}},
         {"RWS time", "RWS-Zeit 500 ms", true, {}, false, {}},
         {"memory line", MEMORY_LINE, true, {memoryLineEntry()}, true, {}},
-        {"memory line with filler", " FF"s + (MEMORY_LINE + 1), true, {memoryLineEntry()}, true,
+        {"memory line with filler",
+         " FF"s + (MEMORY_LINE + 1),
+         true,
+         {memoryLineEntry()},
+         true,
          {}},
         {"blank line during a memory printout", "      ", true, {blankMemory}, true, {}},
         {"blank line otherwise", "      ", false, {}, false, {"[26]"}},
@@ -286,9 +293,8 @@ TEST_F(PbxLineParserTest, MemoryPrintoutEmptiesTheChargeFileOnRequest) {
     EXPECT_TRUE(state.memoryTransferActive);
     EXPECT_EQ(window,
               "   ╔══════════════════╡ Datenempfang aus Geb.-Speicher ╞══════════════════╗\n" +
-                  windowRow(1, "") + "\n" +
-                  windowRow(18, "Datenempfang aus Gebührenspeicher!") + "\n" +
-                  windowRow(14, "Sollen die bisher im Programm gesammelten") + "\n" +
+                  windowRow(1, "") + "\n" + windowRow(18, "Datenempfang aus Gebührenspeicher!") +
+                  "\n" + windowRow(14, "Sollen die bisher im Programm gesammelten") + "\n" +
                   windowRow(20, "Daten gelöscht werden [J/N] ? ") + "\n" +
                   "   ╚══════════════════════════════════════════════════════════════════════╝\n");
     EXPECT_EQ(folder.read("EURACOM.GEB"), "");
@@ -367,7 +373,8 @@ TEST_F(PbxLineParserTest, PbxSumIsShownAndEndsTheMemoryPrintout) {
 // loop takes it in, and the next sum line finds nothing left to make up.
 TEST_F(PbxLineParserTest, CompensationAfterASubscriberSumReachesTheChargeFile) {
     h.backend.setStartTime({2024, 3, 9, 16, 42, 0});
-    const ChargeEntry earlier = entryOf(CallType::Outgoing, 21, 1, 3, 24, 9, 0, "0301", 1000, 10000);
+    const ChargeEntry earlier =
+        entryOf(CallType::Outgoing, 21, 1, 3, 24, 9, 0, "0301", 1000, 10000);
     folder.write("EURACOM.GEB", recordBytes(earlier));
     store.chargeFileName = "EURACOM.GEB";
     FilterSettings filters;

@@ -114,19 +114,29 @@ TEST_F(ReceiveProtocolTest, TextFileIsCreatedWithItsHeadingAndGrowsByOneLinePerR
 
 TEST_F(ReceiveProtocolTest, DbaseRecordFieldsByDirectoryPart) {
     write(PROTOCOL_DBASE, line(G_LINE));
-    const std::vector<std::string> speedDial = {
-        "open GEB-PROT.DBF", "append", "TYP=G", "TLN#21", "NAME=Chef", "ZEIT=14:05",
-        "DATUM=03.02.97", cp437("ZIEL=Büro Berlin mit sehr lang"), "RUFNUMMER=0301234567",
-        "EINHEITEN#12", "RIREZOR#1.45", "KWZ#104", "PROJEKT=Projekt Nummer zwei mit U",
-        "close"};
+    const std::vector<std::string> speedDial = {"open GEB-PROT.DBF",
+                                                "append",
+                                                "TYP=G",
+                                                "TLN#21",
+                                                "NAME=Chef",
+                                                "ZEIT=14:05",
+                                                "DATUM=03.02.97",
+                                                cp437("ZIEL=Büro Berlin mit sehr lang"),
+                                                "RUFNUMMER=0301234567",
+                                                "EINHEITEN#12",
+                                                "RIREZOR#1.45",
+                                                "KWZ#104",
+                                                "PROJEKT=Projekt Nummer zwei mit U",
+                                                "close"};
     EXPECT_EQ(table.calls, speedDial);
 
     table.calls.clear();
     write(PROTOCOL_DBASE, line(K_AVA_LINE));
     const std::vector<std::string> phoneBook = {
-        "open GEB-PROT.DBF", "append", "TYP=K", "TLN#0", "NAME=-----", "ZEIT=14:07",
-        "DATUM=03.02.97", "ZIEL=Lieferant", "RUFNUMMER=0891234", "EINHEITEN#0", "RIREZOR#0",
-        "KWZ#0", "PROJEKT=", "close"};
+        "open GEB-PROT.DBF", "append",      "TYP=K",          "TLN#0",
+        "NAME=-----",        "ZEIT=14:07",  "DATUM=03.02.97", "ZIEL=Lieferant",
+        "RUFNUMMER=0891234", "EINHEITEN#0", "RIREZOR#0",      "KWZ#0",
+        "PROJEKT=",          "close"};
     EXPECT_EQ(table.calls, phoneBook);
 
     table.calls.clear();
@@ -184,12 +194,13 @@ TEST_F(ReceiveProtocolTest, DbaseFileThatCannotBeOpenedOrCreatedIsSkippedQuietly
 TEST_F(ReceiveProtocolTest, DbaseWriteErrorIsShownAndTheFileClosed) {
     table.putResult = IO_DISK_WRITE_ERROR;
     bool shown = false;
-    h.backend.inspect([&] { shown = findOnScreen(h.ui, "Schreibfehler auf der Diskette!").found(); });
+    h.backend.inspect(
+        [&] { shown = findOnScreen(h.ui, "Schreibfehler auf der Diskette!").found(); });
     h.backend.type("\r");
     write(PROTOCOL_DBASE, line(G_LINE));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(table.calls, (std::vector<std::string>{"open GEB-PROT.DBF", "append", "TYP=G",
-                                                     "close"}));
+    EXPECT_EQ(table.calls,
+              (std::vector<std::string>{"open GEB-PROT.DBF", "append", "TYP=G", "close"}));
 }
 
 TEST_F(ReceiveProtocolTest, TextFileThatCannotBeWrittenIsShownUnderItsName) {

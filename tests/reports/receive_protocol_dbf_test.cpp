@@ -81,8 +81,8 @@ TEST(ReceiveProtocolDbf, MissingFileIsCreatedAndEveryRecordAppended) {
     EXPECT_EQ(bytes[headerLength - 1], '\x0D');
     EXPECT_EQ(bytes.substr(headerLength, recordLength),
               std::string(" ") + "G  " + " 21" + "Chef " + "14:05" + "03.02.97  " +
-                  cp437("Büro Berlin              ") + "0301234567               " +
-                  "    12" + "    1.45" + "104" + "Messe                         ");
+                  cp437("Büro Berlin              ") + "0301234567               " + "    12" +
+                  "    1.45" + "104" + "Messe                         ");
     EXPECT_EQ(bytes.substr(headerLength + recordLength, recordLength),
               std::string(" ") + "K  " + "  0" + "-----" + "14:07" + "03.02.97  " +
                   "-?-                      " + "[-- privat --]           " + "     0" +
