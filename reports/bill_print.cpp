@@ -49,18 +49,13 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     }
     if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort)) return;
 
-    const FormValues values{todayText(ui),
-                            filters,
-                            subscribers,
-                            config.record.currencySymbol,
-                            store.visibleCount,
-                            store.filteredSum,
-                            listLine};
-    const FormDialog dialog{
-        [&ui](std::string_view proposal, std::string_view prompt) {
-            return inputText(ui, proposal, prompt);
-        },
-        [&ui](int code) { showMessage(ui, code); }};
+    const FormValues values{
+        todayText(ui),      filters,           subscribers, config.record.currencySymbol,
+        store.visibleCount, store.filteredSum, listLine};
+    const FormDialog dialog{[&ui](std::string_view proposal, std::string_view prompt) {
+                                return inputText(ui, proposal, prompt);
+                            },
+                            [&ui](int code) { showMessage(ui, code); }};
     std::string line;
     while (printerOk(output) && readFormLine(form, line))
         writeLine(output, fillFormLine(line, job, values, dialog));

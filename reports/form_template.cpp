@@ -94,8 +94,7 @@ std::string variableValue(const std::string& name, BillJob& job, const FormValue
         return f.subscriberFilter == 0 ? "alle" : values.subscribers.codes[f.subscriberFilter].name;
     if (name == "START")
         return f.fromDateActive ? formDateText(f.fromDay, f.fromMonth, f.fromYear) : "Anfang";
-    if (name == "ENDE")
-        return f.toDateActive ? formDateText(f.toDay, f.toMonth, f.toYear) : "Ende";
+    if (name == "ENDE") return f.toDateActive ? formDateText(f.toDay, f.toMonth, f.toYear) : "Ende";
     if (name == "BETRAG") {
         while (!parseAmount(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
                             job.extraAmount))
@@ -192,8 +191,7 @@ bool parseAmount(std::string_view text, double& amount) {
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-            ++digits;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
     }
     if (digits == 0 || i != text.size()) return false;
     amount = std::strtod(std::string(text).c_str(), nullptr);
@@ -212,8 +210,8 @@ std::string fillFormLine(std::string_view templateLine, BillJob& job, const Form
 }
 
 std::string formSumLine(double total, bool entriesLeft, std::string_view currencySymbol) {
-    std::string text = entriesLeft ? cp437("(Weitere Einträge s. Beiblatt)        ")
-                                   : std::string(38, ' ');
+    std::string text =
+        entriesLeft ? cp437("(Weitere Einträge s. Beiblatt)        ") : std::string(38, ' ');
     text += cp437("Gebührensumme = ");
     return text + "     " + amountText("%8.2f", total) + " " + std::string(currencySymbol);
 }

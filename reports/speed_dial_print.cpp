@@ -37,11 +37,16 @@ std::uint8_t waitForPartChoice(Ui& ui) {
             const int column = ui.mouse.mouseX / PIXELS_PER_CELL;
             if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
             switch (ui.mouse.mouseY / PIXELS_PER_CELL) {
-                case 8: return '1';
-                case 9: return '2';
-                case 10: return 'X';
-                case 12: return KEY_ENTER;
-                default: return 0;
+                case 8:
+                    return '1';
+                case 9:
+                    return '2';
+                case 10:
+                    return 'X';
+                case 12:
+                    return KEY_ENTER;
+                default:
+                    return 0;
             }
         }
         if (mousePressed(ui, 1)) return KEY_ENTER;
@@ -97,8 +102,12 @@ void printSpeedDial(Ui& ui, PrinterOutput& output, ConfigState& config,
     writeLine(s, "");
     bool partOne = false, partTwo = false;
     switch (directory.entries.empty() ? 0 : directory.directoryParts) {
-        case PART_ONE: partOne = true; break;
-        case PART_TWO: partTwo = true; break;
+        case PART_ONE:
+            partOne = true;
+            break;
+        case PART_TWO:
+            partTwo = true;
+            break;
         case PART_ONE | PART_TWO: {
             writeLine(s, cp437("   [1] - 1. Teil für Anlage"));
             writeLine(s, "   [2] - 2. Teil intern");

@@ -22,7 +22,9 @@ std::string listLine(int v) {
     return line + "CUT";
 }
 
-std::string printed(int v) { return listLine(v).substr(0, 71); }
+std::string printed(int v) {
+    return listLine(v).substr(0, 71);
+}
 
 std::string sumLine(const std::string& total, bool note) {
     return (note ? cp437("(Weitere Einträge s. Beiblatt)        ") : std::string(38, ' ')) +
@@ -85,11 +87,13 @@ TEST_F(BillTest, EntriesOnTheBillAndTheRestOnTheSupplementarySheet) {
         {10, "Rechnung\r\n" + ten + sumLine("   12.34", false) + "\r\n\f"},
         {11, "Rechnung\r\n" + ten + sumLine("   12.34", true) + "\r\n\f" + sheet(11, 11)},
         {3, "Rechnung\r\n" + three + sumLine("   12.34", false) + "\r\n\f"},
-        {0, "Rechnung\r\n" + std::string() + [] {
-             std::string blanks;
-             for (int i = 0; i < 10; ++i) blanks += " \r\n";
-             return blanks;
-         }() + sumLine("   12.34", false) + "\r\n\f"},
+        {0, "Rechnung\r\n" + std::string() +
+                [] {
+                    std::string blanks;
+                    for (int i = 0; i < 10; ++i) blanks += " \r\n";
+                    return blanks;
+                }() +
+                sumLine("   12.34", false) + "\r\n\f"},
         {25, "Rechnung\r\n" + ten + sumLine("   12.34", true) + "\r\n\f" + sheet(11, 25)},
     };
     for (const Case& c : cases) {
@@ -116,8 +120,7 @@ TEST_F(BillTest, PromptsTheExtraAmountAndVariablesOnTheWay) {
         EXPECT_TRUE(findOnScreen(h.ui, "DM.Pf").found());
     });
     h.backend.type("zwei\r");
-    h.backend.inspect(
-        [&] { EXPECT_TRUE(findOnScreen(h.ui, "[1] Falsche Eingabe.").found()); });
+    h.backend.inspect([&] { EXPECT_TRUE(findOnScreen(h.ui, "[1] Falsche Eingabe.").found()); });
     h.backend.type(" ");
     h.backend.type("2.5\r");
     h.backend.inspect([&] {

@@ -162,8 +162,7 @@ TEST_F(FormTest, EntriesOneAfterTheOtherThenBlanks) {
 TEST_F(FormTest, ExtraAmountAndSum) {
     answers = {"DM.Pf", "1,50", "2.5"};
     EXPECT_EQ(fill("Zusatz: $Betrag"), "Zusatz:  2.50 DM");
-    EXPECT_EQ(asked, std::vector<std::string>(
-                         3, "DM.Pf|Eingabe eines Zusatzbetrages XX.YY"));
+    EXPECT_EQ(asked, std::vector<std::string>(3, "DM.Pf|Eingabe eines Zusatzbetrages XX.YY"));
     EXPECT_EQ(messages, (std::vector<int>{1, 1}));
     EXPECT_DOUBLE_EQ(job.extraAmount, 2.5);
     // Entries remain (nextEntry 1 of 3): the note on the supplementary sheet.
@@ -199,10 +198,10 @@ TEST(ParseAmount, NumbersWithADecimalPoint) {
         double value;
     };
     const Case cases[] = {
-        {"12.50", true, 12.5}, {" 7 ", true, 7},     {"-3", true, -3},     {".5", true, 0.5},
+        {"12.50", true, 12.5}, {" 7 ", true, 7},      {"-3", true, -3},    {".5", true, 0.5},
         {"5.", true, 5},       {"+0.25", true, 0.25}, {"DM.Pf", false, 0}, {"", false, 0},
-        {"  ", false, 0},      {"1,5", false, 0},    {"1.2.3", false, 0},  {"nan", false, 0},
-        {"+", false, 0},       {".", false, 0},      {"1e3", false, 0},    {"12 50", false, 0},
+        {"  ", false, 0},      {"1,5", false, 0},     {"1.2.3", false, 0}, {"nan", false, 0},
+        {"+", false, 0},       {".", false, 0},       {"1e3", false, 0},   {"12 50", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -236,7 +235,10 @@ TEST(FormTemplateFile, LinesOfADosTextFile) {
         {"LF and CR alone", "eins\nzwei\rdrei", {"eins", "zwei", "drei"}},
         {"empty lines", "\r\n\r\nx", {"", "", "x"}},
         {"empty file", "", {}},
-        {"Ctrl-Z ends the file", "eins\r\n\x1A" "zwei\r\n", {"eins"}},
+        {"Ctrl-Z ends the file",
+         "eins\r\n\x1A"
+         "zwei\r\n",
+         {"eins"}},
         {"Ctrl-Z within a line", "ei\x1Ans", {"ei"}},
         {"long line cut", std::string(300, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
         {"CP437 kept", "M\x81ller\r\n", {"M\x81ller"}},

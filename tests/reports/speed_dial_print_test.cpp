@@ -54,9 +54,9 @@ struct SpeedDialPrintTest : ::testing::Test {
     const std::string partOne =
         heading(1) + line("  #100", padded(cp437("Müller"), 33), right("089123", 25)) +
         line("  #299", std::string(29, 'N') + "    ", right("0123456789012345", 25)) + "\f";
-    const std::string partTwo =
-        heading(2) + line("   300", padded("Firma Schmidt", 33), right("0711xx", 25)) +
-        line("   499", std::string(33, ' '), right("110", 25)) + "\f";
+    const std::string partTwo = heading(2) +
+                                line("   300", padded("Firma Schmidt", 33), right("0711xx", 25)) +
+                                line("   499", std::string(33, ' '), right("110", 25)) + "\f";
 
     TempFolder folder;
     CurrentFolder here{folder.root()};
@@ -89,8 +89,7 @@ TEST_F(SpeedDialPrintTest, ChoicesByKeyAndClick) {
     };
     const Case cases[] = {
         {"2", [](HeadlessBackend& b) { b.type("2"); }, partTwo},
-        {"x: both listings in one job", [](HeadlessBackend& b) { b.type("x"); },
-         partOne + partTwo},
+        {"x: both listings in one job", [](HeadlessBackend& b) { b.type("x"); }, partOne + partTwo},
         {"click on [1]", [](HeadlessBackend& b) { b.leftClick(18, 8); }, partOne},
         {"click on [2]", [](HeadlessBackend& b) { b.leftClick(62, 9); }, partTwo},
         {"click on [x]", [](HeadlessBackend& b) { b.leftClick(30, 10); }, partOne + partTwo},
@@ -124,9 +123,8 @@ TEST_F(SpeedDialPrintTest, OnePartPrintsWithoutAQuestion) {
 
 TEST_F(SpeedDialPrintTest, NoPartPrintsNothing) {
     directory.directoryParts = 0;
-    h.backend.inspect([&] {
-        EXPECT_EQ(screenRow(h.ui, 9, 23, 57), "      Keine Kurzwahl gefunden      ");
-    });
+    h.backend.inspect(
+        [&] { EXPECT_EQ(screenRow(h.ui, 9, 23, 57), "      Keine Kurzwahl gefunden      "); });
     h.backend.idle(15000);
     print();
     EXPECT_FALSE(folder.exists("RIREZOR.PRN"));
@@ -157,8 +155,8 @@ TEST_F(SpeedDialPrintTest, PageBreaksWithoutNewHeadings) {
     // No page length: no breaks.
     config.record.printerPageLines = 0;
     print();
-    EXPECT_EQ(prn(), heading(1) + muller + entry(3) + entry(4) + entry(5) + entry(6) + entry(7) +
-                         "\f");
+    EXPECT_EQ(prn(),
+              heading(1) + muller + entry(3) + entry(4) + entry(5) + entry(6) + entry(7) + "\f");
 }
 
 TEST_F(SpeedDialPrintTest, PrinterNotReadyPrintsNothing) {

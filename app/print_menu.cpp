@@ -1,0 +1,104 @@
+#include "app/print_menu.h"
+
+#include "app/list_view.h"
+#include "app/menu_input.h"
+#include "platform/cp437.h"
+#include "reports/bill_print.h"
+#include "reports/form_template.h"
+#include "reports/speed_dial_print.h"
+#include "ui/error_catalog.h"
+#include "ui/help_screens.h"
+#include "ui/key_codes.h"
+#include "ui/message_window.h"
+#include "ui/screen.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int CLICK_FIRST_COLUMN = 25;
+constexpr int CLICK_LAST_COLUMN = 55;
+constexpr int MENU_TEXT_COLOUR = 0;
+constexpr int UNAVAILABLE_COLOUR = 2;
+constexpr int MESSAGE_NO_DATA_YET = 26;
+
+// The number of callers fetched from the memory extension in this run (0: none yet). The
+// program does not keep the caller list yet, so it is 0 in every run.
+int callerListState(const Program&) {
+    return 0;
+}
+
+std::uint8_t clickedKey(int column, int row) {
+    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
+    switch (row) {
+        case 8:
+            return 'D';
+        case 10:
+            return 'R';
+        case 12:
+            return 'K';
+        case 14:
+            return 'A';
+        case 17:
+            return KEY_ENTER;
+        default:
+            return 0;
+    }
+}
+
+void drawMenu(const Program& p, Ui& ui) {
+    Screen& s = ui.screen;
+    writeLine(s, "");
+    writeLine(s, cp437("   [D] - Übersicht drucken"));
+    writeLine(s, "");
+    writeLine(s, "   [R] - Rechnung drucken");
+    writeLine(s, "");
+    writeLine(s, "   [K] - Kurzwahl drucken");
+    writeLine(s, "");
+    if (callerListState(p) == 0) setTextColour(s, UNAVAILABLE_COLOUR);
+    writeLine(s, "   [A] - Anruferliste drucken");
+    setTextColour(s, MENU_TEXT_COLOUR);
+    writeLine(s, "");
+    writeLine(s, "         Bitte Auswahl treffen.");
+    writeText(s, cp437("         Zurück mit ") + ENTER_SYMBOL);
+}
+
+}  // namespace
+
+void runPrintMenu(Program& p, PrinterOutput& output) {
+    Ui& ui = p.ui;
+    const auto listLine = [&p](int v) { return formatListLine(p, v); };
+    openWindow(ui, MENU_TEXT_COLOUR, 15, 23, 8, 57, 19, FRAME_DISSOLVE, cp437("Druck - Menü"));
+    drawMenu(p, ui);
+    for (;;) {
+        const MenuKey key = waitForMenuKey(ui, clickedKey, KEY_ENTER);
+        if (key.isExtended(SCAN_F1)) {
+            showPrintHelp(ui, FORM_MASK);
+            continue;
+        }
+        if (key.is('D')) {
+            printOverview(ui, output, p.config, p.store, p.filters, p.subscribers, listLine);
+        } else if (key.is('R')) {
+            printBill(ui, output, p.config, p.store, p.filters, p.subscribers, listLine);
+        } else if (key.is('K')) {
+            printSpeedDial(ui, output, p.config, p.directory);
+        } else if (key.is('A')) {
+            // Without a fetched caller list there is nothing to print and the menu stays; the
+            // caller-list print joins here once the program keeps the list.
+            showMessage(ui, MESSAGE_NO_DATA_YET);
+            continue;
+        } else if (!key.is(static_cast<char>(KEY_ENTER)) && !key.is(static_cast<char>(KEY_ESC))) {
+            continue;
+        }
+        closeWindow(ui);
+        return;
+    }
+}
+
+void runPrintMenu(Program& p) {
+    PrinterOutput output;
+    output.targets = printerTargetsFromEnvironment();
+    runPrintMenu(p, output);
+}
+
+}  // namespace rz
