@@ -32,11 +32,6 @@ enum class PbxLineKind {
     MemoryLine,
 };
 
-inline bool isChargeKind(PbxLineKind kind) {
-    return kind == PbxLineKind::ChargeG || kind == PbxLineKind::ChargeK ||
-           kind == PbxLineKind::ChargeV;
-}
-
 /// The kind by the tests of the line grammar, in their order, a later test that holds replacing
 /// the result of an earlier one (a line beginning with "Tln " is a subscriber sum even with a
 /// "K" in column 2). A line beginning with a blank is a memory line only while a memory printout

@@ -245,7 +245,7 @@ TEST(PbxLineKinds, DamagedLinesAreHandledWithoutReadingOutsideThem) {
         PbxLineKind kind = classifyPbxLine(line, n % 2 == 0);
         if (kind == K::Unrecognised) kind = repairPbxLine(line).value_or(K::Unrecognised);
         ASSERT_LE(line.size(), PBX_LINE_CAPACITY);
-        if (isChargeKind(kind)) {
+        if (kind == K::ChargeG || kind == K::ChargeK || kind == K::ChargeV) {
             alignChargeLine(line);
             const ParsedChargeLine parsed = parseChargeLine(line, subscribers);
             ASSERT_LE(parsed.entry.number.size(), 15u);
