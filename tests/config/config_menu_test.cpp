@@ -352,7 +352,6 @@ TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
     f.h.backend.type("\r");
     f.run();
     EXPECT_EQ(f.config.record.videoHiRes, 0);
-    const std::string frame = "           ║ ";
     EXPECT_NE(notice.find("Diese Einstellung wird erst beim"), std::string::npos) << notice;
     EXPECT_NE(notice.find("nächsten Programmaufruf wirksam."), std::string::npos);
     EXPECT_NE(notice.find("Weiter mit beliebiger Taste..."), std::string::npos);
