@@ -219,5 +219,22 @@ TEST_F(BillTest, ReadErrorOfTheTemplateStopsTheCopying) {
     EXPECT_EQ(h.backend.pendingEvents(), 0);
 }
 
+TEST_F(BillTest, WriteErrorStopsTheCopying) {
+    folder.write("A.FRM", "Kopf\r\n[Name]\r\n$Betrag\r\n");
+    config.record.printerPort = 1;
+    config.printerDevice = "LPT";
+    output.targets.lpt1 = "/dev/full";  // every write fails: the disk is full
+    setEntries(1, 1);
+    // No question for the field or the amount: the copying ended with the first line.
+    h.backend.inspect([&] {
+        EXPECT_TRUE(findOnScreen(h.ui, "DOS - Fehler").found());
+        EXPECT_TRUE(findOnScreen(h.ui, "Schreibfehler auf der Diskette!").found());
+    });
+    h.backend.type(" ");
+    print();
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_FALSE(output.port.isOpen());
+}
+
 }  // namespace
 }  // namespace rz
