@@ -209,7 +209,6 @@ void editPageLines(Ui& ui, ConfigRecord& r) {
 
 void showVideoModeNotice(Ui& ui) {
     clearWindow(ui.screen);
-    writeLine(ui.screen, "");
     writeCentredLine(ui, cp437("Diese Einstellung wird erst beim"));
     writeCentredLine(ui, cp437("nächsten Programmaufruf wirksam."));
     writeLine(ui.screen, "");

@@ -346,15 +346,28 @@ TEST(ConfigMenu, MouseSensitivityIsSetAtOnceOrBecomesZero) {
 TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
     MenuFixture f;
     f.h.backend.type("v");
-    std::string notice;
-    f.look([&] { notice = screenText(f.h.ui, 4, 10); });
-    f.h.backend.idle(15000);
+    std::vector<std::string> notice;
+    f.look([&] {
+        for (int line = 1; line <= 6; ++line) notice.push_back(menuLine(f.h.ui, line));
+    });
+    f.h.backend.idle(15000);  // closes by itself
+    std::string page;
+    f.look([&] { page = menuLine(f.h.ui, 13); });
     f.h.backend.type("\r");
     f.run();
+    auto centred = [](const std::string& utf8, int length) {
+        return padded(std::string(static_cast<size_t>(centredColumn(53, length) - 1), ' ') + utf8);
+    };
+    EXPECT_EQ(notice, (std::vector<std::string>{
+                          centred("Diese Einstellung wird erst beim", 32),
+                          centred("nächsten Programmaufruf wirksam.", 32),
+                          padded(""),
+                          padded(""),
+                          centred("Weiter mit beliebiger Taste...", 30),
+                          padded(""),
+                      }));
+    EXPECT_EQ(page, padded("    [V] - Video-Mode               : Lo-Res"));
     EXPECT_EQ(f.config.record.videoHiRes, 0);
-    EXPECT_NE(notice.find("Diese Einstellung wird erst beim"), std::string::npos) << notice;
-    EXPECT_NE(notice.find("nächsten Programmaufruf wirksam."), std::string::npos);
-    EXPECT_NE(notice.find("Weiter mit beliebiger Taste..."), std::string::npos);
 }
 
 TEST(ConfigMenu, CurrencyAndUnitCost) {
@@ -546,8 +559,8 @@ TEST(ConfigMenu, SettingsChangedInTheMenuSurviveSavingAndLoading) {
     TempFolder folder;
     CurrentFolder inFolder(folder.root());
     MenuFixture f;
-    f.h.backend.type("zsppbdcl50\r");              // page 1
-    f.h.backend.type(".13\r");                     // colours
+    f.h.backend.type("zsppbdcl50\r");             // page 1
+    f.h.backend.type(".13\r");                    // colours
     f.h.backend.type("+wEU\re0.2\r121 P3\rtvp");  // page 2
     f.h.backend.type("\r");
     f.run();
