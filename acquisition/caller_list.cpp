@@ -1,0 +1,140 @@
+#include "acquisition/caller_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "charges/full_year.h"
+#include "directory/number_lookup.h"
+#include "platform/cp437.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int NAME_FIELD = 21;  // the name and "-" with the wildcard digits
+constexpr int SUBSCRIBER_WIDTH = 6;
+constexpr int PRINT_RULE_LENGTH = 68;
+constexpr int LIST_RULE_LENGTH = 52;
+constexpr int PRINT_FIRST_COUNT = 7;  // lines on the first page before the first entry
+constexpr int PRINT_NEXT_COUNT = 4;   // lines on a following page before its first entry
+constexpr std::string_view PRINT_INDENT = "    ";
+constexpr std::string_view LINE_END = "\r\n";
+constexpr char PRINT_FORM_FEED = '\x0C';
+
+auto timeStamp(const CallerEntry& e) {
+    return std::make_tuple(e.year, e.month, e.day, e.hour, e.minute);
+}
+
+std::string rightAligned(std::string_view text, int width) {
+    std::string result;
+    if (static_cast<int>(text.size()) < width) result.assign(width - text.size(), ' ');
+    result += text;
+    return result;
+}
+
+std::string twoDigits(int value) {
+    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+}  // namespace
+
+void orderCallerList(CallerList& list) {
+    if (list.callerListOrdered || list.callerCount != MAX_CALLERS) return;
+    // The whole time stamp is compared: a list in time order that crosses midnight or the end
+    // of a month has a smaller hour or day there, but no older call.
+    for (int p = 1; p < list.callerCount; ++p) {
+        if (timeStamp(list.entries[p]) < timeStamp(list.entries[p - 1])) {
+            std::rotate(list.entries.begin(), list.entries.begin() + p,
+                        list.entries.begin() + list.callerCount);
+            break;
+        }
+    }
+    list.callerListOrdered = true;
+}
+
+std::string callerName(const SpeedDialEntry& entry, std::string_view wildcardDigits) {
+    const int keep = std::max(0, NAME_FIELD - static_cast<int>(wildcardDigits.size()));
+    std::string name = entry.name.substr(0, static_cast<size_t>(keep));
+    if (!name.empty()) name.pop_back();  // the end mark of a short name, or one character
+    if (!wildcardDigits.empty()) {
+        name += '-';
+        name += wildcardDigits;
+    }
+    return name;
+}
+
+std::string callerText(const CallerListView& view, const CallerEntry& entry) {
+    std::string text;
+    uint16_t index = 0;
+    std::string wildcardDigits;
+    if (!view.numberAssignment) {
+        text = entry.callerNumber;
+    } else if (lookupNumber(view.directory, entry.callerNumber, index, &wildcardDigits)) {
+        text = callerName(view.directory.entries[index], wildcardDigits);
+    } else if (!entry.callerNumber.empty()) {
+        text = entry.callerNumber;
+    } else {
+        text = " Rufnummer unbekannt";
+    }
+    return rightAligned(text, CALLER_TEXT_WIDTH);
+}
+
+std::string callerListLine(const CallerListView& view, int i, int numberWidth) {
+    const CallerEntry& e = view.callers.entries[i - 1];
+    std::string line = intText(static_cast<unsigned>(i), numberWidth);
+    line += rightAligned(view.subscribers.codes[e.subscriber].name, SUBSCRIBER_WIDTH);
+    line += "   ";
+    line += rightAligned(std::to_string(e.day), 2);
+    line += '.';
+    line += twoDigits(e.month);
+    // The four-digit year, so that calls since 2000 (year 100 and more) keep the column.
+    line += '.';
+    line += std::to_string(fullYear(e.year));
+    line += "  ";
+    line += rightAligned(std::to_string(e.hour), 2);
+    line += ':';
+    line += twoDigits(e.minute);
+    line += "    ";
+    line += callerText(view, e);
+    return line;
+}
+
+void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer,
+                     int pageLines, bool soundOn) {
+    if (view.callers.callerCount == 0) return;
+    if (!printer.open(ui)) return;
+    const auto line = [&](std::string_view text) {
+        std::string out;
+        if (!text.empty()) {
+            out = PRINT_INDENT;
+            out += text;
+        }
+        out += LINE_END;
+        printer.write(out);
+    };
+    const std::string heading = cp437("  Nr   Tln     Datum    Uhrzeit          Anrufer");
+    const std::string rule = "  " + std::string(LIST_RULE_LENGTH, '\xC4');
+    line("");
+    line("         A n r u f e r l i s t e   v o m  :  " + todayText(ui));
+    line(std::string(PRINT_RULE_LENGTH, '-'));
+    line("");
+    line(heading);
+    line(rule);
+    int count = PRINT_FIRST_COUNT;
+    for (int i = 1; i <= view.callers.callerCount; ++i) {
+        line(callerListLine(view, i, 4));
+        ++count;
+        if (count == pageLines) {
+            printer.write(std::string(1, PRINT_FORM_FEED) + std::string(LINE_END));
+            line(heading);
+            line(rule);
+            count = PRINT_NEXT_COUNT;
+        }
+    }
+    if (count > 1) printer.write(std::string(1, PRINT_FORM_FEED));
+    printer.close(ui);
+    if (soundOn) beepHigh(ui);
+}
+
+}  // namespace rz
