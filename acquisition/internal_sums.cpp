@@ -74,7 +74,7 @@ OwnSums ownSums(const EntryStore& store, std::uint8_t subscriber) {
         const ChargeEntry& entry = visibleEntry(store, v).record;
         if (entry.subscriber != subscriber) continue;
         units = static_cast<std::uint16_t>(units + entry.units);
-        amount += entry.amountHundredths;
+        amount += static_cast<std::uint32_t>(signedAmountHundredths(entry));
     }
     return {units, static_cast<std::int32_t>(amount)};
 }

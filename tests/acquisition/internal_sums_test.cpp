@@ -84,6 +84,20 @@ TEST(InternalSums, OwnSumsCountVisibleEntriesOfEveryType) {
     EXPECT_EQ(ownSums(store, 22).units, 7);
 }
 
+TEST(InternalSums, ANegativeCompensationLowersTheOwnAmount) {
+    // After booking fewer units but less money, the own figures equal the PBX's, so a second
+    // sum line finds nothing to compensate.
+    EntryStore store;
+    store.entries.push_back({call(21, 10, 900)});
+    store.entries.push_back({buildCompensationEntry(21, 1, -400, DateTime{})});
+    FilterSettings filters;
+    computeFilterBounds(filters);
+    fillView(store, filters, {}, {});
+    EXPECT_EQ(ownSums(store, 21).units, 11);
+    EXPECT_EQ(ownSums(store, 21).amountHundredths, 500);
+    EXPECT_FALSE(compensationNeeded(ownSums(store, 21), 11, 500));
+}
+
 TEST(InternalSums, CompensationNeededWhenEitherFigureIsSmaller) {
     EXPECT_TRUE(compensationNeeded({10, 500}, 11, 500));
     EXPECT_TRUE(compensationNeeded({10, 500}, 10, 501));
