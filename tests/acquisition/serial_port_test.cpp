@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -557,6 +561,60 @@ TEST_F(SerialPortTest, NotIgnoringItAnswersNoPbx) {
     EXPECT_FALSE(checkPbxPresent(h.ui, serial, 1, check, pending));
     EXPECT_TRUE(check);
     EXPECT_TRUE(pending);
+}
+
+}  // namespace
+}  // namespace rz
+
+// ---- On a real pseudo-terminal, with the reader thread ----
+
+namespace rz {
+namespace {
+
+/// Waits for condition, at most 5 s of real time.
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(SerialPortOnAPseudoTerminal, TheEnvironmentNamesThePortAndLinesComeThrough) {
+    std::string slavePath;
+    SerialError error = SerialError::OpenFailed;
+    auto pbx = openPseudoTerminal(slavePath, error);
+    ASSERT_NE(pbx, nullptr);
+    ASSERT_EQ(setenv("RIREZOR_COM2", slavePath.c_str(), 1), 0);
+    SerialPort serial;
+    serial.ports = scanSerialPorts();
+    unsetenv("RIREZOR_COM2");
+    EXPECT_EQ(serial.ports[1].setting.path, slavePath);
+    EXPECT_TRUE(portPresent(serial, 2));
+    EXPECT_EQ(portBaseAddress(serial, 2), 0);
+
+    installPort(serial, 2, 3);
+    configurePort(serial, 2, 115200, 8, 1, 'N');
+    ASSERT_FALSE(serial.serialErrorFlag) << serial.serialErrorText;
+    EXPECT_TRUE(ctsActive(serial, 2));  // no modem lines: CTS counts as active
+    const std::string line = " G  21 | 05.03.24  14:27 | 0301234567      |    12 |     1,44";
+    for (const char c : line + std::string("\n\r\0", 3)) ASSERT_TRUE(pbx->writeByte(c));
+    ASSERT_TRUE(eventually([&] { return unreadBytes(serial.device->ring) == 64; }));
+    HeadlessUi h;
+    EXPECT_EQ(readLine(h.ui, serial), line);
+    EXPECT_FALSE(serial.serialErrorFlag);
+
+    sendToPbx(h.ui, serial, std::string("\x05\x63\x00\x00\x00", 5));
+    EXPECT_FALSE(serial.serialErrorFlag);
+    std::string reply;
+    EXPECT_TRUE(eventually([&] {
+        while (!ringEmpty(pbx->ring)) reply.push_back(static_cast<char>(popByte(pbx->ring)));
+        return reply.size() == 5;
+    }));
+    EXPECT_EQ(reply, std::string("\x05\x63\x00\x00\x00", 5));
+    removePort(serial, 2, 3);  // joins the reader thread
+    EXPECT_EQ(serial.device, nullptr);
 }
 
 }  // namespace
