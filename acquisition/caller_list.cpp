@@ -100,8 +100,8 @@ std::string callerListLine(const CallerListView& view, int i, int numberWidth) {
     return line;
 }
 
-void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer,
-                     int pageLines, bool soundOn) {
+void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer, int pageLines,
+                     bool soundOn) {
     if (view.callers.callerCount == 0) return;
     if (!printer.open(ui)) return;
     const auto line = [&](std::string_view text) {

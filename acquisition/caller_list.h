@@ -30,7 +30,7 @@ struct CallerEntry {
 
 struct CallerList {
     std::array<CallerEntry, MAX_CALLERS> entries{};  // entry i (1-based) is entries[i - 1]
-    int callerCount = 0;             // 0 = no list fetched in this run
+    int callerCount = 0;                             // 0 = no list fetched in this run
     bool callerListOrdered = false;  // already rotated into time order; cleared by every fetch
 };
 
@@ -70,7 +70,7 @@ struct PrinterSink {
 /// Prints the list with headings, page breaks every pageLines lines and a final form feed;
 /// nothing when the list is empty or the printer is not ready. The short high tone ends it
 /// when soundOn.
-void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer,
-                     int pageLines, bool soundOn);
+void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer, int pageLines,
+                     bool soundOn);
 
 }  // namespace rz

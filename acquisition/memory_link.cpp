@@ -126,7 +126,8 @@ void fetchCallers(MemoryLink& link) {
     list.callerCount = 0;
     list.callerListOrdered = false;
     do {
-        fetchWithResend(link, LinkStep::FETCH_CALLERS, static_cast<std::uint16_t>(list.callerCount));
+        fetchWithResend(link, LinkStep::FETCH_CALLERS,
+                        static_cast<std::uint16_t>(list.callerCount));
         if (link.reply[0] > FRAME_HEADER_SIZE && link.linkStatus == LINK_OK) {
             for (int k = 1; k <= CALLER_RECORDS_PER_FRAME && list.callerCount < MAX_CALLERS; ++k) {
                 if (decodeCallerRecord(k, link.reply, link.reference,
@@ -142,10 +143,14 @@ void fetchCallers(MemoryLink& link) {
 
 std::uint8_t modelLetter(std::uint8_t pbxModel) {
     switch (pbxModel) {
-        case 1: return 'Q';
-        case 2: return 'B';
-        case 3: return 'A';
-        default: return 'E';
+        case 1:
+            return 'Q';
+        case 2:
+            return 'B';
+        case 3:
+            return 'A';
+        default:
+            return 'E';
     }
 }
 
@@ -222,17 +227,23 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     else
         openLink(link, LinkStep::OPEN_A, LinkStep::OPEN_A);
     switch (operation) {
-        case FETCH_CHARGES_OP: fetchCharges(link); break;
+        case FETCH_CHARGES_OP:
+            fetchCharges(link);
+            break;
         case DELETE_CHARGES_OP:
             runLinkStep(link, LinkStep::DELETE_CHARGES_1);
             runLinkStep(link, LinkStep::DELETE_CHARGES_2);
             break;
-        case FETCH_CALLERS_OP: fetchCallers(link); break;
+        case FETCH_CALLERS_OP:
+            fetchCallers(link);
+            break;
         case DELETE_CALLERS_OP:
             runLinkStep(link, LinkStep::DELETE_CALLERS_1);
             runLinkStep(link, LinkStep::DELETE_CALLERS_2);
             break;
-        case DOWNLOAD_SPEED_DIAL_OP: transferSpeedDial(link); break;
+        case DOWNLOAD_SPEED_DIAL_OP:
+            transferSpeedDial(link);
+            break;
     }
     runLinkStep(link, LinkStep::CLOSE_LINK);
     if (link.linkStatus != LINK_OK)

@@ -79,13 +79,20 @@ void drawMenu(const MemoryMenuContext& menu) {
 std::uint8_t menuClick(int column, int row) {
     if (column < 25 || column > 55) return 0;
     switch (row) {
-        case 8: return 'G';
-        case 9: return 'L';
-        case 11: return 'A';
-        case 12: return 'D';
-        case 13: return 'C';
-        case 16: return KEY_ENTER;
-        default: return 0;
+        case 8:
+            return 'G';
+        case 9:
+            return 'L';
+        case 11:
+            return 'A';
+        case 12:
+            return 'D';
+        case 13:
+            return 'C';
+        case 16:
+            return KEY_ENTER;
+        default:
+            return 0;
     }
 }
 
@@ -111,8 +118,8 @@ void fetchCharges(MemoryMenuContext& menu) {
     if (!name.empty()) {
         answer = askInMenu(ui, "Sollen die bisher im", "Programm gesammelten",
                            "Daten gelöscht werden [J/N] ? ");
-        if (isYes(answer) && askYesNo(ui, cp437("Daten in ") + name + cp437(" wirklich löschen?"),
-                                      true)) {
+        if (isYes(answer) &&
+            askYesNo(ui, cp437("Daten in ") + name + cp437(" wirklich löschen?"), true)) {
             if (!showDosError(ui, createChargeFile(name), name)) menu.store.chargeFileName.clear();
             menu.chargeFileEmptied = true;
         }
@@ -204,8 +211,8 @@ bool showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
     Screen& s = ui.screen;
     const CallerEntry& entry = menu.link.callers.entries[i - 1];
     const int top = clickRow <= 10 ? 15 : 5;
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, DETAIL_LEFT, top, DETAIL_RIGHT, top + 5,
-               FRAME_PLAIN, "Anrufer");
+    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, DETAIL_LEFT, top, DETAIL_RIGHT, top + 5, FRAME_PLAIN,
+               "Anrufer");
     writeLine(s, "  Eintrag Nr.: " + std::to_string(i));
     writeText(s, "  Teilnehmer : ");
     uint16_t index = 0;
@@ -215,7 +222,8 @@ bool showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
         writeLine(s, callerName(menu.link.directory.entries[index], wildcardDigits));
         writeLine(s, "  Rufnummer  : " + entry.callerNumber);
         const std::string code = std::to_string(index + SPEED_DIAL_CODE_OFFSET);
-        writeText(s, "  Kurzwahl   : " + (index >= PHONE_BOOK_FIRST ? "(intern) " + code : "#" + code));
+        writeText(
+            s, "  Kurzwahl   : " + (index >= PHONE_BOOK_FIRST ? "(intern) " + code : "#" + code));
         waitForKey(ui, 0);
     } else if (!entry.callerNumber.empty()) {
         writeLine(s, entry.callerNumber);
@@ -264,8 +272,8 @@ void showCallerList(MemoryMenuContext& menu) {
     const int lastFirst = count - w.lines() + 1;  // first entry of the last page
     w.first = lastFirst;
     const int bottomRow = LIST_TOP + w.rows + 2;  // the Quit/Print line, counted from 0
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_TOP + w.rows + 3,
-               FRAME_PLAIN, "Anruferliste");
+    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, LIST_LEFT, LIST_TOP, LIST_RIGHT,
+               LIST_TOP + w.rows + 3, FRAME_PLAIN, "Anruferliste");
     drawListFrame(menu, w);
     for (;;) {
         drawListLines(menu, w);
@@ -309,13 +317,26 @@ void showCallerList(MemoryMenuContext& menu) {
         if (!c.extended) continue;
         const int page = w.rows - 3;
         switch (c.code) {
-            case SCAN_HOME: w.first = 1; break;
-            case SCAN_UP: w.first = std::max(1, w.first - 1); break;
-            case SCAN_DOWN: w.first = std::min(lastFirst, w.first + 1); break;
-            case SCAN_PGUP: w.first = std::max(1, w.first - page); break;
-            case SCAN_PGDN: w.first = std::min(lastFirst, w.first + page); break;
-            case SCAN_END: w.first = lastFirst; break;
-            default: break;
+            case SCAN_HOME:
+                w.first = 1;
+                break;
+            case SCAN_UP:
+                w.first = std::max(1, w.first - 1);
+                break;
+            case SCAN_DOWN:
+                w.first = std::min(lastFirst, w.first + 1);
+                break;
+            case SCAN_PGUP:
+                w.first = std::max(1, w.first - page);
+                break;
+            case SCAN_PGDN:
+                w.first = std::min(lastFirst, w.first + page);
+                break;
+            case SCAN_END:
+                w.first = lastFirst;
+                break;
+            default:
+                break;
         }
     }
     closeWindow(ui);
@@ -339,7 +360,9 @@ void showMemoryMenu(MemoryMenuContext& menu) {
                 fetchCharges(menu);
                 done = true;
                 break;
-            case 'L': done = deleteInPbx(menu, cp437("Gebührendaten in der Anlage"), DELETE_CHARGES_OP); break;
+            case 'L':
+                done = deleteInPbx(menu, cp437("Gebührendaten in der Anlage"), DELETE_CHARGES_OP);
+                break;
             case 'A':
                 runMemoryOperation(menu.link, FETCH_CALLERS_OP);
                 if (menu.link.callers.callerCount > 0) {
@@ -355,10 +378,15 @@ void showMemoryMenu(MemoryMenuContext& menu) {
                 else
                     showMessage(ui, MESSAGE_NO_DATA);
                 break;
-            case 'C': done = deleteInPbx(menu, "Anruferdaten in der Anlage", DELETE_CALLERS_OP); break;
+            case 'C':
+                done = deleteInPbx(menu, "Anruferdaten in der Anlage", DELETE_CALLERS_OP);
+                break;
             case KEY_ENTER:
-            case KEY_ESC: done = true; break;
-            default: break;
+            case KEY_ESC:
+                done = true;
+                break;
+            default:
+                break;
         }
     }
     closeWindow(ui);

@@ -24,7 +24,7 @@ struct MemoryMenuContext {
     MemoryLink& link;
     EntryStore& store;  // its current charge file may be emptied before a fetch
     const SubscriberTable& subscribers;
-    SpeedDialEditContext& editor;    // takes a caller's number into the directory
+    SpeedDialEditContext& editor;     // takes a caller's number into the directory
     std::function<void()> afterEdit;  // after the editor: costs and view (may be empty)
     PrinterSink printer;              // the caller-list print ("P")
     bool numberAssignment = false;

@@ -23,8 +23,8 @@ int recordStart(int k, const FrameBlock& block, int recordSize) {
 }  // namespace
 
 std::uint8_t recordYear(const ReferenceDate& reference, int month) {
-    const int year = month > reference.referenceMonth ? reference.referenceYear - 1
-                                                      : reference.referenceYear;
+    const int year =
+        month > reference.referenceMonth ? reference.referenceYear - 1 : reference.referenceYear;
     return static_cast<std::uint8_t>(year);
 }
 

@@ -4,6 +4,8 @@
 //
 //     pbxsim_memory [--charges N] [--callers N] [--rotation R] [--model E|Q|B|A]
 
+#include "tools/pbxsim_memory.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/serial_device.h"
-#include "tools/pbxsim_memory.h"
 
 namespace {
 

@@ -27,15 +27,15 @@ namespace rz {
 struct PeerCharge {
     std::uint32_t amountHundredths = 0;  // 24 bits
     std::uint16_t durationSeconds = 0;
-    std::uint8_t subscriber = 21;        // 0..99, sent as two BCD digits
+    std::uint8_t subscriber = 21;  // 0..99, sent as two BCD digits
     std::uint8_t month = 1, day = 1, hour = 0, minute = 0;
-    std::string number;                  // digits, at most 14
+    std::string number;  // digits, at most 14
 };
 
 struct PeerCaller {
     std::uint8_t subscriberByte = 0x21;  // sent as it is (two BCD digits, or anything)
     std::uint8_t month = 1, day = 1, hour = 0, minute = 0;
-    std::string number;                  // digits, at most 14; empty = not transmitted
+    std::string number;  // digits, at most 14; empty = not transmitted
 };
 
 class MemoryPeer {
@@ -147,21 +147,34 @@ class MemoryPeer {
         }
         if (!linkOpen) return {};
         switch (type) {
-            case 0x63: linkOpen = false; return send(acknowledge(), false);
-            case 0x0D: return send(chargeReply(recordNumber(f)), true);
-            case 0x1D: chargesConfirmed = true; return send(acknowledge(), false);
-            case 0x2D: return send(acknowledge(), false);
+            case 0x63:
+                linkOpen = false;
+                return send(acknowledge(), false);
+            case 0x0D:
+                return send(chargeReply(recordNumber(f)), true);
+            case 0x1D:
+                chargesConfirmed = true;
+                return send(acknowledge(), false);
+            case 0x2D:
+                return send(acknowledge(), false);
             case 0x3D:
                 if (previous == 0x2D) charges.clear();
                 return send(acknowledge(), false);
-            case 0x0E: return send(callerReply(recordNumber(f)), true);
-            case 0x1E: callersConfirmed = true; return send(acknowledge(), false);
-            case 0x2E: return send(acknowledge(), false);
+            case 0x0E:
+                return send(callerReply(recordNumber(f)), true);
+            case 0x1E:
+                callersConfirmed = true;
+                return send(acknowledge(), false);
+            case 0x2E:
+                return send(acknowledge(), false);
             case 0x3E:
                 if (previous == 0x2E) callers.clear();
                 return send(acknowledge(), false);
-            case 0x29: return takeSpeedDialBlock(f) ? send(acknowledge(), false) : std::vector<std::uint8_t>{};
-            default: return {};
+            case 0x29:
+                return takeSpeedDialBlock(f) ? send(acknowledge(), false)
+                                             : std::vector<std::uint8_t>{};
+            default:
+                return {};
         }
     }
 
@@ -207,7 +220,8 @@ class MemoryPeer {
 
     std::vector<std::uint8_t> chargeReply(int first) const {
         std::vector<std::uint8_t> data;
-        for (int i = first; i < first + CHARGES_PER_REPLY && i < static_cast<int>(charges.size()); ++i) {
+        for (int i = first; i < first + CHARGES_PER_REPLY && i < static_cast<int>(charges.size());
+             ++i) {
             const PeerCharge& c = charges[static_cast<std::size_t>(i)];
             data.push_back(static_cast<std::uint8_t>(c.amountHundredths & 0xFF));
             data.push_back(static_cast<std::uint8_t>(c.amountHundredths >> 8 & 0xFF));
@@ -225,7 +239,8 @@ class MemoryPeer {
 
     std::vector<std::uint8_t> callerReply(int first) const {
         std::vector<std::uint8_t> data;
-        for (int i = first; i < first + CALLERS_PER_REPLY && i < static_cast<int>(callers.size()); ++i) {
+        for (int i = first; i < first + CALLERS_PER_REPLY && i < static_cast<int>(callers.size());
+             ++i) {
             const PeerCaller& c = callers[static_cast<std::size_t>(i)];
             data.insert(data.end(), {c.subscriberByte, c.month, c.day, c.hour, c.minute});
             appendBcdNumber(data, c.number);

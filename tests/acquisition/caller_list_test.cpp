@@ -62,8 +62,8 @@ TEST(OrderCallerList, AListInTimeOrderKeepsItsOrderAlsoAcrossMidnightAndMonthEnd
         // From 31 January, 22:00, every 40 minutes: midnight and 1 February come in between.
         const int minutes = 22 * 60 + 40 * i;
         const int day = 31 + minutes / (24 * 60);
-        entries.push_back(caller(97, day > 31 ? 2 : 1, day > 31 ? day - 31 : day,
-                                 minutes / 60 % 24, minutes % 60, std::to_string(i + 1)));
+        entries.push_back(caller(97, day > 31 ? 2 : 1, day > 31 ? day - 31 : day, minutes / 60 % 24,
+                                 minutes % 60, std::to_string(i + 1)));
     }
     CallerList list = listOf(entries);
     orderCallerList(list);
@@ -125,8 +125,7 @@ TEST_F(CallerLines, AListLine) {
     callers.entries[1].subscriber = 22;
     callers.entries[2].subscriber = 255;
     EXPECT_EQ(callerListLine(view, 2, 2), " 2  Chef    5.03.1997  14:07                   Meier");
-    EXPECT_EQ(callerListLine(view, 3, 4),
-              "   3 -----   28.11.2024  23:59     Rufnummer unbekannt");
+    EXPECT_EQ(callerListLine(view, 3, 4), "   3 -----   28.11.2024  23:59     Rufnummer unbekannt");
     EXPECT_EQ(callerListLine(view, 1, 2), " 1    21   31.12.1997   9:00                       1");
 }
 
@@ -161,15 +160,18 @@ TEST_F(CallerLines, ThePrintWithAPageBreak) {
     const std::string heading = "      Nr   Tln     Datum    Uhrzeit          Anrufer\r\n";
     const std::string rule = "      " + std::string(52, '\xC4') + "\r\n";
     const auto line = [](int day) {
-        return "       " + std::to_string(day) + "    21    " + std::to_string(day) + ".01.1997   8:0" +
-               std::to_string(day) + "                   Meier\r\n";
+        return "       " + std::to_string(day) + "    21    " + std::to_string(day) +
+               ".01.1997   8:0" + std::to_string(day) + "                   Meier\r\n";
     };
     EXPECT_EQ(printer.printed,
               "\r\n"
               "             A n r u f e r l i s t e   v o m  :  01.01.2000\r\n"
-              "    " + std::string(68, '-') + "\r\n"
-              "\r\n" + heading + rule + line(1) + line(2) + line(3) + "\x0C\r\n" + heading + rule +
-              line(4) + line(5) + "\x0C");
+              "    " +
+                  std::string(68, '-') +
+                  "\r\n"
+                  "\r\n" +
+                  heading + rule + line(1) + line(2) + line(3) + "\x0C\r\n" + heading + rule +
+                  line(4) + line(5) + "\x0C");
     EXPECT_EQ(printer.closed, 1);
     EXPECT_EQ(h.backend.beeps(), (std::vector<RecordedBeep>{{1750, 100}}));
 }

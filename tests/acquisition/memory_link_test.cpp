@@ -110,7 +110,8 @@ TEST_F(MemoryTest, AStepShowsItsTextCentredOnTheThirdLine) {
               "\n"
               "                                Abbruch mit ESC\n");
     runLinkStep(link, LinkStep::OPEN_B);
-    EXPECT_EQ(screenText(h.ui, 8, 12), "\n\n                            Kommunikation öffnen...\n\n\n");
+    EXPECT_EQ(screenText(h.ui, 8, 12),
+              "\n\n                            Kommunikation öffnen...\n\n\n");
     EXPECT_EQ(link.linkStatus, LINK_NO_REPLY);
     runLinkStep(link, LinkStep::OPEN_N);  // skipped after the failure
     EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x62}));
@@ -158,7 +159,8 @@ TEST_F(MemoryTest, TenStoredChargeRecordsReachTheChargeFileAsMemoryEntries) {
 
     runMemoryOperation(link, FETCH_CHARGES_OP);
 
-    EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x62, 0x0D, 0x0D, 0x0D, 0x0D, 0x1D, 0x63}));
+    EXPECT_EQ(port.commandTypes(),
+              (std::vector<int>{0x00, 0x62, 0x0D, 0x0D, 0x0D, 0x0D, 0x1D, 0x63}));
     EXPECT_EQ(fetchNumbers(0x0D), (std::vector<int>{0, 4, 8, 10}));
     EXPECT_EQ(port.events, (std::vector<std::string>{"baud 4800", "rts on"}));
     EXPECT_EQ(link.linkStatus, LINK_OK);
@@ -205,7 +207,8 @@ TEST_F(MemoryTest, TwoBadChecksumsInARowEndWithMessage103AndKeepWhatCameBefore) 
     runMemoryOperation(link, FETCH_CHARGES_OP);
 
     EXPECT_EQ(link.linkStatus, LINK_CHECKSUM_FAILED);
-    EXPECT_EQ(shown, (std::vector<std::string>{"[33] Wiederholter CRC-Fehler im Datenempfang", ""}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"[33] Wiederholter CRC-Fehler im Datenempfang", ""}));
     // No confirm and no close: the PBX keeps its data.
     EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x62, 0x0D, 0x0D, 0x0D}));
     EXPECT_FALSE(peer.chargesConfirmed);
@@ -251,7 +254,8 @@ TEST_F(MemoryTest, AFetchOpensOnceMoreWithTheOtherFrameAfterAPause) {
     peer.unanswered = {0x62};
     peer.generateCharges(2);
     runMemoryOperation(link, FETCH_CHARGES_OP);
-    EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x62, 0x00, 0x6E, 0x0D, 0x0D, 0x1D, 0x63}));
+    EXPECT_EQ(port.commandTypes(),
+              (std::vector<int>{0x00, 0x62, 0x00, 0x6E, 0x0D, 0x0D, 0x1D, 0x63}));
     EXPECT_EQ(link.linkStatus, LINK_OK);
     EXPECT_EQ(receiveLog().size(), 2u);
     EXPECT_EQ(h.backend.elapsedMs(), 100 + 1000 + 100);

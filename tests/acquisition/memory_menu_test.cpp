@@ -259,9 +259,9 @@ TEST_F(CallerDetailTest, ACallerWithoutNumber) {
 
 TEST_F(CallerDetailTest, ThePrintKey) {
     std::string printed;
-    menu.printer = PrinterSink{[](Ui&) { return true; },
-                               [&](std::string_view text) { printed += text; },
-                               [](Ui&) { return true; }};
+    menu.printer =
+        PrinterSink{[](Ui&) { return true; }, [&](std::string_view text) { printed += text; },
+                    [](Ui&) { return true; }};
     h.backend.leftClick(40, 17);  // "P r i n t" on the bottom line
     h.backend.type("Q");
     showCallerList(menu);
@@ -380,7 +380,8 @@ TEST_F(MemoryMenuTest, TheEgsCommand) {
     EXPECT_NE(screen.find("Sorry, diese Funktion ist nicht an die Version 2.0/3.0 angepaßt."),
               std::string::npos)
         << screen;
-    EXPECT_NE(screen.find("Eine Weiterentwicklung wird derzeit nicht verfolgt."), std::string::npos);
+    EXPECT_NE(screen.find("Eine Weiterentwicklung wird derzeit nicht verfolgt."),
+              std::string::npos);
 
     capture(screen, 7, 17);
     h.backend.type(" ");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class PeerLink : public FrameLink {
 
     void clearReceiveBuffer() override { incoming.clear(); }
     void send(std::span<const std::uint8_t> bytes) override {
+        if (onSend) onSend(bytes);
         clearError();
         if (failSends > 0) {
             --failSends;
@@ -52,9 +54,10 @@ class PeerLink : public FrameLink {
     }
 
     std::deque<std::uint8_t> incoming;
-    std::vector<std::vector<std::uint8_t>> sent;  // every frame sent, in order
-    std::vector<std::string> events;              // port settings and RTS, in order
-    int failSends = 0;                            // the next n sends fail
+    std::vector<std::vector<std::uint8_t>> sent;                // every frame sent, in order
+    std::vector<std::string> events;                            // port settings and RTS, in order
+    int failSends = 0;                                          // the next n sends fail
+    std::function<void(std::span<const std::uint8_t>)> onSend;  // sees every send first
 
   private:
     bool takeByte(std::uint8_t& byte) {

@@ -20,16 +20,17 @@ FrameBlock block(std::uint8_t length, std::uint8_t type, const Bytes& data) {
 }
 
 Bytes chargeRecord(std::uint8_t subscriberBcd, std::uint8_t month, const Bytes& number) {
-    Bytes r = {0x56, 0x34, 0x12, 0xEE,  // amount 123456h, a byte not used
-               0x8D, 0x0E,              // 3725 s
-               subscriberBcd, month, 28, 23, 59};
+    Bytes r = {0x56,          0x34,  0x12, 0xEE,  // amount 123456h, a byte not used
+               0x8D,          0x0E,               // 3725 s
+               subscriberBcd, month, 28,   23,   59};
     r.insert(r.end(), number.begin(), number.end());
     r.resize(CHARGE_RECORD_BYTES, 0xEE);
     return r;
 }
 
 TEST(ChargeRecords, TheFieldsOfARecord) {
-    const FrameBlock b = block(27, REPLY_CHARGE_DATA, chargeRecord(0x47, 2, {0x08, 0x91, 0x23, 0x4F}));
+    const FrameBlock b =
+        block(27, REPLY_CHARGE_DATA, chargeRecord(0x47, 2, {0x08, 0x91, 0x23, 0x4F}));
     ChargeEntry e;
     ASSERT_TRUE(decodeChargeRecord(1, b, MARCH_1997, e));
     ChargeEntry expected;
@@ -62,8 +63,8 @@ TEST(ChargeRecords, NumberDigits) {
     };
     for (const Case& c : cases) {
         ChargeEntry e;
-        ASSERT_TRUE(decodeChargeRecord(1, block(27, REPLY_CHARGE_DATA, chargeRecord(0x21, 1, c.number)),
-                                       MARCH_1997, e));
+        ASSERT_TRUE(decodeChargeRecord(
+            1, block(27, REPLY_CHARGE_DATA, chargeRecord(0x21, 1, c.number)), MARCH_1997, e));
         EXPECT_EQ(e.number, c.digits);
     }
 }
@@ -107,15 +108,16 @@ Bytes callerRecord(std::uint8_t subscriber, std::uint8_t month, const Bytes& num
 }
 
 TEST(CallerRecords, TheFieldsOfARecord) {
-    const FrameBlock b = block(21, REPLY_CALLER_DATA, callerRecord(0x32, 11, {0x03, 0x04, 0x56, 0x7F}));
+    const FrameBlock b =
+        block(21, REPLY_CALLER_DATA, callerRecord(0x32, 11, {0x03, 0x04, 0x56, 0x7F}));
     CallerEntry e;
     ASSERT_TRUE(decodeCallerRecord(1, b, MARCH_1997, e));
     EXPECT_EQ(e, (CallerEntry{32, 7, 11, 96, 9, 5, "0304567"}));
 }
 
 TEST(CallerRecords, SubscribersAboveNinetyNineAre255) {
-    for (const auto& [byte, subscriber] : {std::pair{0xA5, 255}, std::pair{0x99, 99},
-                                           std::pair{0x9A, 255}, std::pair{0x05, 5}}) {
+    for (const auto& [byte, subscriber] :
+         {std::pair{0xA5, 255}, std::pair{0x99, 99}, std::pair{0x9A, 255}, std::pair{0x05, 5}}) {
         CallerEntry e;
         decodeCallerRecord(1, block(21, REPLY_CALLER_DATA, callerRecord(byte, 1, {0xFF})),
                            MARCH_1997, e);

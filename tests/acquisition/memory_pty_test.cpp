@@ -1,0 +1,190 @@
+// The memory-extension link through the real serial driver: the program's port on one side of
+// a pseudo-terminal pair, the simulated memory extension on the other, in a thread of its own.
+// The waits still run on the virtual clock; a time slice only lasts until bytes arrive.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "acquisition/memory_link.h"
+#include "acquisition/serial_frame_link.h"
+#include "acquisition/serial_port.h"
+#include "acquisition/speed_dial_download.h"
+#include "charges/charge_file.h"
+#include "platform/serial_device.h"
+#include "tests/support/headless_ui.h"
+#include "tests/support/temp_folder.h"
+#include "tools/pbxsim_memory.h"
+#include "ui/mouse_layer.h"
+#include "ui/system_services.h"
+
+namespace rz {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The headless backend, with time slices and pauses that give the other side of the line a
+/// moment of real time: a slice ends as soon as bytes are waiting, at the latest after 20 ms.
+class LineBackend : public HeadlessBackend {
+  public:
+    std::function<bool()> bytesWaiting;
+
+    void waitForInput(int timeoutMs) override {
+        if (timeoutMs > 0 && bytesWaiting) {
+            const auto until = std::chrono::steady_clock::now() + 20ms;
+            while (!bytesWaiting() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(50us);
+        }
+        HeadlessBackend::waitForInput(timeoutMs);
+    }
+    void sleepMs(int ms) override {
+        std::this_thread::sleep_for(20us);
+        HeadlessBackend::sleepMs(ms);
+    }
+};
+
+/// The memory extension on the master side of the pair, answering in its own thread. Its
+/// state may be looked at once stop() has returned.
+class PeerOnLine {
+  public:
+    PeerOnLine(SerialDevice& line, MemoryPeer& peer)
+        : line_(line), peer_(peer), thread_([this] { run(); }) {}
+    ~PeerOnLine() { stop(); }
+    void stop() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void run() {
+        while (!stopping_) {
+            std::vector<std::uint8_t> received;
+            while (!ringEmpty(line_.ring)) received.push_back(popByte(line_.ring));
+            if (received.empty()) {
+                std::this_thread::sleep_for(50us);
+                continue;
+            }
+            for (const std::uint8_t byte : peer_.receive(received)) line_.writeByte(byte);
+        }
+    }
+
+    SerialDevice& line_;
+    MemoryPeer& peer_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+class MemoryOnPseudoTerminal : public ::testing::Test {
+  protected:
+    MemoryOnPseudoTerminal() {
+        detectOs(ui);
+        mouseInit(ui);
+        SerialError error = SerialError::OpenFailed;
+        pbx = openPseudoTerminal(slavePath, error);
+        serial.ports[0].setting.path = slavePath;
+        serial.ports[0].present = true;
+        backend.bytesWaiting = [this] { return serial.device && dataAvailable(serial); };
+        directory.entries.resize(SPEED_DIAL_ENTRIES + 1);
+        directory.directoryParts = PART_ONE;
+        link.reference = ReferenceDate{97, 3};
+        link.configPortOnly = true;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(pbx, nullptr);
+        installPort(serial, 1, 4);
+        configurePort(serial, 1, 9600, 8, 1, 'N');
+        ASSERT_FALSE(serial.serialErrorFlag) << serial.serialErrorText;
+        backend.idle(120'000);  // the virtual time the waits may use
+    }
+
+    void TearDown() override { removePort(serial, 1, 4); }
+
+    /// Runs the operation against the peer and stops the peer afterwards.
+    void run(MemoryOperation operation) {
+        PeerOnLine answering(*pbx, peer);
+        runMemoryOperation(link, operation);
+        answering.stop();
+    }
+
+    TempFolder folder;
+    CurrentFolder inside{folder.root()};
+    LineBackend backend;
+    Ui ui{backend};
+    std::string slavePath;
+    std::unique_ptr<SerialDevice> pbx;
+    SerialPort serial;
+    SerialFrameLink port{ui, serial, 1};
+    MemoryPeer peer;
+    bool connectedToPrinterPort = true;
+    LogIntakeState intake;
+    CallerList callers;
+    SpeedDialDirectory directory;
+    MemoryLink link{ui, port, connectedToPrinterPort, intake, callers, directory};
+};
+
+TEST_F(MemoryOnPseudoTerminal, TenChargeRecordsReachTheReceiveLog) {
+    peer.generateCharges(10);
+    run(FETCH_CHARGES_OP);
+    EXPECT_EQ(link.linkStatus, LINK_OK) << serial.serialErrorText;
+    std::vector<ChargeEntry> entries;
+    ASSERT_EQ(readChargeFile(RECEIVE_LOG_NAME, entries), IO_OK);
+    ASSERT_EQ(entries.size(), 10u);
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_EQ(entries[j].callType, CallType::Memory);
+        EXPECT_EQ(entries[j].number, peer.charges[j].number);
+        EXPECT_EQ(entries[j].amountHundredths, peer.charges[j].amountHundredths);
+    }
+    EXPECT_TRUE(peer.chargesConfirmed);
+    EXPECT_FALSE(peer.linkOpen);
+    EXPECT_EQ(peer.initialisations, 1);
+}
+
+TEST_F(MemoryOnPseudoTerminal, AReplyWithAWrongChecksumIsReplacedByTheGoodOne) {
+    peer.generateCharges(6);
+    peer.repliesBeforeFaults = 1;
+    peer.corruptReplies = 1;
+    run(FETCH_CHARGES_OP);
+    EXPECT_EQ(link.linkStatus, LINK_OK) << serial.serialErrorText;
+    std::vector<int> fetched;
+    for (const auto& f : peer.frames)
+        if (f[1] == 0x0D) fetched.push_back(f[4]);
+    EXPECT_EQ(fetched, (std::vector<int>{0, 0, 4, 6}));
+    std::vector<ChargeEntry> entries;
+    readChargeFile(RECEIVE_LOG_NAME, entries);
+    EXPECT_EQ(entries.size(), 6u);
+}
+
+TEST_F(MemoryOnPseudoTerminal, SeventyFiveCallersAreFetchedAndRotated) {
+    peer.generateCallers(75, 20);
+    run(FETCH_CALLERS_OP);
+    EXPECT_EQ(link.linkStatus, LINK_OK) << serial.serialErrorText;
+    ASSERT_EQ(callers.callerCount, 75);
+    orderCallerList(callers);
+    // The oldest call (8:00, number ...200000) first, the newest last.
+    EXPECT_EQ(callers.entries[0].callerNumber, "0301200000");
+    EXPECT_EQ(callers.entries[0].hour, 8);
+    EXPECT_EQ(callers.entries[74].callerNumber, "0301200074");
+    EXPECT_TRUE(peer.callersConfirmed);
+}
+
+TEST_F(MemoryOnPseudoTerminal, TheDownloadSendsTwentyFiveBlocks) {
+    for (int i = 1; i <= PART_ONE_LAST; ++i) directory.entries[i].number = std::to_string(7000 + i);
+    run(DOWNLOAD_SPEED_DIAL_OP);
+    EXPECT_EQ(link.linkStatus, LINK_OK) << serial.serialErrorText;
+    int blocks = 0;
+    for (const auto& f : peer.frames) blocks += f[1] == 0x29;
+    EXPECT_EQ(blocks, 25);
+    for (int i = 1; i <= PART_ONE_LAST; ++i)
+        EXPECT_EQ(peer.speedDial[i - 1], directory.entries[i].number) << i;
+    restorePrinterPort(link);
+    EXPECT_TRUE(connectedToPrinterPort);
+}
+
+}  // namespace
+}  // namespace rz
