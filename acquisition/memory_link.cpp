@@ -93,8 +93,10 @@ void fetchWithResend(MemoryLink& link, LinkStep step, std::uint16_t n) {
         link.linkStatus = LINK_CHECKSUM_FAILED;
 }
 
+// A reply without data (L = 4) ends a fetch; so does a shorter one, which would otherwise be
+// asked for again and again.
 bool fetchGoesOn(const MemoryLink& link) {
-    return link.reply[0] != FRAME_HEADER_SIZE && !link.port.errorFlag() &&
+    return link.reply[0] > FRAME_HEADER_SIZE && !link.port.errorFlag() &&
            link.linkStatus == LINK_OK;
 }
 

@@ -120,8 +120,10 @@ void fetchCharges(MemoryMenuContext& menu) {
                            "Daten gelöscht werden [J/N] ? ");
         if (isYes(answer) &&
             askYesNo(ui, cp437("Daten in ") + name + cp437(" wirklich löschen?"), true)) {
-            if (!showDosError(ui, createChargeFile(name), name)) menu.store.chargeFileName.clear();
-            menu.chargeFileEmptied = true;
+            if (showDosError(ui, createChargeFile(name), name))
+                menu.chargeFileEmptied = true;
+            else
+                menu.store.chargeFileName.clear();
         }
     }
     if (answer != KEY_ESC) runMemoryOperation(menu.link, FETCH_CHARGES_OP);

@@ -186,6 +186,19 @@ TEST_F(MemoryTest, AnEmptyMemoryIsConfirmedAndClosedWithoutAReceiveLog) {
     EXPECT_EQ(intake.nextPollTime, 0u);  // untouched (the fixture's start value)
 }
 
+TEST_F(MemoryTest, AFetchReplyShorterThanItsHeaderEndsTheFetch) {
+    peer.unanswered = {0x0D};
+    int fetches = 0;
+    port.onSend = [&](std::span<const std::uint8_t> frame) {
+        if (frame.size() != 6 || frame[1] != 0x0D) return;
+        port.incoming = {3, 0x0D, 0};
+        if (++fetches > 3) port.failSends = 1;  // the same request again and again
+    };
+    runMemoryOperation(link, FETCH_CHARGES_OP);
+    EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x62, 0x0D, 0x1D, 0x63}));
+    EXPECT_EQ(link.linkStatus, LINK_OK);
+}
+
 TEST_F(MemoryTest, AReplyWithAWrongChecksumIsFetchedOnceMoreWithTheSameNumber) {
     peer.generateCharges(10);
     peer.repliesBeforeFaults = 2;  // the open and the first data reply

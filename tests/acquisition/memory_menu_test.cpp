@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,20 @@ TEST_F(MemoryMenuTest, FetchingChargesWithTheAnswerJEmptiesTheChargeFileFirst) {
     EXPECT_EQ(folder.read("DATEN.GEB"), "");
     EXPECT_TRUE(menu.chargeFileEmptied);
     EXPECT_EQ(receiveLog().size(), 1u);
+}
+
+TEST_F(MemoryMenuTest, AChargeFileThatCannotBeEmptiedIsNoLongerTheCurrentOne) {
+    std::filesystem::create_directory(folder.path("DATEN.GEB"));  // cannot be written
+    store.chargeFileName = "DATEN.GEB";
+    bool errorShown = false;
+    h.backend.type("gjj");
+    h.backend.inspect([&] { errorShown = findOnScreen(h.ui, "DATEN.GEB").found(); });
+    h.backend.type(" ");
+    showMemoryMenu(menu);
+    EXPECT_TRUE(errorShown);
+    EXPECT_EQ(store.chargeFileName, "");
+    EXPECT_FALSE(menu.chargeFileEmptied);
+    EXPECT_EQ(fetchNumbers(0x0D), std::vector<int>{0});  // the fetch still runs
 }
 
 TEST_F(MemoryMenuTest, EscapeFetchesNothingAndWithoutChargeFileNothingIsAsked) {
