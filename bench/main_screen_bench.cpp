@@ -1,0 +1,113 @@
+// The work of the main screen with a full store (1200 entries) and a full directory (400
+// entries) on 50 rows, the program started on the headless backend:
+//   - mainLoopPass: one pass of the main loop as runMainLoop makes it (redraw, one key from
+//     the script, the command carried out), the key alternating Home and End so that every
+//     pass draws a full page of 35 list lines;
+//   - drawMainScreen: the redraw alone;
+//   - rebuildView: the display filters over all entries, with the sum;
+//   - buildDirectoryIndex: the directory entry of every stored number, with and without the
+//     progress dots of a slow processor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/list_view.h"
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "bench/bench_data.h"
+#include "charges/view.h"
+#include "directory/directory_index.h"
+#include "platform/headless_backend.h"
+#include "ui/key_codes.h"
+#include "ui/mouse_layer.h"
+#include "ui/window.h"
+
+namespace rz::bench {
+namespace {
+
+/// The program after its start-up with a full installation, in a scratch folder.
+struct StartedProgram {
+    StartedProgram() {
+        writeInstallation();
+        for (int i = 0; i < FULL_STORE_MESSAGES; ++i) backend.type(" ");
+        startProgram(program, {});
+        if (backend.pendingEvents() != 0 || program.store.totalCount != MAX_ENTRIES ||
+            program.store.visibleCount != MAX_ENTRIES || program.list.listRows != 35) {
+            std::fprintf(stderr, "start-up did not load the full installation\n");
+            std::abort();
+        }
+    }
+
+    ScratchFolder folder;
+    HeadlessBackend backend;
+    Program program{backend};
+};
+
+void mainLoopPass(benchmark::State& state) {
+    StartedProgram started;
+    Program& p = started.program;
+    bool toFirstPage = true;
+    for (auto _ : state) {
+        started.backend.extendedKey(toFirstPage ? SCAN_HOME : SCAN_END);
+        toFirstPage = !toFirstPage;
+        drawMainScreen(p);
+        setCursorVisible(p.ui, false);
+        showMousePointer(p.ui);
+        dispatchCommand(p, pollInput(p));
+        clearMousePresses(p.ui);
+    }
+    // After an odd number of passes the last one drew the last page.
+    if (!toFirstPage && !showsFullMainScreen(started.backend.presented()))
+        state.SkipWithError("the passes did not show the main screen");
+}
+
+void drawMainScreenOnly(benchmark::State& state) {
+    StartedProgram started;
+    for (auto _ : state) {
+        drawMainScreen(started.program);
+        benchmark::DoNotOptimize(started.program.ui.screen.image);
+    }
+}
+
+void rebuildViewOfFullStore(benchmark::State& state) {
+    StartedProgram started;
+    Program& p = started.program;
+    for (auto _ : state) {
+        rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
+        benchmark::DoNotOptimize(p.store.filteredSum);
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_ENTRIES);
+}
+
+void buildDirectoryIndexOfFullStore(benchmark::State& state) {
+    StartedProgram started;
+    Program& p = started.program;
+    const bool cpuFast = state.range(0) != 0;
+    int found = 0;
+    for (auto _ : state) {
+        // The slow processor's dots go to the current window; each run starts it afresh.
+        if (!cpuFast) clearWindow(p.ui.screen);
+        buildDirectoryIndex(p.ui.screen, p.directory, p.store, cpuFast);
+        benchmark::DoNotOptimize(p.store.entries.data());
+    }
+    for (const StoredEntry& entry : p.store.entries) found += entry.directoryIndex != 0;
+    state.counters["found"] = found;
+    state.SetItemsProcessed(state.iterations() * MAX_ENTRIES);
+}
+
+BENCHMARK(mainLoopPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawMainScreenOnly)->Name("drawMainScreen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(rebuildViewOfFullStore)->Name("rebuildView")->Unit(benchmark::kMicrosecond);
+BENCHMARK(buildDirectoryIndexOfFullStore)
+    ->Name("buildDirectoryIndex")
+    ->ArgName("cpuFast")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rz::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,185 @@
+// The receive road of one charge line, as the main loop takes it in receive mode COM1..COM4:
+// the line's bytes in the serial receive ring, processPbxLine (reader of firmware 2, parser,
+// appendToReceiveLog, and the receive protocol when it is on), then the new-data poll that
+// is due at once: takeNewData imports "RIREZOR.LOG" into the charge file, loads the store
+// anew, builds the directory index and rebuilds the view. The charge file starts with 1000
+// entries (a store well filled, below its warning limit) and is set back every 100 lines.
+// Every line differs in subscriber, time and number; a third of the numbers are in the
+// directory. The figure is items_per_second = lines per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "acquisition/pbx_line_parser.h"
+#include "acquisition/serial_port.h"
+#include "acquisition/take_new_data.h"
+#include "app/program.h"
+#include "bench/bench_data.h"
+#include "charges/charge_file.h"
+#include "platform/headless_backend.h"
+#include "ui/system_services.h"
+
+namespace rz::bench {
+namespace {
+
+constexpr int START_ENTRIES = 1000;
+constexpr int LINES_PER_ROUND = 100;
+
+/// A line whose receive ring the benchmark fills, as the reader thread does.
+class RingOnlyDevice : public SerialDevice {
+  public:
+    SerialError configure(const LineSettings&) override { return SerialError::None; }
+    bool hasFifo() override { return true; }
+    void setRts(bool) override {}
+    bool ctsActive() override { return true; }
+    bool transmitReady() override { return true; }
+    bool writeByte(uint8_t) override { return true; }
+    void discardInput() override {}
+    size_t outputPending() override { return 0; }
+};
+
+/// Charge line n as the PBX of firmware 2 prints it (G, K and V lines in turn), with its end.
+std::string chargeLine(int n) {
+    const char kinds[] = {'G', 'G', 'K', 'V'};
+    const char kind = kinds[n % 4];
+    const ChargeEntry e = benchEntry(n);
+    char line[96];
+    if (kind == 'G') {
+        std::snprintf(line, sizeof line, " G %3d | %02d.%02d.97  %02d:%02d | %-16s|%6d |%6d,%02d",
+                      e.subscriber, e.day, e.month, e.hour, e.minute, e.number.c_str(), n % 40,
+                      n % 40 * 12 / 100, n % 40 * 12 % 100);
+    } else {
+        std::snprintf(line, sizeof line, " %c %3d | %02d.%02d.97  %02d:%02d | %-16s|", kind,
+                      e.subscriber, e.day, e.month, e.hour, e.minute, e.number.c_str());
+    }
+    return std::string(line) + "\n\r";
+}
+
+struct ReceivingProgram {
+    explicit ReceivingProgram(std::uint8_t receiveProtocol) {
+        writeInstallation(START_ENTRIES);
+        startProgram(program, {});
+        program.config.record.receiveProtocol = receiveProtocol;
+        serial.device = std::make_unique<RingOnlyDevice>();
+    }
+
+    /// The line into the ring and through processPbxLine: its entry in "RIREZOR.LOG".
+    void parse(const std::string& line) {
+        for (const char c : line)
+            if (!pushByte(serial.device->ring, static_cast<uint8_t>(c))) std::abort();
+        PbxLineContext context{program.ui,
+                               serial,
+                               lineState,
+                               connectedToPrinterPort,
+                               program.parallelPrint,
+                               program.config.record,
+                               program.store,
+                               program.subscribers,
+                               program.directory,
+                               program.intake,
+                               nullptr,
+                               {}};
+        while (dataAvailable(serial)) processPbxLine(context);
+    }
+
+    /// The main loop's poll: true when it took new data into the store.
+    bool poll() {
+        Ui& ui = program.ui;
+        return newDataPollDue(program.intake, secondsOfYear(ui), receiveMode(program)) &&
+               takeNewData(ui, program.intake, program.store, program.subscribers,
+                           !program.memoryTransferActive, entryStoreHooks(program));
+    }
+
+    /// One line through the whole road; false when it did not arrive as the last entry.
+    bool receive(const std::string& line) {
+        parse(line);
+        return poll();
+    }
+
+    void resetChargeFile() {
+        writeFile(CHARGE_FILE, chargeFileBytes(0, START_ENTRIES));
+        eraseFile(TEXT_PROTOCOL_NAME);
+    }
+
+    ScratchFolder folder;
+    HeadlessBackend backend;
+    Program program{backend};
+    SerialPort serial;
+    PbxLineState lineState;
+    bool connectedToPrinterPort = true;
+};
+
+void receivePipeline(benchmark::State& state) {
+    ReceivingProgram r(static_cast<std::uint8_t>(state.range(0)));
+    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount != START_ENTRIES + 1 ||
+        r.program.store.entries.back().record.number != benchEntry(START_ENTRIES).number) {
+        state.SkipWithError("a received line did not reach the store");
+        return;
+    }
+    r.resetChargeFile();
+    int n = 0;
+    for (auto _ : state) {
+        if (n == LINES_PER_ROUND) {
+            state.PauseTiming();
+            r.resetChargeFile();
+            n = 0;
+            state.ResumeTiming();
+        }
+        if (!r.receive(chargeLine(START_ENTRIES + n++))) {
+            state.SkipWithError("a received line did not reach the store");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+/// The first half alone: ring, parser and "RIREZOR.LOG" (each record flushed to disk).
+void lineToReceiveLog(benchmark::State& state) {
+    ReceivingProgram r(PROTOCOL_OFF);
+    int n = 0;
+    for (auto _ : state) {
+        if (n == LINES_PER_ROUND) {
+            state.PauseTiming();
+            eraseFile(RECEIVE_LOG_NAME);
+            n = 0;
+            state.ResumeTiming();
+        }
+        r.parse(chargeLine(START_ENTRIES + n++));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+/// The second half alone: the poll that takes one received line into the charge file and
+/// reloads the store of 1000 entries.
+void pollWithOneLine(benchmark::State& state) {
+    ReceivingProgram r(PROTOCOL_OFF);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.resetChargeFile();
+        r.parse(chargeLine(START_ENTRIES));
+        state.ResumeTiming();
+        if (!r.poll()) {
+            state.SkipWithError("the poll took no data");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(receivePipeline)
+    ->ArgName("protocol")
+    ->Arg(PROTOCOL_OFF)
+    ->Arg(PROTOCOL_TEXT)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(lineToReceiveLog)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(pollWithOneLine)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rz::bench
+
+BENCHMARK_MAIN();
