@@ -128,16 +128,37 @@ TEST_F(MemoryMenuTest, SeventyFiveCallersAreFetchedRotatedAndShownNewestLast) {
     EXPECT_TRUE(connectedToPrinterPort);
 }
 
+TEST_F(MemoryMenuTest, TheKeysMoveTheViewWithinTheList) {
+    peer.generateCallers(75);
+    runMemoryOperation(link, FETCH_CALLERS_OP);
+    std::vector<std::string> firstShown;  // the number of the first list line after each key
+    const auto look = [&] {
+        h.backend.inspect([&] { firstShown.push_back(screenRow(h.ui, 6, 13, 14)); });
+    };
+    look();
+    for (const std::uint8_t key : {SCAN_PGDN, SCAN_PGUP, SCAN_UP, SCAN_HOME, SCAN_UP, SCAN_PGUP,
+                                   SCAN_DOWN, SCAN_PGDN, SCAN_END, SCAN_DOWN}) {
+        h.backend.extendedKey(key);
+        look();
+    }
+    h.backend.type("\r");
+    showCallerList(menu);
+    EXPECT_EQ(firstShown, (std::vector<std::string>{"68", "68", "61", "60", " 1", " 1", " 1", " 2",
+                                                    " 9", "68", "68"}));
+}
+
 TEST_F(MemoryMenuTest, ThreeCallersMakeASmallWindowThatStartsWithEntryOne) {
     peer.generateCallers(3);
     runMemoryOperation(link, FETCH_CALLERS_OP);
-    std::string screen;
+    std::string screen, moved;
     capture(screen, 2, 12);
-    h.backend.extendedKey(SCAN_PGUP);  // nothing to move
+    h.backend.extendedKey(SCAN_PGUP);  // all of the list is in view: nothing moves
     h.backend.extendedKey(SCAN_DOWN);
-    capture(menu.numberAssignment ? screen : screen, 2, 12);
+    h.backend.extendedKey(SCAN_END);
+    capture(moved, 2, 12);
     h.backend.type("\x1b");
     showCallerList(menu);
+    EXPECT_EQ(moved, screen);
     EXPECT_EQ(screen,
               "        ╔═════════════════════╡ Anruferliste ╞═════════════════════╗\n"
               "        ║                                                          ║\n"
