@@ -206,9 +206,9 @@ bool takeOverChosen(Ui& ui, int questionRow) {
     }
 }
 
-/// The window "Anrufer" for entry i, clicked on screen row clickRow (counted from 0).
-/// Returns true when the number went to the editor.
-bool showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
+/// The window "Anrufer" for entry i, clicked on screen row clickRow (counted from 0); an
+/// unknown number may go on into the directory editor.
+void showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
     Ui& ui = menu.link.ui;
     Screen& s = ui.screen;
     const CallerEntry& entry = menu.link.callers.entries[i - 1];
@@ -237,10 +237,9 @@ bool showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
         waitForKey(ui, 0);
     }
     closeWindow(ui);
-    if (!edit) return false;
+    if (!edit) return;
     editSpeedDial(ui, menu.editor, 0, entry.callerNumber);
     if (menu.afterEdit) menu.afterEdit();
-    return true;
 }
 
 }  // namespace
