@@ -1,9 +1,18 @@
 #include "app/main_loop.h"
 
+#include "acquisition/serial_port.h"
 #include "acquisition/take_new_data.h"
+#include "app/filter_menu.h"
+#include "app/information_windows.h"
 #include "app/list_view.h"
+#include "app/print_menu.h"
+#include "app/quit_menu.h"
+#include "app/split_menu.h"
+#include "app/subscriber_windows.h"
 #include "charges/entry_marks.h"
+#include "config/config_menu.h"
 #include "directory/directory_editor.h"
+#include "reports/extras_menu.h"
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/input_window.h"
@@ -56,13 +65,55 @@ void carryOutClick(Program& p, const LeftClick& click) {
             break;
         case ClickTarget::Subscriber: {
             const int subscriber = visibleEntry(p.store, click.visibleIndex).record.subscriber;
-            if (!within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
+            if (within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
+                editSubscriber(p, subscriber);
+            else
                 showMessage(p.ui, MESSAGE_UNKNOWN_SUBSCRIBER);
             break;
         }
+        case ClickTarget::ProjectAssignment:
+            showProjectAssignment(p, click.visibleIndex);
+            break;
         default:
             break;
     }
+}
+
+void runConfigurationMenu(Program& p) {
+    ConfigMenuContext c{p.config, p.filters, p.groups, p.subscribers, p.activeValueColour, {}};
+    c.hooks.portPresent = [&p](int port) { return portPresent(p.serial, port); };
+    c.hooks.rebuildView = [&p](Ui&) {
+        refreshCostSettings(p);
+        rebuildListView(p);
+    };
+    // "T" may have changed the PBX, whose name the title shows.
+    c.hooks.redrawTitleAndHeader = [&p](Ui&) {
+        drawTitleLine(p);
+        drawListHeader(p);
+    };
+    // restartPort stays empty until the program installs its receive port.
+    openConfigurationMenu(p.ui, c);
+}
+
+void runExtrasMenu(Program& p) {
+    ExtrasMenuHooks hooks;
+    hooks.checkPbxPresent = [&p] {
+        return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.ctsCheckEnabled,
+                               p.rtsPromptPending);
+    };
+    hooks.rebuildView = [&p] { rebuildListView(p); };
+    // downloadSpeedDial stays empty until the program keeps the memory-extension link.
+    openExtrasMenu(p.ui, p.store, p.subscribers, p.costs, p.directory, p.config, hooks);
+}
+
+void showMemoryInformation(Program& p) {
+    MemoryInfo info;
+    info.figures = measureMemoryFigures();
+    info.totalCount = p.store.totalCount;
+    info.receiveMode = receiveMode(p);
+    info.fifoEnabled = p.fifoEnabled;
+    info.fifoPresent = p.serial.fifoPresent;
+    showMemoryInfo(p.ui, info);
 }
 
 MainCommand readKeyCommand(Program& p) {
@@ -217,10 +268,19 @@ MainCommand pollInput(Program& p) {
 void dispatchCommand(Program& p, MainCommand c) {
     switch (c) {
         case MainCommand::QuitMenu:
-            quitProgram(p);
+            runQuitMenu(p);
+            break;
+        case MainCommand::PrintMenu:
+            runPrintMenu(p);
+            break;
+        case MainCommand::SplitMenu:
+            runSplitMenu(p);
+            break;
+        case MainCommand::FilterMenu:
+            runFilterMenu(p);
+            break;
         case MainCommand::ConfigMenu:
-            // The menu opens once for a pending request, not on every pass.
-            p.config.configMenuPending = false;
+            runConfigurationMenu(p);
             break;
         case MainCommand::LineUp:
         case MainCommand::LineDown:
@@ -230,12 +290,28 @@ void dispatchCommand(Program& p, MainCommand c) {
         case MainCommand::LastPage:
             scrollList(p.list, p.store.visibleCount, c);
             break;
+        case MainCommand::ExtrasMenu:
+            runExtrasMenu(p);
+            break;
+        case MainCommand::MemoryInformation:
+            showMemoryInformation(p);
+            break;
+        case MainCommand::ContextHelp:
+            showContextHelp(p.ui);
+            break;
+        case MainCommand::ProgramInformation:
+            showProgramInfo(p.ui);
+            break;
+        case MainCommand::InterfaceInformation:
+            showInterfaceInfo(p.ui, p.serial);
+            break;
         case MainCommand::RepeatLastMessage:
             showMessage(p.ui, 0);
             break;
-        // The menus of the other subsystems (split, filter, print, EGS, extras, configuration,
-        // information windows, context help) are carried out here as they are added.
-        default:
+        // The EGS menu joins with the receive path; a redraw needs nothing further.
+        case MainCommand::EgsMenu:
+        case MainCommand::Redraw:
+        case MainCommand::None:
             break;
     }
 }

@@ -45,6 +45,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     Ui& ui = p.ui;
     detectOs(ui);
     mouseInit(ui);
+    p.serial.ports = scanSerialPorts();
     p.intake.nextPollTime = secondsOfYear(ui) + LOG_POLL_SECONDS;
     setWindow(ui.screen, 1, 1, SCREEN_COLUMNS, screenRows(ui.screen));
     clearWindow(ui.screen);
@@ -56,7 +57,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     if (p.config.record.videoHiRes) setTextMode(ui, true);
     const int rows = screenRows(ui.screen);
     p.list.listRows = listRowsFor(rows);
-    drawMainFrame(ui, titleText(p), PROGRAM_VERSION);
+    drawTitleLine(p);
 
     mouseReset(ui);
     setMouseSpeed(ui, p.config.record.mouseSensitivity, p.config.record.mouseSensitivity);
@@ -76,9 +77,17 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
 
 void runProgram(Backend& backend, const std::vector<std::string>& arguments) {
     Program program(backend);
+    runProgram(program, arguments);
+}
+
+void runProgram(Program& program, const std::vector<std::string>& arguments) {
     HeapErrorScope heapErrors(program.ui);
     startProgram(program, arguments);
     runMainLoop(program);
+}
+
+void drawTitleLine(Program& p) {
+    drawMainFrame(p.ui, titleText(p), PROGRAM_VERSION);
 }
 
 void quitProgram(Program& p) {

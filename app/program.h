@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/log_intake.h"
+#include "acquisition/serial_port.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_settings.h"
@@ -63,6 +64,7 @@ struct Program {
     CostSettings costs;            // decoded from config.record; refresh after changes
     SpeedDialDirectory directory;  // with directoryChanged and phoneBookChanged
     LogIntakeState intake;         // nextPollTime and the receive log
+    SerialPort serial;             // the COM ports of this machine, scanned at start-up
     ListView list;
     SplitSettings split;
 
@@ -91,10 +93,17 @@ inline bool receivesFromComPort(const Program& program) {
 /// parameter help.
 [[noreturn]] void runProgram(Backend& backend, const std::vector<std::string>& arguments);
 
+/// The same on a program the caller owns (tests look at its state while it runs).
+[[noreturn]] void runProgram(Program& program, const std::vector<std::string>& arguments);
+
 /// The start-up up to the main loop: command line, configuration, screen mode and main frame,
 /// waiting log files, the speed-dial directory, the charge file, the list header and view.
 /// May end the program (parameter help, checksum error, no charge file).
 void startProgram(Program& program, const std::vector<std::string>& arguments);
+
+/// The title frame: "Gebührenauswertung für " + PBX display name + " (" + operating system + ")"
+/// with the version. It clears the screen; the main screen is drawn again afterwards.
+void drawTitleLine(Program& program);
 
 /// The exit sequence: offers to save a changed directory and a changed configuration, releases
 /// the entries and the directory and ends the program with exit code 0.

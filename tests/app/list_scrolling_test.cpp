@@ -86,6 +86,7 @@ TEST_F(ScrollingTest, TheQuitFieldOfTheMenuBarLeaves) {
     writeFiles(3);
     backend.leftClick(8, 22);  // a separator: nothing
     backend.leftClick(4, 22);
+    backend.type("q");  // in the quit menu
     EXPECT_EQ(run(), 0);
 }
 

@@ -128,7 +128,6 @@ TEST_F(ProgramTest, AClickOnAnUnknownSubscriberShowsMessage13) {
     ava.subscriber = SUBSCRIBER_AVA;
     const ChargeRecordBytes bytes = encodeChargeEntry(ava);
     folder.write("TEST.GEB", std::string(bytes.begin(), bytes.end()) + testCalls(2, 2));
-    backend.leftClick(8, 7);  // subscriber 21: nothing is shown
     backend.leftClick(8, 6);
     bool shown = false;
     backend.inspect([&] {

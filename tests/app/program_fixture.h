@@ -94,15 +94,13 @@ struct ProgramTest : ::testing::Test {
     /// Starts the program and runs it to its end; the exit code.
     int run(const std::vector<std::string>& arguments = {}) {
         try {
-            startProgram(program, arguments);
-            runMainLoop(program);
+            runProgram(program, arguments);
         } catch (const ProgramEnded& end) {
             return end.code;
         }
     }
 
-    /// Leaves through Q: the key opens the quit menu, where Q leaves (without the menu the
-    /// first Q leaves at once and the second is never read).
+    /// Leaves through Q: the key opens the quit menu, where Q leaves.
     void scriptQuit() { backend.type("qq"); }
 
     std::string row(int r) const { return screenRow(program.ui, r); }
