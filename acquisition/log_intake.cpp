@@ -1,5 +1,6 @@
 #include "acquisition/log_intake.h"
 
+#include <charconv>
 #include <ctime>
 
 #include "charges/charge_file.h"
@@ -38,12 +39,84 @@ void pause(Ui& ui, int ms) {
     ui.backend.sleepMs(ms);
 }
 
-// Takes back what this intake appended, so that the log file, which stays, is taken once.
-void cutBack(Ui& ui, DosFile& charge, int64_t length, const std::string& name) {
-    int result = charge.truncate(length);
+struct IntakeJournal {
+    int64_t chargeLength = 0;  // of the charge file before the intake
+    std::string chargeName;
+    std::string logName;
+};
+
+// Mark, length, charge file and log file, each ended by a NUL (no file name holds one).
+constexpr std::string_view JOURNAL_MARK = "RIREZOR-Journal";
+constexpr size_t JOURNAL_MAX_BYTES = 4096;
+
+int writeJournal(const IntakeJournal& journal) {
+    std::string text(JOURNAL_MARK);
+    for (const std::string& field :
+         {std::to_string(journal.chargeLength), journal.chargeName, journal.logName})
+        text += '\0' + field;
+    text += '\0';
+    FileReplacement replacement(INTAKE_JOURNAL_NAME);
+    int result = replacement.begin();
+    if (result == IO_OK) result = replacement.file().write(text);
+    return result == IO_OK ? replacement.commit() : result;
+}
+
+// complete is false for a file that holds no whole journal.
+int readJournal(IntakeJournal& journal, bool& complete) {
+    complete = false;
+    DosFile file;
+    std::string text(JOURNAL_MAX_BYTES, '\0');
+    size_t count = 0;
+    int result = file.open(INTAKE_JOURNAL_NAME, OpenMode::Read);
+    if (result == IO_OK) result = file.read(text.data(), text.size(), count);
+    if (result != IO_OK) return result;
+    text.resize(count);
+    std::vector<std::string> fields;
+    for (size_t start = 0, end = 0; (end = text.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        fields.push_back(text.substr(start, end - start));
+    if (fields.size() != 4 || fields[0] != JOURNAL_MARK || text.back() != '\0') return IO_OK;
+    const std::string& length = fields[1];
+    const auto [end, error] =
+        std::from_chars(length.data(), length.data() + length.size(), journal.chargeLength);
+    if (error != std::errc() || end != length.data() + length.size()) return IO_OK;
+    journal.chargeName = fields[2];
+    journal.logName = fields[3];
+    complete = true;
+    return IO_OK;
+}
+
+// Cuts the open charge file back to length (never lengthens it), puts it on disk and closes it.
+int cutBack(DosFile& charge, int64_t length) {
+    int64_t size = 0;
+    int result = charge.size(size);
+    if (result == IO_OK && size > length) result = charge.truncate(length);
     if (result == IO_OK) result = charge.flush();
     const int closed = charge.close();
-    showDosError(ui, result != IO_OK ? result : closed, name);
+    return result != IO_OK ? result : closed;
+}
+
+// Takes back what this intake appended, so that the log file, which stays, is taken once. The
+// journal goes only then; otherwise the next intake cuts back again.
+void abandonIntake(Ui& ui, DosFile& charge, int64_t length, const std::string& name) {
+    if (showDosError(ui, cutBack(charge, length), name))
+        showDosError(ui, eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
+}
+
+// The journal of an intake that was cut off (see importLogFile). False when it stays.
+bool recoverCutOffIntake(Ui& ui) {
+    if (!fileExists(INTAKE_JOURNAL_NAME)) return true;
+    IntakeJournal journal;
+    bool complete = false;
+    if (!showDosError(ui, readJournal(journal, complete), INTAKE_JOURNAL_NAME)) return false;
+    if (complete && fileExists(journal.logName)) {
+        DosFile charge;
+        int result = charge.open(journal.chargeName, OpenMode::ReadWrite);
+        if (result == IO_OK) result = cutBack(charge, journal.chargeLength);
+        if (result != IO_FILE_NOT_FOUND && !showDosError(ui, result, journal.chargeName))
+            return false;
+    }
+    return showDosError(ui, eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
 }
 
 void finishVerbose(Ui& ui, int newCount, bool verbose) {
@@ -95,6 +168,7 @@ bool logFileReady(Ui& ui, const std::string& name) {
 void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
                    const FileChooser& chooseFile, const std::string& chosenLog) {
     store.newCount = 0;
+    if (!recoverCutOffIntake(ui)) return;
     intake.logFileName = chosenLog;
     if (intake.logFileName.empty() && chooseFile)
         intake.logFileName = chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
@@ -120,12 +194,13 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
     DosFile charge;
     int64_t start = 0;
     if (!showDosError(ui, openChargeFileForAppend(charge, chargeName, &start), chargeName)) return;
+    if (!showDosError(ui, writeJournal({start, chargeName, logName}), INTAKE_JOURNAL_NAME)) return;
 
     int64_t remaining = 0;
     int result = log.size(remaining);
     if (result != IO_OK) {
         showDosError(ui, result, logName);
-        cutBack(ui, charge, start, chargeName);
+        abandonIntake(ui, charge, start, chargeName);
         return;
     }
     // Records are copied byte for byte.
@@ -138,14 +213,14 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
             showDosError(ui, result, logName);
             if (remaining < CHARGE_RECORD_SIZE) break;  // the damaged last record is dropped
             store.newCount = 0;
-            cutBack(ui, charge, start, chargeName);
+            abandonIntake(ui, charge, start, chargeName);
             return;
         }
         ++store.newCount;
         result = charge.write(record.data(), record.size());
         if (!showDosError(ui, result, chargeName)) {
             store.newCount = 0;
-            cutBack(ui, charge, start, chargeName);
+            abandonIntake(ui, charge, start, chargeName);
             return;
         }
         remaining -= CHARGE_RECORD_SIZE;
@@ -153,16 +228,18 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
 
     if (!showDosError(ui, charge.flush(), chargeName)) {
         store.newCount = 0;
-        cutBack(ui, charge, start, chargeName);
+        abandonIntake(ui, charge, start, chargeName);
         return;
     }
     result = log.close();
-    if (result == IO_OK) result = eraseFile(logName);
+    // One step deletes the log file and ends the journal.
+    if (result == IO_OK) result = renameFile(logName, INTAKE_JOURNAL_NAME);
     if (!showDosError(ui, result, logName)) {
         store.newCount = 0;
-        cutBack(ui, charge, start, chargeName);
+        abandonIntake(ui, charge, start, chargeName);
         return;
     }
+    eraseFile(INTAKE_JOURNAL_NAME);  // no journal any more: one left over goes at the next intake
     if (!showDosError(ui, charge.close(), chargeName)) return;
 
     if (verbose) {

@@ -19,6 +19,8 @@ namespace rz {
 inline constexpr const char* RECEIVE_LOG_NAME = "RIREZOR.LOG";
 inline constexpr const char* DEFAULT_CHARGE_FILE_NAME = "EURACOM.GEB";
 inline constexpr const char* LOG_FILE_MASK = "*.LOG";
+// The journal of the intake under way, in the current folder beside the log files.
+inline constexpr const char* INTAKE_JOURNAL_NAME = "RIREZOR.JNL";
 constexpr std::uint8_t LOG_FILE_ATTRIBUTES = 0x20;
 constexpr int LOG_FILE_NAME_CAPACITY = 40;
 // A log file of another program that changed less than this long ago may still be written.
@@ -64,6 +66,14 @@ bool logFileReady(Ui& ui, const std::string& name);
 /// the log file cannot be deleted, the charge file is cut back to its length before this
 /// intake and the log file stays for a later poll. The charge file is on disk before the log
 /// file is deleted.
+///
+/// Also when the program is killed at any point: before the first record is appended, the
+/// journal INTAKE_JOURNAL_NAME (charge file, its length, log file) is on disk; the log file is
+/// deleted by renaming it over the journal, so that one step ends the intake. Every intake
+/// first looks for a journal left by one that was cut off: a complete journal whose log file
+/// is still there has the charge file cut back to the recorded length (the log file is then
+/// taken as usual); anything else in its place is removed. When that fails, the error is shown
+/// and nothing is taken.
 void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
                    const FileChooser& chooseFile, const std::string& chosenLog = {});
 

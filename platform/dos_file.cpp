@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cerrno>
+#include <charconv>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace rz {
@@ -56,7 +59,124 @@ bool matchNoCase(const char* pattern, const char* text) {
     return *text == '\0';
 }
 
+// ---- Fault injection (see the header) ----
+
+FileFaults* faultsFromEnvironment() {
+    static FileFaults fromEnvironment;
+    const char* text = std::getenv("RIREZOR_FAULT_AT");
+    return text && parseFileFaults(text, fromEnvironment) ? &fromEnvironment : nullptr;
+}
+
+FileFaults* installedFaults = faultsFromEnvironment();
+
+// What the installed faults do to one operation.
+struct Fault {
+    int code = IO_OK;  // not IO_OK: return it instead of carrying the operation out
+    bool killDuring = false;
+    bool killAfter = false;
+};
+
+[[noreturn]] void killProcess() {
+    ::kill(getpid(), SIGKILL);
+    std::_Exit(137);  // not reached
+}
+
+Fault countOperation(unsigned operation) {
+    FileFaults& faults = *installedFaults;
+    if ((faults.operations & operation) == 0 || ++faults.counted != faults.at) return {};
+    if (faults.action == FaultAction::Fail) return {faults.code, false, false};
+    if (faults.action == FaultAction::KillAfter) return {IO_OK, false, true};
+    if (faults.action == FaultAction::KillDuring && operation == FILE_WRITE)
+        return {IO_OK, true, false};
+    killProcess();
+}
+
+// Normal runs pay one test of a null pointer.
+inline Fault faultFor(unsigned operation) {
+    return installedFaults ? countOperation(operation) : Fault{};
+}
+
+// Carries out operation (a function returning its I/O result code) under the faults.
+template <typename Operation>
+int faulted(unsigned kind, Operation operation) {
+    const Fault fault = faultFor(kind);
+    if (fault.code != IO_OK) return fault.code;
+    const int result = operation();
+    if (fault.killAfter) killProcess();
+    return result;
+}
+
+// Writes size bytes to fd, going on after interruptions; done receives how many went out.
+int writeOut(int fd, const char* data, size_t size, size_t& done) {
+    done = 0;
+    const Fault fault = faultFor(FILE_WRITE);
+    if (fault.code != IO_OK) return fault.code;
+    const size_t wanted = fault.killDuring ? size / 2 : size;
+    while (done < wanted) {
+        const ssize_t n = ::write(fd, data + done, wanted - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EBADF ? IO_NOT_OPEN_FOR_OUTPUT : ioResultFromErrno(errno);
+        }
+        if (n == 0) return IO_DISK_WRITE_ERROR;
+        done += static_cast<size_t>(n);
+    }
+    if (fault.killDuring || fault.killAfter) killProcess();
+    return IO_OK;
+}
+
+// Removes the temporary files that processes no longer running left for the same target.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> stale;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view digits = name.substr(prefix.size());
+        const char* const last = digits.data() + digits.size();
+        pid_t pid = 0;
+        const auto [end, error] = std::from_chars(digits.data(), last, pid);
+        if (error != std::errc() || end != last || pid <= 0) continue;
+        if (pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        stale.emplace_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale) eraseFile(folder + "/" + name);
+}
+
 }  // namespace
+
+void installFileFaults(FileFaults* faults) { installedFaults = faults; }
+
+bool parseFileFaults(std::string_view text, FileFaults& faults) {
+    const auto colon = text.find(':');
+    const std::string_view number = text.substr(0, colon);
+    int64_t at = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), at);
+    if (error != std::errc() || end != number.data() + number.size() || at <= 0) return false;
+    FileFaults parsed;
+    parsed.at = at;
+    parsed.action = FaultAction::KillBefore;
+    if (colon != std::string_view::npos) {
+        const std::string_view action = text.substr(colon + 1);
+        if (action == "during") {
+            parsed.action = FaultAction::KillDuring;
+        } else if (action == "after") {
+            parsed.action = FaultAction::KillAfter;
+        } else {
+            int code = 0;
+            const auto [codeEnd, codeError] =
+                std::from_chars(action.data(), action.data() + action.size(), code);
+            if (codeError != std::errc() || codeEnd != action.data() + action.size() || code <= 0)
+                return false;
+            parsed.action = FaultAction::Fail;
+            parsed.code = code;
+        }
+    }
+    faults = parsed;
+    return true;
+}
 
 int ioResultFromErrno(int error) {
     switch (error) {
@@ -120,7 +240,13 @@ int DosFile::open(const std::string& name, OpenMode mode) {
         case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
         case OpenMode::Append: flags |= O_WRONLY | O_APPEND; break;
     }
-    const int fd = ::open(path.c_str(), flags, 0666);
+    int fd = -1;
+    const auto openPath = [&] {
+        fd = ::open(path.c_str(), flags, 0666);
+        return IO_OK;
+    };
+    if (const int injected = mode == OpenMode::Create ? faulted(FILE_CREATE, openPath) : openPath())
+        return injected;
     if (fd < 0) {
         int error = errno;
         if (error == ENOENT && !fileExists(folderOf(path))) return IO_PATH_NOT_FOUND;
@@ -137,20 +263,11 @@ int DosFile::open(const std::string& name, OpenMode mode) {
 }
 
 int DosFile::flushBuffer() {
+    if (buffer_.empty()) return IO_OK;
     size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(done));
-            return ioResultFromErrno(error);
-        }
-        if (n == 0) return IO_DISK_WRITE_ERROR;
-        done += static_cast<size_t>(n);
-    }
-    buffer_.clear();
-    return IO_OK;
+    const int result = writeOut(fd_, buffer_.data(), buffer_.size(), done);
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(done));
+    return result;
 }
 
 int DosFile::read(void* data, size_t size, size_t& count) {
@@ -178,16 +295,7 @@ int DosFile::write(const void* data, size_t size) {
         return buffer_.size() >= WRITE_BUFFER_BYTES ? flushBuffer() : IO_OK;
     }
     size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, in + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno == EBADF ? IO_NOT_OPEN_FOR_OUTPUT : ioResultFromErrno(errno);
-        }
-        if (n == 0) return IO_DISK_WRITE_ERROR;
-        done += static_cast<size_t>(n);
-    }
-    return IO_OK;
+    return writeOut(fd_, in, size, done);
 }
 
 int DosFile::seek(int64_t position) {
@@ -209,14 +317,17 @@ int DosFile::size(int64_t& bytes) {
 int DosFile::truncate(int64_t length) {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     if (const int r = flushBuffer()) return r;
-    return ftruncate(fd_, length) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    return faulted(FILE_TRUNCATE,
+                   [&] { return ftruncate(fd_, length) != 0 ? ioResultFromErrno(errno) : IO_OK; });
 }
 
 int DosFile::flush() {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     if (const int r = flushBuffer()) return r;
-    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return ioResultFromErrno(errno);
-    return IO_OK;
+    return faulted(FILE_FLUSH, [&] {
+        if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return ioResultFromErrno(errno);
+        return IO_OK;
+    });
 }
 
 int DosFile::close() {
@@ -278,13 +389,17 @@ bool fileExists(const std::string& name) {
 }
 
 int eraseFile(const std::string& name) {
-    return ::unlink(resolveFileName(name).c_str()) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    const std::string path = resolveFileName(name);
+    return faulted(FILE_UNLINK,
+                   [&] { return ::unlink(path.c_str()) != 0 ? ioResultFromErrno(errno) : IO_OK; });
 }
 
 int renameFile(const std::string& from, const std::string& to) {
-    return ::rename(resolveFileName(from).c_str(), resolveFileName(to).c_str()) != 0
-               ? ioResultFromErrno(errno)
-               : IO_OK;
+    const std::string source = resolveFileName(from);
+    const std::string target = resolveFileName(to);
+    return faulted(FILE_RENAME, [&] {
+        return ::rename(source.c_str(), target.c_str()) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    });
 }
 
 int fileSize(const std::string& name, int64_t& bytes) {
@@ -332,7 +447,9 @@ int FileReplacement::begin() {
     abandon();
     bool readOnly = false;
     if (getReadOnly(target_, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
-    temporary_ = folderOf(target_) + "/." + baseOf(target_) + ".tmp" + std::to_string(getpid());
+    const std::string prefix = "." + baseOf(target_) + ".tmp";
+    removeStaleTemporaries(folderOf(target_), prefix);
+    temporary_ = folderOf(target_) + "/" + prefix + std::to_string(getpid());
     const int result = file_.open(temporary_, OpenMode::Create);
     active_ = result == IO_OK;
     if (active_) file_.setBuffered(true);
@@ -346,7 +463,10 @@ int FileReplacement::commit() {
     if (result == IO_OK) {
         struct stat st {};
         if (::stat(target_.c_str(), &st) == 0) ::chmod(temporary_.c_str(), st.st_mode & 07777);
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) result = ioResultFromErrno(errno);
+        result = faulted(FILE_RENAME, [&] {
+            return ::rename(temporary_.c_str(), target_.c_str()) != 0 ? ioResultFromErrno(errno)
+                                                                      : IO_OK;
+        });
     }
     if (result != IO_OK) {
         abandon();
@@ -364,7 +484,7 @@ int FileReplacement::commit() {
 void FileReplacement::abandon() {
     if (!active_) return;
     file_.close();
-    ::unlink(temporary_.c_str());
+    eraseFile(temporary_);
     active_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rz {
@@ -107,7 +108,8 @@ int64_t freeDiskSpace(const std::string& folder);
 
 /// Replaces a whole file safely: the content goes to a temporary file in the same folder that is
 /// flushed to disk and renamed over the target. On any error the target is unchanged and the
-/// temporary file is removed.
+/// temporary file is removed. The temporary file is "." + target name + ".tmp" + process id; one
+/// left behind by a process that was killed while replacing the same target goes at begin.
 class FileReplacement {
 public:
     explicit FileReplacement(std::string target);
@@ -126,5 +128,47 @@ private:
     DosFile file_;
     bool active_ = false;
 };
+
+// ---- Fault injection for the reliability tests ----
+//
+// A test makes one chosen operation that changes the disk fail, or kills the process around it,
+// to show that no record is lost or doubled. DosFile has no context object to carry the faults,
+// so the installed FileFaults are the one piece of process-wide state of the file layer: a
+// pointer that stays null in every normal run, tested once per operation. A child process that
+// a crash test starts anew is armed by the environment variable RIREZOR_FAULT_AT, read once at
+// program start (its value as for parseFileFaults). Not for use from several threads.
+
+/// The operations that change the disk, as the faults count them (bits for FileFaults).
+constexpr unsigned FILE_CREATE = 1;    // open with OpenMode::Create (creates or empties)
+constexpr unsigned FILE_WRITE = 2;     // bytes going to the file: an unbuffered write, a buffer
+constexpr unsigned FILE_FLUSH = 4;     // asking the system to put the file on disk
+constexpr unsigned FILE_TRUNCATE = 8;
+constexpr unsigned FILE_RENAME = 16;   // renameFile, the commit of a FileReplacement
+constexpr unsigned FILE_UNLINK = 32;   // eraseFile, the removal of a temporary file
+constexpr unsigned ALL_FILE_OPERATIONS = 63;
+
+enum class FaultAction {
+    Fail,        // the operation does nothing and returns code
+    KillBefore,  // SIGKILL instead of the operation
+    KillDuring,  // a write puts out the first half of its bytes, then SIGKILL; else KillBefore
+    KillAfter,   // SIGKILL when the operation is done
+};
+
+struct FileFaults {
+    int64_t at = 0;  // number of the operation that is hit, counted from 1; 0 = none
+    FaultAction action = FaultAction::Fail;
+    int code = IO_DISK_WRITE_ERROR;             // result of the failed operation
+    unsigned operations = ALL_FILE_OPERATIONS;  // the kinds that are counted
+    int64_t counted = 0;                        // operations of those kinds so far
+};
+
+/// Installs faults for every later file operation of this process; nullptr removes them. The
+/// struct must outlive its installation.
+void installFileFaults(FileFaults* faults);
+
+/// Reads the text of RIREZOR_FAULT_AT: "N" kills the process before the N-th operation,
+/// "N:during" in the middle of it, "N:after" after it, and "N:CODE" makes it fail with the I/O
+/// result code CODE. False (faults unchanged) for any other text.
+bool parseFileFaults(std::string_view text, FileFaults& faults);
 
 }  // namespace rz
