@@ -1,0 +1,92 @@
+#include "app/receive_path.h"
+
+#include "acquisition/serial_port.h"
+#include "app/rts_control.h"
+#include "platform/keyboard.h"
+#include "ui/error_catalog.h"
+#include "ui/message_window.h"
+#include "ui/mouse_layer.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MESSAGE_SERIAL_ERROR = 7;
+constexpr int DATA_BITS = 8;
+constexpr int STOP_BITS = 1;
+constexpr char NO_PARITY = 'N';
+
+// The driver leaves its failures to the caller; a port that could not be opened would
+// otherwise stay silent for the whole run, as no byte ever arrives to report it.
+void reportSerialError(Program& p) {
+    if (!p.serial.serialErrorFlag) return;
+    showMessage(p.ui, MESSAGE_SERIAL_ERROR, p.serial.serialErrorText);
+    p.serial.serialErrorFlag = false;
+    p.serial.serialErrorText.clear();
+}
+
+void installAndConfigure(Program& p, int port, int irq, unsigned baud) {
+    installPort(p.serial, port, irq);
+    if (!p.serial.serialErrorFlag)
+        configurePort(p.serial, port, baud, DATA_BITS, STOP_BITS, NO_PARITY);
+    reportSerialError(p);
+}
+
+}  // namespace
+
+void startReceivePort(Program& p) {
+    p.serial.serialErrorFlag = false;
+    p.serial.serialErrorText.clear();
+    if (receivesFromComPort(p))
+        installAndConfigure(p, p.config.receivePortInEffect, p.config.comIrqInEffect,
+                            p.config.record.baudRate);
+}
+
+void switchRtsOn(Program& p) {
+    if (!receivesFromComPort(p)) return;
+    const int port = p.config.receivePortInEffect;
+    // checkPbxPresent clears rtsPromptPending when the user had to be asked: then RTS simply
+    // goes on.
+    if (!checkPbxPresent(p.ui, p.serial, port, p.ctsCheckEnabled, p.rtsPromptPending)) return;
+    if (p.rtsPromptPending && p.rtsControlEnabled && !p.configPortOnly)
+        showRtsControl(p.ui, p.serial, port);
+    else
+        setRts(p.serial, port, true);
+    p.rtsPromptPending = false;
+}
+
+void restartReceivePort(Program& p, const PortChange& change) {
+    if (change.oldPort != 0) removePort(p.serial, change.oldPort, change.oldIrq);
+    if (change.newPort != 0) installAndConfigure(p, change.newPort, change.newIrq, change.baudRate);
+}
+
+void showExitReminder(Program& p) {
+    if (!receivesFromComPort(p) || !p.rtsControlEnabled || p.configPortOnly) return;
+    Ui& ui = p.ui;
+    const int port = p.config.receivePortInEffect;
+    openWindow(ui, 0, 14, 15, 5, 65, 8, FRAME_PLAIN, "Erinnerung");
+    writeLine(ui.screen, "");
+    writeCentredLine(ui, "Bitte vergessen Sie nicht Ihre Anlage");
+    writeCentredLine(ui, "jetzt wieder vom PC zu trennen!");
+    // Keys typed before the reminder appeared do not end it.
+    flushKeys(ui.keyboard);
+    clearMousePresses(ui);
+    while (ctsActive(p.serial, port)) {
+        mouseButtonsToKeys(ui);
+        releaseTimeSlice(ui);
+        if (keyPressed(ui)) break;
+    }
+    flushKeys(ui.keyboard);
+    if (ui.settings.soundOn) beepHigh(ui);
+    closeWindow(ui);
+}
+
+void removeReceivePort(Program& p) {
+    if (receivesFromComPort(p))
+        removePort(p.serial, p.config.receivePortInEffect, p.config.comIrqInEffect);
+}
+
+}  // namespace rz

@@ -1,0 +1,25 @@
+#include "app/rts_control.h"
+
+#include "ui/message_window.h"
+#include "ui/screen.h"
+#include "ui/system_services.h"
+#include "ui/window.h"
+
+namespace rz {
+
+void showRtsControl(Ui& ui, SerialPort& serial, int port) {
+    setRts(serial, port, false);
+    openWindow(ui, 0, 15, 22, 10, 58, 15, FRAME_PLAIN, "RTS - Control");
+    writeLine(ui.screen, "");
+    writeCentredLine(ui, "RTS jetzt passiv!");
+    writeLine(ui.screen, "");
+    writeCentredLine(ui, "Bitte verbinden Sie Ihren PC jetzt");
+    writeCentredLine(ui, "mit dem Druckerport der TK-Anlage.");
+    waitForKey(ui, 0);
+    closeWindow(ui);
+    // Bytes that came while the cable was being plugged in may be garbled.
+    resetReceiver(serial, port);
+    setRts(serial, port, true);
+}
+
+}  // namespace rz
