@@ -3,7 +3,8 @@
 // its start, a speed-dial directory with names for some of the numbers, and a configuration
 // with named subscribers and a project. The data is the same on every run.
 //
-// Usage: make_demo <folder>     (the folder is created when missing; existing files are replaced)
+// Usage: make_demo <folder> [COM1]   (the folder is created when missing; existing files are
+//                                    replaced; with COM1 the reports come on COM1 at 9600 baud)
 
 #include <cmath>
 #include <cstdio>
@@ -136,9 +137,14 @@ std::string directoryFile() {
     return bytes;
 }
 
-std::string configurationFile() {
+std::string configurationFile(bool com1) {
     ConfigRecord record = defaultConfigRecord();
     record.receivePort = RECEIVE_TSR;  // look for new log files every 10 seconds
+    if (com1) {
+        record.receivePort = 1;
+        record.comIrq = 4;
+        record.baudRate = 9600;
+    }
     for (size_t i = 0; i < std::size(SUBSCRIBERS); ++i)
         record.subscriberNames[SUBSCRIBERS[i]] = {1, SUBSCRIBER_NAMES[i]};
     record.projects[0].name = "Neubau Halle 3";
@@ -152,8 +158,9 @@ std::string configurationFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo <folder>\n");
+    const bool com1 = argc == 3 && std::string(argv[2]) == "COM1";
+    if (argc != 2 && !com1) {
+        std::fprintf(stderr, "usage: make_demo <folder> [COM1]\n");
         return 2;
     }
     std::error_code error;
@@ -176,7 +183,7 @@ int main(int argc, char** argv) {
     const bool written = appendChargeEntries(folder + "DEMO.GEB", calls) == IO_OK &&
                          appendChargeEntries(folder + "NEU.LOG", newCalls) == IO_OK &&
                          writeBytes(folder + "DEMO.KWZ", directoryFile()) &&
-                         writeBytes(folder + "RIREZOR.DAT", configurationFile());
+                         writeBytes(folder + "RIREZOR.DAT", configurationFile(com1));
     if (!written) {
         std::fprintf(stderr, "make_demo: cannot write the demo files in %s\n", argv[1]);
         return 1;
