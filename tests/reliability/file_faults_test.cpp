@@ -47,7 +47,8 @@ TEST(FileFaults, EachKindOfOperationFailsWithTheChosenCodeAndChangesNothing) {
              return file.write("new");
          },
          before},
-        {"buffered write, at the flush", FILE_WRITE,
+        {"buffered write, at the flush",
+         FILE_WRITE,
          [](const TempFolder& d) {
              DosFile file;
              file.open(d.path("A.GEB"), OpenMode::Append);
@@ -56,7 +57,8 @@ TEST(FileFaults, EachKindOfOperationFailsWithTheChosenCodeAndChangesNothing) {
              return file.flush();
          },
          // The bytes stay in the buffer; the close puts them out.
-         {{"A.GEB", "oldnew"}, {"B.LOG", "log"}}, 2},
+         {{"A.GEB", "oldnew"}, {"B.LOG", "log"}},
+         2},
         {"flush", FILE_FLUSH,
          [](const TempFolder& d) {
              DosFile file;
@@ -72,8 +74,7 @@ TEST(FileFaults, EachKindOfOperationFailsWithTheChosenCodeAndChangesNothing) {
          },
          before},
         {"rename", FILE_RENAME,
-         [](const TempFolder& d) { return renameFile(d.path("B.LOG"), d.path("C.LOG")); },
-         before},
+         [](const TempFolder& d) { return renameFile(d.path("B.LOG"), d.path("C.LOG")); }, before},
         {"unlink", FILE_UNLINK, [](const TempFolder& d) { return eraseFile(d.path("B.LOG")); },
          before},
         {"commit of a replacement", FILE_RENAME,
@@ -263,10 +264,10 @@ TEST(FileReplacement, TemporaryFilesOfEndedProcessesGoAtTheNextReplacementOfTheT
     ASSERT_EQ(replacement.file().write("new"), IO_OK);
     EXPECT_TRUE(dir.exists(".A.GEB.tmp" + own));
     ASSERT_EQ(replacement.commit(), IO_OK);
-    EXPECT_EQ(namesOf(snapshot(dir)),
-              (std::vector<std::string>{".A.GEB.tmp" + alive, ".A.GEB.tmpx" + dead,
-                                        ".B.GEB.tmp" + dead, ".RIREZOR.LOG.tmp" + dead, "A.GEB",
-                                        "RIREZOR.JNL"}));
+    EXPECT_EQ(
+        namesOf(snapshot(dir)),
+        (std::vector<std::string>{".A.GEB.tmp" + alive, ".A.GEB.tmpx" + dead, ".B.GEB.tmp" + dead,
+                                  ".RIREZOR.LOG.tmp" + dead, "A.GEB", "RIREZOR.JNL"}));
     EXPECT_EQ(dir.read("A.GEB"), "new");
 }
 

@@ -39,7 +39,7 @@ std::string journalOf(int64_t chargeLength, const std::string& charge, const std
 // Any window that waits for a key ends it with ScriptRunDry. The number of entries loaded.
 int takeNewLogFile(const std::string& chargeFile, WindowWatch* watch = nullptr) {
     HeadlessUi own;
-    HeadlessUi& h = watch ? watch->h : own;
+    Ui& ui = watch ? *watch->ui : own.ui;
     LogIntakeState intake;
     EntryStore store;
     store.chargeFileName = chargeFile;
@@ -48,7 +48,7 @@ int takeNewLogFile(const std::string& chargeFile, WindowWatch* watch = nullptr) 
     hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
         return chooseFile(ui, mask, attributes);
     };
-    takeNewData(h.ui, intake, store, subscribers, true, hooks);
+    takeNewData(ui, intake, store, subscribers, true, hooks);
     return store.totalCount;
 }
 
@@ -100,10 +100,14 @@ struct IntakeRun {
 
 std::string actionText(FaultAction action) {
     switch (action) {
-        case FaultAction::KillBefore: return "before";
-        case FaultAction::KillDuring: return "during";
-        case FaultAction::KillAfter: return "after";
-        case FaultAction::Fail: break;
+        case FaultAction::KillBefore:
+            return "before";
+        case FaultAction::KillDuring:
+            return "during";
+        case FaultAction::KillAfter:
+            return "after";
+        case FaultAction::Fail:
+            break;
     }
     return "failing";
 }

@@ -60,7 +60,8 @@ using FolderSnapshot = std::map<std::string, std::string>;
 
 inline FolderSnapshot snapshot(const TempFolder& folder) {
     FolderSnapshot files;
-    for (const FoundFile& file : findFiles(folder.path("*"))) files[file.name] = folder.read(file.name);
+    for (const FoundFile& file : findFiles(folder.path("*")))
+        files[file.name] = folder.read(file.name);
     return files;
 }
 
@@ -98,7 +99,7 @@ inline ChargeEntry callOf(int day, int month, int year, const std::string& numbe
 /// shows none) and its text line. closeWindows scripts n looks, each followed by a key that
 /// closes whatever window waits; keys left over do no harm to a backend that is thrown away.
 struct WindowWatch {
-    explicit WindowWatch(HeadlessUi& h) : h(h) {}
+    explicit WindowWatch(HeadlessUi& h) : backend(h.backend), ui(&h.ui) {}
 
     struct Shown {
         std::string name, text;
@@ -107,11 +108,11 @@ struct WindowWatch {
 
     void closeWindows(int n) {
         for (int i = 0; i < n; ++i) {
-            h.backend.inspect([this] {
-                if (screenRow(h.ui, 6).find("DOS - Fehler") == std::string::npos) return;
+            backend.inspect([this, &screen = *ui] {
+                if (screenRow(screen, 6).find("DOS - Fehler") == std::string::npos) return;
                 std::vector<std::string> lines;
                 for (int row = 8; row <= 9; ++row) {
-                    std::string line = screenRow(h.ui, row, 10, 70);
+                    std::string line = screenRow(screen, row, 10, 70);
                     line.erase(0, line.find_first_not_of(' '));
                     line.erase(line.find_last_not_of(' ') + 1);
                     lines.push_back(line);
@@ -119,11 +120,12 @@ struct WindowWatch {
                 if (lines[1].empty()) lines = {"", lines[0]};  // the text alone
                 errors.push_back({lines[0], lines[1]});
             });
-            h.backend.type(" ");
+            backend.type(" ");
         }
     }
 
-    HeadlessUi& h;
+    HeadlessBackend& backend;
+    Ui* ui;  // the screen looked at: the harness's, or that of a program on the same backend
     std::vector<Shown> errors;
 };
 

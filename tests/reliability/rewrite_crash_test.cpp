@@ -85,7 +85,7 @@ void saveTheDirectory() {
 struct RewriteCase {
     const char* what;
     FolderSnapshot old;
-    std::function<void()> rewrite;  // in the current folder
+    std::function<void()> rewrite;      // in the current folder
     std::vector<std::string> patterns;  // that find the files of this kind
 };
 
@@ -98,7 +98,9 @@ const RewriteCase CASES[] = {
      {{"A.GEB", recordsOf({FEB, MAR, FEB, APR})}},
      deleteBeforeMarch,
      {"*.GEB"}},
-    {"saving RIREZOR.DAT", {{"RIREZOR.DAT", std::string(2715, 'x')}}, saveTheConfiguration,
+    {"saving RIREZOR.DAT",
+     {{"RIREZOR.DAT", std::string(2715, 'x')}},
+     saveTheConfiguration,
      {"*.DAT"}},
     {"saving the speed-dial directory and the phone book",
      {{"ANLAGE.KWZ", "old kwz"}, {"ANLAGE.KW2", "old kw2"}},
