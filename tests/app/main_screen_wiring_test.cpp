@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/config_file.h"
 #include "platform/cp437.h"
+#include "platform/serial_device.h"
 #include "tests/app/program_fixture.h"
 #include "ui/key_codes.h"
 
@@ -284,6 +287,90 @@ TEST_F(WiringTest, TheConfigurationMenuRedrawsTheTitleAndTheAmounts) {
     EXPECT_EQ(run(), 0);
 }
 
+// A ".KWZ" file whose first entry gives number the name.
+std::string directoryWith(const std::string& number, const std::string& name) {
+    std::string bytes = std::string(headerForModel(0)) + '\0';
+    for (int i = 0; i < 200; ++i) {
+        const NumberField field = encodeNumberField(i == 0 ? number : "");
+        bytes.append(field.begin(), field.end());
+    }
+    for (int i = 0; i < 200; ++i) {
+        const NameField field = encodeNameField((i == 0 ? name : std::string()) + '\0');
+        bytes.append(field.begin(), field.end());
+    }
+    bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
+    return bytes;
+}
+
+TEST_F(WiringTest, TheStartChoosesTheLogTheChargeFileAndTheDirectoryWithTheFileChooser) {
+    folder.write("RIREZOR.DAT", configBytes(config));
+    folder.write("A.GEB", testCalls(1, 1));
+    folder.write("B.GEB", testCalls(2, 2));
+    folder.write("X.LOG", testCalls(3, 3));
+    folder.write("Y.LOG", testCalls(4, 4));
+    folder.write("UVW.KWZ", directoryWith("07114", "Schulz"));  // beside TEST.KWZ
+    // Each chooser lists its files by name; Down and Enter take the second.
+    for (const char* extension : {".LOG", ".GEB", ".KWZ"}) {
+        backend.inspect([&, extension] {
+            EXPECT_EQ(findOnScreen(program.ui, "File-Auswahl").row, 4) << extension;
+            EXPECT_TRUE(findOnScreen(program.ui, extension).found()) << extension;
+        });
+        backend.extendedKey(SCAN_DOWN);
+        backend.type("\r");
+    }
+    backend.inspect([&] {
+        EXPECT_EQ(listLine(7), callLine(2, numberField("07112")));
+        EXPECT_EQ(listLine(8), callLine(4, numberField("Schulz")));
+        EXPECT_EQ(row(9), framed(""));
+    });
+    scriptQuit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(folder.read("B.GEB"), testCalls(2, 2) + testCalls(4, 4));
+    EXPECT_FALSE(folder.exists("Y.LOG"));
+    EXPECT_EQ(folder.read("X.LOG"), testCalls(3, 3));
+    EXPECT_EQ(folder.read("A.GEB"), testCalls(1, 1));
+}
+
+// COMn names device for the life of the object, the other ports name nothing that exists; the
+// settings from before come back at the end.
+class ComDevices {
+  public:
+    ComDevices(int n, const std::string& device) {
+        for (int port = 1; port <= 4; ++port) {
+            const char* before = std::getenv(name(port).c_str());
+            before_[port - 1] = before ? std::optional<std::string>(before) : std::nullopt;
+            setenv(name(port).c_str(), port == n ? device.c_str() : "/nonexistent/tty", 1);
+        }
+    }
+    ~ComDevices() {
+        for (int port = 1; port <= 4; ++port) {
+            if (before_[port - 1])
+                setenv(name(port).c_str(), before_[port - 1]->c_str(), 1);
+            else
+                unsetenv(name(port).c_str());
+        }
+    }
+
+  private:
+    static std::string name(int port) { return "RIREZOR_COM" + std::to_string(port); }
+    std::optional<std::string> before_[4];
+};
+
+TEST_F(WiringTest, ThePortChoiceOfTheConfigurationMenuOffersThePresentComPorts) {
+    std::string slave;
+    SerialError error = SerialError::None;
+    const auto pbx = openPseudoTerminal(slave, error);
+    ASSERT_NE(pbx, nullptr);
+    const ComDevices devices(2, slave);
+    writeFiles(3);
+    backend.type("kpp\r");  // offline, TSR, then the first present port
+    backend.inspect([&] { EXPECT_EQ(row(20), framed(" [COM2] Geb. ")); });
+    scriptQuit();
+    backend.type("n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(program.config.receivePortInEffect, 2);
+}
+
 TEST_F(WiringTest, TheFirstStartShowsTheFirstCallHelpAndThenTheConfigurationMenu) {
     backend.setAvailableRows(50);
     folder.write("TEST.GEB", testCalls(1, 3));
@@ -295,7 +382,10 @@ TEST_F(WiringTest, TheFirstStartShowsTheFirstCallHelpAndThenTheConfigurationMenu
         EXPECT_TRUE(findOnScreen(program.ui, " INSTALLATION:").found());
     });
     backend.type(" ");
-    backend.inspect([&] { EXPECT_FALSE(findOnScreen(program.ui, " INSTALLATION:").found()); });
+    backend.inspect([&] {  // its second page
+        EXPECT_EQ(findOnScreen(program.ui, "Erstaufruf - Hilfe").row, 4);
+        EXPECT_FALSE(findOnScreen(program.ui, " INSTALLATION:").found());
+    });
     backend.type(" ");
     backend.inspect([&] {
         EXPECT_EQ(findOnScreen(program.ui, "Konfiguration").row, 3);
