@@ -7,6 +7,8 @@
 #include "app/list_view.h"
 #include "app/print_menu.h"
 #include "app/quit_menu.h"
+#include "app/receive_path.h"
+#include "app/rts_control.h"
 #include "app/split_menu.h"
 #include "app/subscriber_windows.h"
 #include "charges/entry_marks.h"
@@ -74,6 +76,9 @@ void carryOutClick(Program& p, const LeftClick& click) {
         case ClickTarget::ProjectAssignment:
             showProjectAssignment(p, click.visibleIndex);
             break;
+        case ClickTarget::RtsControl:
+            showRtsControl(p.ui, p.serial, p.config.receivePortInEffect);
+            break;
         default:
             break;
     }
@@ -91,7 +96,7 @@ void runConfigurationMenu(Program& p) {
         drawTitleLine(p);
         drawListHeader(p);
     };
-    // restartPort stays empty until the program installs its receive port.
+    c.hooks.restartPort = [&p](Ui&, const PortChange& change) { restartReceivePort(p, change); };
     openConfigurationMenu(p.ui, c);
 }
 
@@ -256,6 +261,7 @@ MainCommand pollInput(Program& p) {
             const MainCommand c = readKeyCommand(p);
             if (c != MainCommand::None) return c;
         }
+        if (receivePbxLines(p)) return MainCommand::Redraw;
         if (newDataPollDue(p.intake, secondsOfYear(ui), receiveMode(p)) &&
             takeNewData(ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
                         entryStoreHooks(p)))
@@ -321,6 +327,7 @@ void runMainLoop(Program& p) {
         drawMainScreen(p);
         setCursorVisible(p.ui, false);
         showMousePointer(p.ui);
+        switchRtsOn(p);
         dispatchCommand(p, pollInput(p));
         clearMousePresses(p.ui);
     }

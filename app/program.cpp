@@ -5,6 +5,7 @@
 #include "app/heap_error.h"
 #include "app/list_view.h"
 #include "app/main_loop.h"
+#include "app/receive_path.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
 #include "config/config_file.h"
@@ -70,6 +71,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     loadChargeFile(ui, p.store, p.subscribers, true, hooks);
     if (ui.settings.soundOn) beepHigh(ui);
     clearWorkArea(ui);
+    startReceivePort(p);
 
     drawListHeader(p);
     rebuildListView(p);
@@ -99,6 +101,8 @@ void quitProgram(Program& p) {
         saveConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
     releaseEntries(p.store);
     releaseDirectory(p.directory);
+    showExitReminder(p);
+    removeReceivePort(p);
     closeUi(ui, 0);
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "acquisition/log_intake.h"
+#include "acquisition/pbx_line_parser.h"
 #include "acquisition/serial_port.h"
+#include "app/protocol_table.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_settings.h"
@@ -17,6 +19,7 @@
 #include "config/config_state.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/backend.h"
+#include "reports/printer_output.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -61,22 +64,28 @@ struct Program {
     FilterSettings filters;
     SubscriberTable subscribers;
     SubscriberGroups groups;
-    CostSettings costs;            // decoded from config.record; refresh after changes
-    SpeedDialDirectory directory;  // with directoryChanged and phoneBookChanged
-    LogIntakeState intake;         // nextPollTime and the receive log
-    SerialPort serial;             // the COM ports of this machine, scanned at start-up
+    CostSettings costs;                     // decoded from config.record; refresh after changes
+    SpeedDialDirectory directory;           // with directoryChanged and phoneBookChanged
+    LogIntakeState intake;                  // nextPollTime and the receive log
+    SerialPort serial;                      // the COM ports of this machine, scanned at start-up
+    PbxLineState pbxLine;                   // the PBX line processed last, memoryTransferActive
+    DbfProtocolTable receiveProtocolTable;  // "GEB-PROT.DBF"
+    PrinterOutput printer;                  // the echo of received lines (Ctrl-D)
     ListView list;
     SplitSettings split;
 
     // Start-up switches; the command line clears or sets the first four.
-    bool fifoEnabled = true;            // the 16550 FIFO may be used ("/NoFIFO" clears it)
-    bool ctsCheckEnabled = true;        // "/NOCTS" clears it
-    bool rtsControlEnabled = true;      // "/GORTS" clears it
-    bool configPortOnly = false;        // "/EGS" sets it
-    bool parallelPrint = false;         // Ctrl-D: received PBX lines are printed as well
-    bool rtsPromptPending = true;       // the RTS prompt is still to come on the first pass
-    bool memoryTransferActive = false;  // charge data is being fetched from the memory extension
-    int activeValueColour = 4;          // "EIN" and set values in the menus
+    bool fifoEnabled = true;             // the 16550 FIFO may be used ("/NoFIFO" clears it)
+    bool ctsCheckEnabled = true;         // "/NOCTS" clears it
+    bool rtsControlEnabled = true;       // "/GORTS" clears it
+    bool configPortOnly = false;         // "/EGS" sets it
+    bool parallelPrint = false;          // Ctrl-D: received PBX lines are printed as well
+    bool rtsPromptPending = true;        // the RTS prompt is still to come on the first pass
+    bool connectedToPrinterPort = true;  // the cable is on the PBX's printer port
+    // A memory printout of the PBX is coming in: the parser's flag, under the name the info
+    // line and the new-data poll read it by.
+    bool& memoryTransferActive = pbxLine.memoryTransferActive;
+    int activeValueColour = 4;  // "EIN" and set values in the menus
 };
 
 /// The live receive mode: 0 TSR log files, 1..4 COM1..COM4, 5 offline.

@@ -1,8 +1,11 @@
 #include "app/receive_path.h"
 
+#include "acquisition/pbx_line_parser.h"
 #include "acquisition/serial_port.h"
 #include "app/rts_control.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "reports/printer_output.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
@@ -38,6 +41,7 @@ void installAndConfigure(Program& p, int port, int irq, unsigned baud) {
 }  // namespace
 
 void startReceivePort(Program& p) {
+    p.printer.targets = printerTargetsFromEnvironment();
     p.serial.serialErrorFlag = false;
     p.serial.serialErrorText.clear();
     if (receivesFromComPort(p))
@@ -56,6 +60,33 @@ void switchRtsOn(Program& p) {
     else
         setRts(p.serial, port, true);
     p.rtsPromptPending = false;
+}
+
+bool receivePbxLines(Program& p) {
+    if (!receivesFromComPort(p)) return false;
+    const std::string fileBefore = p.store.chargeFileName;
+    const std::uint16_t countBefore = p.store.totalCount;
+    // One job per line, so that the printer is free between two calls.
+    const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
+        if (!openPrinterOutput(ui, p.printer, p.config.printerDevice, p.config.record.printerPort))
+            return;
+        writeText(p.printer, text);
+        closePrinterOutput(ui, p.printer);
+    };
+    PbxLineContext line{p.ui,
+                        p.serial,
+                        p.pbxLine,
+                        p.connectedToPrinterPort,
+                        p.parallelPrint,
+                        p.config.record,
+                        p.store,
+                        p.subscribers,
+                        p.directory,
+                        p.intake,
+                        &p.receiveProtocolTable,
+                        echo};
+    while (dataAvailable(p.serial)) processPbxLine(line);
+    return p.store.totalCount != countBefore || p.store.chargeFileName != fileBefore;
 }
 
 void restartReceivePort(Program& p, const PortChange& change) {

@@ -20,6 +20,12 @@ void startReceivePort(Program& program);
 /// no PBX is found RTS stays as it is and the prompt stays pending.
 void switchRtsOn(Program& program);
 
+/// Step 4 of pollInput, receiving on a COM port: hands one line after the other to the PBX
+/// line parser while the receive ring holds bytes. Entries go to "RIREZOR.LOG", which the
+/// new-data poll takes in at once. True when the store changed meanwhile (a memory printout
+/// emptied the charge file): the list is then redrawn even when no entry follows.
+bool receivePbxLines(Program& program);
+
 /// The configuration menu's restart after the port, interrupt line or speed changed: the old
 /// port is removed, the new one installed and configured; a failure is reported as at the
 /// start.

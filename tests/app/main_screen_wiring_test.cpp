@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/serial_device.h"
 #include "tests/app/program_fixture.h"
+#include "tests/app/receive_fixture.h"
 #include "ui/key_codes.h"
 
 namespace rz {
@@ -122,8 +123,10 @@ TEST_F(WiringTest, TheFieldsOfTheMenuBarOpenTheirWindows) {
 
 TEST_F(WiringTest, TheExtrasMenuAsksForThePbxOnTheComPortInEffect) {
     config.receivePort = 1;  // COM1, with no PBX behind it
+    const EnvironmentSetting noDevice("RIREZOR_COM1", "/nonexistent/tty");
     writeFiles(3);
-    backend.type("e");  // the menu looks for the PBX to draw "[A]"
+    backend.type(" n");  // the first pass of the main loop looks for the PBX as well
+    backend.type("e");   // the menu looks for the PBX to draw "[A]"
     backend.inspect([&] {
         EXPECT_TRUE(findOnScreen(program.ui, "[9] Keine TK-Anlage angeschlossen").found());
     });
@@ -141,6 +144,7 @@ TEST_F(WiringTest, TheExtrasMenuAsksForThePbxOnTheComPortInEffect) {
     });
     backend.type("\x1b");
     backend.inspect([&] { EXPECT_FALSE(findOnScreen(program.ui, "Extras - Menü").found()); });
+    backend.type(" n");  // and so does every later pass
     scriptQuit();
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(program.ctsCheckEnabled);  // the check was kept
@@ -365,8 +369,10 @@ TEST_F(WiringTest, ThePortChoiceOfTheConfigurationMenuOffersThePresentComPorts) 
     writeFiles(3);
     backend.type("kpp\r");  // offline, TSR, then the first present port
     backend.inspect([&] { EXPECT_EQ(row(20), framed(" [COM2] Geb. ")); });
+    backend.type(" ");  // the RTS prompt of the first pass on a COM port
     scriptQuit();
     backend.type("n");
+    backend.type(" ");  // the reminder to disconnect the PBX
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(program.config.receivePortInEffect, 2);
 }

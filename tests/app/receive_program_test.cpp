@@ -1,0 +1,107 @@
+// The receive path in the running program, on a scripted COM1 (a tcp: setting makes the port
+// present; the test opens the line itself): the RTS prompt of the first pass and of a click on
+// the title line, lines taken in while the list is shown, the port the configuration menu
+// chooses, and the reminder at the end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/program_fixture.h"
+#include "tests/app/receive_fixture.h"
+
+namespace rz {
+namespace {
+
+class ReceiveProgramTest : public ProgramTest {
+  protected:
+    ReceiveProgramTest() {
+        config.comIrq = 4;
+        config.baudRate = 4800;
+        config.firmwareVersion = 1;
+    }
+    EnvironmentSetting com1{"RIREZOR_COM1", "tcp:127.0.0.1:9"};
+    ScriptedPorts ports{program.serial};
+};
+
+TEST_F(ReceiveProgramTest, PromptAtTheStartAndOnATitleClickLinesComeInAndTheReminderEnds) {
+    config.receivePort = 1;
+    writeFiles(2);
+    bool rtsAtPrompt = true;
+    backend.inspect([&] {
+        EXPECT_TRUE(findOnScreen(program.ui, "RTS jetzt passiv!").found());
+        ASSERT_NE(ports.line, nullptr);
+        EXPECT_EQ(ports.line->configured.baud, 4800u);
+        rtsAtPrompt = ports.line->rts;
+    });
+    backend.type(" ");
+    backend.inspect([&] {
+        EXPECT_FALSE(findOnScreen(program.ui, "RTS - Control").found());
+        EXPECT_TRUE(ports.line->rts);
+        ports.line->receive(" G  21 | 05.03.98  14:27 | 0301234567      |    12 |     1,44");
+        ports.line->receive(std::string("\n\r\0", 3));
+    });
+    backend.idle(100);
+    backend.inspect([&] {
+        EXPECT_EQ(program.store.totalCount, 3);
+        EXPECT_EQ(row(9),
+                  "║  G │    21 │  5. 3.98  14:27 │         0301234567 │      12    "
+                  "1.44 DM  -- ░ ║");
+    });
+    backend.leftClick(40, 1);  // the title line
+    backend.inspect([&] { EXPECT_TRUE(findOnScreen(program.ui, "RTS jetzt passiv!").found()); });
+    backend.type(" ");
+    scriptQuit();
+    backend.inspect([&] { EXPECT_TRUE(findOnScreen(program.ui, "Erinnerung").found()); });
+    backend.type(" ");
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(rtsAtPrompt);
+    EXPECT_FALSE(ports.lastClosedWithRts);
+    EXPECT_EQ(folder.read("TEST.GEB").substr(2 * CHARGE_RECORD_SIZE, 3), std::string("AG\x15", 3));
+}
+
+TEST_F(ReceiveProgramTest, ThePortChosenInTheConfigurationMenuIsOpenedOnLeavingIt) {
+    config.receivePort = RECEIVE_OFFLINE;
+    writeFiles(2);
+    backend.type("kpp");  // TSR, then COM1
+    backend.inspect([&] { EXPECT_TRUE(ports.openedPaths.empty()); });
+    backend.type("\r");
+    backend.inspect([&] {
+        EXPECT_TRUE(findOnScreen(program.ui, "RTS jetzt passiv!").found());
+        ASSERT_NE(ports.line, nullptr);
+        EXPECT_EQ(ports.line->configured.baud, 9600u);  // firmware 1 runs at 9600
+    });
+    backend.type(" ");
+    scriptQuit();
+    backend.type("n");  // the configuration changed
+    backend.type(" ");  // the reminder
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ports.openedPaths.size(), 1u);
+    EXPECT_FALSE(ports.lastClosedWithRts);
+}
+
+TEST_F(ReceiveProgramTest, WithCtrlDEveryReceivedLineIsPrintedAsAJobOfItsOwn) {
+    config.receivePort = 1;
+    config.printerPort = 3;  // the file RIREZOR.PRN
+    writeFiles(2);
+    const std::string first = " G  21 | 05.03.98  14:27 | 0301234567      |    12 |     1,44";
+    const std::string second = " K  22 | 05.03.98  14:29 | 0301234567      |";
+    backend.type(" ");     // the RTS prompt
+    backend.type("\x04");  // Ctrl-D
+    backend.inspect([&] {
+        EXPECT_TRUE(program.parallelPrint);
+        ports.line->receive(first + std::string("\n\r\0", 3));
+        ports.line->receive(second + std::string("\n\r\0", 3));
+    });
+    backend.idle(100);
+    scriptQuit();
+    backend.type(" ");  // the reminder
+    EXPECT_EQ(run(), 0);
+    // Each line is a print job of its own, and a job on the file replaces the one before.
+    EXPECT_EQ(folder.read("RIREZOR.PRN"), "    " + second + "\r\n");
+    EXPECT_EQ(folder.read("TEST.GEB").size(), 4u * CHARGE_RECORD_SIZE);
+}
+
+}  // namespace
+}  // namespace rz
