@@ -1,11 +1,11 @@
 // The receive road of one charge line, as the main loop takes it in receive mode COM1..COM4:
-// the line's bytes in the serial receive ring, processPbxLine (reader of firmware 2, parser,
-// appendToReceiveLog, and the receive protocol when it is on), then the new-data poll that
-// is due at once: takeNewData imports "RIREZOR.LOG" into the charge file, loads the store
-// anew, builds the directory index and rebuilds the view. The charge file starts with 1000
-// entries (a store well filled, below its warning limit) and is set back every 100 lines.
-// Every line differs in subscriber, time and number; a third of the numbers are in the
-// directory. The figure is items_per_second = lines per second.
+// the line's bytes in the serial receive ring, receivePbxLines (processPbxLine with the
+// reader of firmware 2, the parser, appendToReceiveLog and the receive protocol when it is
+// on), then the new-data poll that is due at once: takeNewData imports "RIREZOR.LOG" into the
+// charge file, loads the store anew, builds the directory index and rebuilds the view. The charge
+// file starts with 1000 entries (a store well filled, below its warning limit) and is set back
+// every 100 lines. Every line differs in subscriber, time and number; a third of the numbers are in
+// the directory. The figure is items_per_second = lines per second.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "acquisition/pbx_line_parser.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/take_new_data.h"
 #include "app/program.h"
+#include "app/receive_path.h"
 #include "bench/bench_data.h"
 #include "charges/charge_file.h"
 #include "platform/headless_backend.h"
@@ -59,34 +59,28 @@ std::string chargeLine(int n) {
     return std::string(line) + "\n\r";
 }
 
+/// The program after its start-up, receiving on COM1 through a line whose ring the benchmark
+/// fills.
 struct ReceivingProgram {
     explicit ReceivingProgram(std::uint8_t receiveProtocol) {
         writeInstallation(START_ENTRIES);
         startProgram(program, {});
         program.config.record.receiveProtocol = receiveProtocol;
-        serial.device = std::make_unique<RingOnlyDevice>();
+        // What startReceivePort leaves for COM1 with the device opened.
+        program.config.receivePortInEffect = RECEIVE_COM1;
+        program.serial.ports[0].present = true;
+        program.serial.device = std::make_unique<RingOnlyDevice>();
     }
 
-    /// The line into the ring and through processPbxLine: its entry in "RIREZOR.LOG".
+    /// The line into the ring and through the program's receive path: its entry in
+    /// "RIREZOR.LOG".
     void parse(const std::string& line) {
         for (const char c : line)
-            if (!pushByte(serial.device->ring, static_cast<uint8_t>(c))) std::abort();
-        PbxLineContext context{program.ui,
-                               serial,
-                               lineState,
-                               connectedToPrinterPort,
-                               program.parallelPrint,
-                               program.config.record,
-                               program.store,
-                               program.subscribers,
-                               program.directory,
-                               program.intake,
-                               nullptr,
-                               {}};
-        while (dataAvailable(serial)) processPbxLine(context);
+            if (!pushByte(program.serial.device->ring, static_cast<uint8_t>(c))) std::abort();
+        receivePbxLines(program);
     }
 
-    /// The main loop's poll: true when it took new data into the store.
+    /// The main loop's poll that follows: true when it took new data into the store.
     bool poll() {
         Ui& ui = program.ui;
         return newDataPollDue(program.intake, secondsOfYear(ui), receiveMode(program)) &&
@@ -103,14 +97,12 @@ struct ReceivingProgram {
     void resetChargeFile() {
         writeFile(CHARGE_FILE, chargeFileBytes(0, START_ENTRIES));
         eraseFile(TEXT_PROTOCOL_NAME);
+        eraseFile(DBASE_PROTOCOL_NAME);
     }
 
     ScratchFolder folder;
     HeadlessBackend backend;
     Program program{backend};
-    SerialPort serial;
-    PbxLineState lineState;
-    bool connectedToPrinterPort = true;
 };
 
 void receivePipeline(benchmark::State& state) {
@@ -173,6 +165,7 @@ void pollWithOneLine(benchmark::State& state) {
 BENCHMARK(receivePipeline)
     ->ArgName("protocol")
     ->Arg(PROTOCOL_OFF)
+    ->Arg(PROTOCOL_DBASE)
     ->Arg(PROTOCOL_TEXT)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,3 @@
-// links: rz_reports
 // The PBX's printer-port output: bytes in the serial receive ring, read line by line with the
 // reader of firmware 1 or 2 and handled by processPbxLine (classification, repair, charge and
 // memory lines into "RIREZOR.LOG", sums, notices, receive protocol files).
@@ -10,13 +9,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "acquisition/pbx_line_parser.h"
+#include "app/protocol_table.h"
 #include "charges/charge_file.h"
 #include "fuzz/fuzz_support.h"
-#include "reports/dbf_writer.h"
 
 namespace rz {
 namespace {
@@ -32,32 +30,6 @@ class RingDevice : public SerialDevice {
     bool writeByte(uint8_t) override { return true; }
     void discardInput() override {}
     size_t outputPending() override { return 0; }
-};
-
-/// The receive protocol's dBase file through the program's dBase writer.
-class DbfProtocolTable : public ProtocolTable {
-  public:
-    int open(const std::string& name) override {
-        dbf = DbfFile{};
-        return dbfOpen(dbf, name);
-    }
-    int create(const std::string& name, std::span<const ProtocolField> fields,
-               const DateTime& today) override {
-        dbf = DbfFile{};
-        for (const ProtocolField& f : fields)
-            dbf.fields.push_back({f.name, f.type, f.length, f.decimals});
-        return dbfCreate(dbf, name, today);
-    }
-    int appendBlank() override { return dbfAppendBlank(dbf); }
-    int putText(std::string_view field, std::string_view text) override {
-        return dbfPutValue(dbf, field, text);
-    }
-    int putNumber(std::string_view field, const Real48& value) override {
-        return dbfPutValue(dbf, field, value);
-    }
-    int close(const DateTime& today) override { return dbfClose(dbf, today); }
-
-    DbfFile dbf;
 };
 
 }  // namespace
