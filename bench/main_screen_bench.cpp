@@ -16,6 +16,7 @@
 #include "app/list_view.h"
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "app/receive_path.h"
 #include "bench/bench_data.h"
 #include "charges/view.h"
 #include "directory/directory_index.h"
@@ -55,6 +56,7 @@ void mainLoopPass(benchmark::State& state) {
         drawMainScreen(p);
         setCursorVisible(p.ui, false);
         showMousePointer(p.ui);
+        switchRtsOn(p);
         dispatchCommand(p, pollInput(p));
         clearMousePresses(p.ui);
     }
