@@ -287,7 +287,7 @@ TEST_F(ReceiveEndToEnd, FiveHundredLinesAtFullSpeedOnAPseudoTerminalReachTheChar
     writeFiles(3);
     const std::vector<ChargeEntry> calls = stream(STREAM_LINES);
     // The delay is only a margin: pbxsim is held until the RTS prompt is answered.
-    startSim(linesOf(calls), {"--pty", "--delay", "300"});
+    ASSERT_NO_FATAL_FAILURE(startSim(linesOf(calls), {"--pty", "--delay", "300"}));
     LiveScript script(*this, sim);
     script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
 
@@ -316,7 +316,8 @@ TEST_F(ReceiveEndToEnd, TheSameOverALoopbackTcpConnectionWithTheLineEndsOfFirmwa
     config.firmwareVersion = 2;
     writeFiles(3);
     const std::vector<ChargeEntry> calls = stream(STREAM_LINES);
-    startSim(linesOf(calls), {"--tcp", "0", "--accept-wait", "20", "--firmware", "2"});
+    ASSERT_NO_FATAL_FAILURE(
+        startSim(linesOf(calls), {"--tcp", "0", "--accept-wait", "20", "--firmware", "2"}));
     ASSERT_EQ(sim.address.rfind("tcp:127.0.0.1:", 0), 0u) << sim.address;
     LiveScript script(*this, sim);
     script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
@@ -347,7 +348,7 @@ TEST_F(ReceiveEndToEnd, ASubscriberSumLineBooksTheCompensationThroughTheProgram)
     // the one before, when the program has taken the calls into the charge file.
     std::vector<std::string> lines = linesOf({first, second});
     lines.push_back("Tln 21 Einh.:     20 Betrag:     2,42 DM");
-    startSim(lines, {"--pty", "--delay", "300", "--interval", "500"});
+    ASSERT_NO_FATAL_FAILURE(startSim(lines, {"--pty", "--delay", "300", "--interval", "500"}));
     LiveScript script(*this, sim);
     script.answers = {{"Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?", "j"},
                       {"Ausgleichsbuchung wird eingefügt.", " "}};
