@@ -5,7 +5,8 @@
 // charge file, loads the store anew, builds the directory index and rebuilds the view. The charge
 // file starts with 1000 entries (a store well filled, below its warning limit) and is set back
 // every 100 lines. Every line differs in subscriber, time and number; a third of the numbers are in
-// the directory. The figure is items_per_second = lines per second.
+// the directory. The figure is items_per_second = lines per second, one line per poll
+// (receivePipeline) or a backlog of ten lines taken in by one poll (receiveBacklog).
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,29 @@ void receivePipeline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+/// A backlog, as the PBX sends it when RTS goes on again: ten lines in the ring at once, all
+/// parsed before the one poll that takes them in.
+void receiveBacklog(benchmark::State& state) {
+    constexpr int LINES = 10;
+    ReceivingProgram r(PROTOCOL_OFF);
+    int n = 0;
+    for (auto _ : state) {
+        if (n + LINES > LINES_PER_ROUND) {
+            state.PauseTiming();
+            r.resetChargeFile();
+            n = 0;
+            state.ResumeTiming();
+        }
+        std::string lines;
+        for (int i = 0; i < LINES; ++i) lines += chargeLine(START_ENTRIES + n++);
+        if (!r.receive(lines) || r.program.store.totalCount != START_ENTRIES + n) {
+            state.SkipWithError("the lines did not reach the store");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LINES);
+}
+
 /// The first half alone: ring, parser and "RIREZOR.LOG" (each record flushed to disk).
 void lineToReceiveLog(benchmark::State& state) {
     ReceivingProgram r(PROTOCOL_OFF);
@@ -169,6 +193,7 @@ BENCHMARK(receivePipeline)
     ->Arg(PROTOCOL_TEXT)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(receiveBacklog)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(lineToReceiveLog)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(pollWithOneLine)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
