@@ -33,6 +33,23 @@ constexpr std::array<char32_t, 256> buildTable() {
 
 constexpr std::array<char32_t, 256> TABLE = buildTable();
 
+// Every glyph of the table lies below U+2600 except the few symbols 263Ah..266Bh; one reverse
+// table over the first 0x2700 code points answers each lookup without a search.
+constexpr char32_t REVERSE_LIMIT = 0x2700;
+
+struct ReverseTable {
+    std::array<int16_t, REVERSE_LIMIT> code{};
+};
+
+constexpr ReverseTable buildReverse() {
+    ReverseTable r;
+    r.code.fill(-1);
+    for (int i = 255; i >= 0; --i) r.code[TABLE[i]] = static_cast<int16_t>(i);
+    return r;
+}
+
+constexpr ReverseTable REVERSE = buildReverse();
+
 // Decodes one UTF-8 sequence at text[i]; advances i. Malformed bytes decode as U+FFFD.
 char32_t decodeUtf8(std::string_view text, size_t& i) {
     const auto b0 = static_cast<uint8_t>(text[i++]);
@@ -60,13 +77,9 @@ bool unicodeToCp437(char32_t codePoint, uint8_t& code) {
         code = 0xE1;
         return true;
     }
-    for (int i = 0; i < 256; ++i) {
-        if (TABLE[i] == codePoint) {
-            code = static_cast<uint8_t>(i);
-            return true;
-        }
-    }
-    return false;
+    if (codePoint >= REVERSE_LIMIT || REVERSE.code[codePoint] < 0) return false;
+    code = static_cast<uint8_t>(REVERSE.code[codePoint]);
+    return true;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
