@@ -19,6 +19,7 @@ namespace rz {
 namespace {
 
 constexpr size_t WRITE_BUFFER_BYTES = 64 * 1024;
+constexpr size_t READ_AHEAD_BYTES = 64 * 1024;
 
 std::string folderOf(const std::string& name) {
     const auto slash = name.rfind('/');
@@ -206,7 +207,8 @@ int ioResultFromErrno(int error) {
 
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(other.fd_), path_(std::move(other.path_)), buffered_(other.buffered_),
-      buffer_(std::move(other.buffer_)) {
+      buffer_(std::move(other.buffer_)), readAhead_(other.readAhead_),
+      readBuffer_(std::move(other.readBuffer_)), readPosition_(other.readPosition_) {
     other.fd_ = -1;
 }
 
@@ -217,6 +219,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         path_ = std::move(other.path_);
         buffered_ = other.buffered_;
         buffer_ = std::move(other.buffer_);
+        readAhead_ = other.readAhead_;
+        readBuffer_ = std::move(other.readBuffer_);
+        readPosition_ = other.readPosition_;
         other.fd_ = -1;
     }
     return *this;
@@ -259,6 +264,9 @@ int DosFile::open(const std::string& name, OpenMode mode) {
     }
     fd_ = fd;
     path_ = path;
+    readAhead_ = mode == OpenMode::Read;
+    readBuffer_.clear();
+    readPosition_ = 0;
     return IO_OK;
 }
 
@@ -275,6 +283,26 @@ int DosFile::read(void* data, size_t size, size_t& count) {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     if (const int r = flushBuffer()) return r;
     auto* out = static_cast<char*>(data);
+    if (readAhead_) {
+        while (count < size) {
+            if (readPosition_ == readBuffer_.size()) {
+                readBuffer_.resize(READ_AHEAD_BYTES);
+                readPosition_ = 0;
+                ssize_t got = 0;
+                do {
+                    got = ::read(fd_, readBuffer_.data(), readBuffer_.size());
+                } while (got < 0 && errno == EINTR);
+                readBuffer_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+                if (got < 0) return IO_DISK_READ_ERROR;
+                if (got == 0) break;
+            }
+            const size_t take = std::min(size - count, readBuffer_.size() - readPosition_);
+            std::memcpy(out + count, readBuffer_.data() + readPosition_, take);
+            readPosition_ += take;
+            count += take;
+        }
+        return IO_OK;
+    }
     while (count < size) {
         const ssize_t n = ::read(fd_, out + count, size - count);
         if (n < 0) {
@@ -301,6 +329,8 @@ int DosFile::write(const void* data, size_t size) {
 int DosFile::seek(int64_t position) {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     if (const int r = flushBuffer()) return r;
+    readBuffer_.clear();
+    readPosition_ = 0;
     return lseek(fd_, position, SEEK_SET) < 0 ? IO_SEEK_ERROR : IO_OK;
 }
 
@@ -334,6 +364,8 @@ int DosFile::close() {
     if (fd_ < 0) return IO_OK;
     int result = flushBuffer();
     buffer_.clear();
+    readBuffer_.clear();
+    readPosition_ = 0;
     if (::close(fd_) != 0 && result == IO_OK) result = ioResultFromErrno(errno);
     fd_ = -1;
     return result;

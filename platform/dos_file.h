@@ -80,6 +80,11 @@ private:
     std::string path_;
     bool buffered_ = false;
     std::vector<char> buffer_;
+    // A file opened for reading only is read ahead in blocks: the readers take it record by
+    // record, and one system call per record made loading a full store slow.
+    bool readAhead_ = false;
+    std::vector<char> readBuffer_;
+    size_t readPosition_ = 0;
 };
 
 struct FoundFile {

@@ -74,3 +74,27 @@ TEST(DosFile, BufferedWritesReachTheDiskOnClose) {
 }
 
 }  // namespace rz
+
+namespace rz {
+
+TEST(DosFile, ReadAheadServesSmallReadsAcrossBlocksAndSeeks) {
+    TempFolder dir;
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('A' + i % 26);
+    dir.write("BIG.GEB", bytes);
+    DosFile file;
+    ASSERT_EQ(file.open(dir.path("BIG.GEB"), OpenMode::Read), IO_OK);
+    std::string back;
+    char record[46];
+    size_t count = 0;
+    do {
+        ASSERT_EQ(file.read(record, sizeof record, count), IO_OK);
+        back.append(record, count);
+    } while (count == sizeof record);
+    EXPECT_EQ(back, bytes);
+    ASSERT_EQ(file.seek(65530), IO_OK);
+    ASSERT_EQ(file.read(record, 10, count), IO_OK);
+    EXPECT_EQ(std::string(record, count), bytes.substr(65530, 10));
+}
+
+}  // namespace rz
