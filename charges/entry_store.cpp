@@ -87,7 +87,7 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
     // The whole capacity is taken at once; without it no entry can be held.
     const bool haveMemory = records == 0 || reserveEntries(store);
     if (!haveMemory) showMessage(ui, MESSAGE_OUT_OF_MEMORY);
-    const std::string upperName = upperCaseGerman(name);
+    const std::string readText = cp437(" Datensätze gelesen aus ") + upperCaseGerman(name);
     for (int i = 1; haveMemory && result == IO_OK && i <= records && i <= MAX_ENTRIES; ++i) {
         StoredEntry stored;
         result = readChargeEntry(file, stored.record);
@@ -97,8 +97,7 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
         if (verbose)
-            rewriteCurrentLine(ui,
-                               std::to_string(i) + cp437(" Datensätze gelesen aus ") + upperName);
+            rewriteCurrentLine(ui, std::to_string(i) + readText);
         if (storeNearlyFull(i)) showMessage(ui, MESSAGE_STORE_NEARLY_FULL);
         if (i == MAX_ENTRIES) showMessage(ui, MESSAGE_STORE_FULL);
     }
