@@ -10,8 +10,9 @@
 
 namespace rz {
 
-/// Start-up: forgets a serial error left from before and, when the reports come on a COM
-/// port, installs and configures it (8N1 at baudRate). RTS stays passive until the main loop
+/// Start-up: takes the printer targets of the echo from the environment, forgets a serial
+/// error left from before and, when the reports come on a COM port, installs and configures it
+/// (8N1 at baudRate). RTS stays passive until the main loop
 /// switches it on. A port that cannot be opened or set up is reported with message 7.
 void startReceivePort(Program& program);
 
