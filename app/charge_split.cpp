@@ -58,8 +58,8 @@ void reloadStore(Program& p, bool verbose) {
 }
 
 // Writes the image of every store entry that select picks into the split file name, a "." on
-// screen for each; a file without records is erased again. Errors are shown under errorName and
-// leave an earlier file of that name as it was.
+// screen for each; a file without records is erased again. Errors are shown under errorName; a
+// failed write leaves an earlier file of that name as it was.
 void writeSplitFile(Program& p, const std::string& name, std::string_view errorName,
                     const std::vector<ChargeRecordBytes>& images,
                     const std::function<bool(const ChargeEntry&)>& select, bool& wroteCurrent) {
@@ -69,8 +69,11 @@ void writeSplitFile(Program& p, const std::string& name, std::string_view errorN
     std::vector<const ChargeRecordBytes*> selected;
     for (size_t i = 0; i < images.size(); ++i)
         if (select(p.store.entries[i].record)) selected.push_back(&images[i]);
-    if (showDosError(ui, replaceWithImages(ui, name, selected), errorName) && selected.empty())
-        eraseFile(name);
+    if (showDosError(ui, replaceWithImages(ui, name, selected), errorName) && selected.empty()) {
+        // A file that is gone already is what the erasing was for.
+        const int erased = eraseFile(name);
+        if (erased != IO_FILE_NOT_FOUND) showDosError(ui, erased, errorName);
+    }
     writeLine(ui.screen, "");
 }
 

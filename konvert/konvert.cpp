@@ -148,38 +148,46 @@ int runKonvert(const std::vector<std::string>& arguments, KonvertContext& contex
         return showFileError(context, rc, names.source);
     if (sameFile(names.source, names.target))
         return showFileError(context, IO_ACCESS_DENIED, names.target);
-    DosFile target;
-    if (const int rc = target.open(fileSystemName(names.target), OpenMode::Create); rc != IO_OK)
-        return showFileError(context, rc, names.target);
+    // The log goes to a temporary file (no "*.LOG") until it is whole, so that a converter
+    // stopped half-way never leaves a part of it for rirezor to take.
+    FileReplacement target(fileSystemName(names.target));
+    if (const int rc = target.begin(); rc != IO_OK) return showFileError(context, rc, names.target);
     endLine(out);
+    // A source that ends early or is no tool file still leaves the records converted so far.
+    const auto sourceError = [&](int code, std::string_view name) {
+        const int exitCode = showFileError(context, code, name);
+        showFileError(context, target.commit(), names.target);
+        return exitCode;
+    };
 
     std::string header;
     if (const int rc = readHeader(source, header); rc != IO_OK)
-        return showFileError(context, rc, names.source);
+        return sourceError(rc, names.source);
     if (header.compare(0, MEMTOOL_SIGNATURE.size(), MEMTOOL_SIGNATURE) != 0)
-        return showFileError(context, KONVERT_WRONG_FILE_TYPE, "Falscher Datei-Typ");
+        return sourceError(KONVERT_WRONG_FILE_TYPE, "Falscher Datei-Typ");
     showHeader(out, header);
 
     uint8_t countBytes[2] = {};
     if (const int rc = readExactly(source, countBytes, sizeof countBytes); rc != IO_OK)
-        return showFileError(context, rc, names.source);
+        return sourceError(rc, names.source);
     const unsigned count = countBytes[0] | (countBytes[1] << 8);
-    if (count == 0) return showFileError(context, KONVERT_NO_RECORDS, "Keine Dateninhalte");
+    if (count == 0) return sourceError(KONVERT_NO_RECORDS, "Keine Dateninhalte");
     writeLine(out, std::to_string(count) + cp437(" Datensätze in der Datei."));
     writeLine(out, "Konvertiere " + names.source + " nach " + names.target);
 
     for (unsigned i = 0; i < count; ++i) {
         MemToolRecord record{};
         if (const int rc = readExactly(source, record.data(), record.size()); rc != IO_OK)
-            return showFileError(context, rc, names.source);
+            return sourceError(rc, names.source);
         const LogRecord entry = convertRecord(record, context.today);
-        if (const int rc = target.write(entry.data(), entry.size()); rc != IO_OK)
+        if (const int rc = target.file().write(entry.data(), entry.size()); rc != IO_OK)
             return showFileError(context, rc, names.target);
         writeText(out, "D");
     }
     endLine(out);
-    // The last write error of a file may only come out when it is closed.
-    if (const int rc = target.close(); rc != IO_OK) return showFileError(context, rc, names.target);
+    // The last write error of a file may only come out when it is put in place.
+    if (const int rc = target.commit(); rc != IO_OK)
+        return showFileError(context, rc, names.target);
     source.close();
     writeLine(out, cp437("Alle Datensätze gelesen und konvertiert."));
     return KONVERT_EXIT_OK;

@@ -40,7 +40,8 @@ int showUsage(KonvertContext& context);
 int showFileError(KonvertContext& context, int code, std::string_view name);
 
 /// The whole program for the arguments without the program name (CP437); returns the exit code.
-/// On an error the target keeps what was written before it.
+/// The target is replaced only as a whole: a source that ends early or is no tool file leaves
+/// it with the records converted before, a failed write of the target leaves it as it was.
 int runKonvert(const std::vector<std::string>& arguments, KonvertContext& context);
 
 }  // namespace rz

@@ -158,8 +158,9 @@ int PrinterPort::openTarget(const std::string& target, bool testReady) {
 int PrinterPort::openFile(const std::string& name) {
     close();
     ioResult_ = IO_OK;
-    const int result = file_.open(name, OpenMode::Create);
-    if (result == IO_OK) file_.setBuffered(true);
+    file_.emplace(name);
+    const int result = file_->begin();
+    if (result != IO_OK) file_.reset();
     return result;
 }
 
@@ -185,15 +186,16 @@ int PrinterPort::writeToDescriptor(std::string_view bytes) {
 int PrinterPort::write(std::string_view bytes) {
     if (ioResult_ != IO_OK) return ioResult_;
     if (!isOpen()) return ioResult_ = IO_FILE_NOT_OPEN;
-    ioResult_ = fd_ >= 0 ? writeToDescriptor(bytes) : file_.write(bytes.data(), bytes.size());
+    ioResult_ =
+        fd_ >= 0 ? writeToDescriptor(bytes) : file_->file().write(bytes.data(), bytes.size());
     return ioResult_;
 }
 
 int PrinterPort::close() {
     int result = ioResult_;
-    if (file_.isOpen()) {
-        const int closed = file_.close();
-        if (result == IO_OK) result = closed;
+    if (file_) {
+        if (result == IO_OK) result = file_->commit();
+        file_.reset();  // removes the temporary file of a failed job
     }
     if (fd_ >= 0) {
         if (::close(fd_) != 0 && result == IO_OK) result = ioResultFromErrno(errno);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,27 +60,28 @@ class PrinterPort {
     /// must be ready, else its printer code is the result and nothing stays open; a device
     /// without status (a file, /dev/null, a USB printer without lp status) counts as ready.
     int openTarget(const std::string& target, bool testReady);
-    /// Creates or truncates a file for the job.
+    /// Starts a job into a file: it is written as a temporary file that replaces the file of
+    /// that name when the job closes without failure, so that a failed job keeps the last one.
     int openFile(const std::string& name);
-    bool isOpen() const { return fd_ >= 0 || file_.isOpen(); }
+    bool isOpen() const { return fd_ >= 0 || file_.has_value(); }
 
     /// Writes bytes unless an earlier write of the job failed; the first failure stays.
     int write(std::string_view bytes);
     /// The first failure of the job's writes, 0 while all went well.
     int ioResult() const { return ioResult_; }
 
-    /// Ends the job: closes the device or the file, or ends the command's input and waits for
-    /// it. Result: the first failure of the job, else that of the closing; a command that exits
-    /// with 126 or 127 (not found) gives 504, any other failure PRINTER_WRITE_FAULT. The port
-    /// is closed afterwards in any case.
+    /// Ends the job: closes the device, puts the file in place (or drops it after a failure),
+    /// or ends the command's input and waits for it. Result: the first failure of the job, else
+    /// that of the closing; a command that exits with 126 or 127 (not found) gives 504, any other
+    /// failure PRINTER_WRITE_FAULT. The port is closed afterwards in any case.
     int close();
 
   private:
     int writeToDescriptor(std::string_view bytes);
 
-    int fd_ = -1;       // device or the pipe to the command
-    pid_t child_ = -1;  // the command, when fd_ is its pipe
-    DosFile file_;
+    int fd_ = -1;                          // device or the pipe to the command
+    pid_t child_ = -1;                     // the command, when fd_ is its pipe
+    std::optional<FileReplacement> file_;  // the job of a file, from a successful begin
     int ioResult_ = IO_OK;
 };
 

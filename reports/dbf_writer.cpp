@@ -43,6 +43,11 @@ int64_t recordPosition(const DbfFile& dbf, uint32_t record) {
     return int64_t{dbf.dataStart} - 1 + int64_t{record - 1} * dbf.recordLength;
 }
 
+// The open file: the temporary one of dbfCreate, else the one of dbfOpen.
+DosFile& handle(DbfFile& dbf) {
+    return dbf.replacement ? dbf.replacement->file() : dbf.file;
+}
+
 int noteError(DbfFile& dbf, int result) {
     if (result != IO_OK && dbf.writeError == IO_OK) dbf.writeError = result;
     return result;
@@ -50,8 +55,8 @@ int noteError(DbfFile& dbf, int result) {
 
 int flushPending(DbfFile& dbf) {
     if (dbf.pending.empty()) return IO_OK;
-    int result = dbf.file.seek(dbf.pendingStart);
-    if (result == IO_OK) result = dbf.file.write(dbf.pending.data(), dbf.pending.size());
+    int result = handle(dbf).seek(dbf.pendingStart);
+    if (result == IO_OK) result = handle(dbf).write(dbf.pending.data(), dbf.pending.size());
     dbf.pending.clear();
     return noteError(dbf, result);
 }
@@ -65,8 +70,8 @@ int writeAt(DbfFile& dbf, int64_t position, const uint8_t* data, size_t size) {
         return IO_OK;
     }
     if (const int result = flushPending(dbf)) return result;
-    int result = dbf.file.seek(position);
-    if (result == IO_OK) result = dbf.file.write(data, size);
+    int result = handle(dbf).seek(position);
+    if (result == IO_OK) result = handle(dbf).write(data, size);
     return noteError(dbf, result);
 }
 
@@ -90,6 +95,7 @@ int finish(DbfFile& dbf, int result) {
 }
 
 void resetHandle(DbfFile& dbf) {
+    dbf.replacement.reset();
     dbf.pending.clear();
     dbf.pendingStart = 0;
     dbf.writeError = IO_OK;
@@ -108,8 +114,11 @@ std::string dbfFileName(const std::string& name) {
 
 int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today) {
     resetHandle(dbf);
-    if (const int result = dbf.file.open(dbfFileName(name), OpenMode::Create))
+    dbf.replacement = std::make_unique<FileReplacement>(dbfFileName(name));
+    if (const int result = dbf.replacement->begin()) {
+        dbf.replacement.reset();
         return finish(dbf, result);
+    }
 
     const auto fieldCount = dbf.fields.size();
     const auto headerLength =
@@ -147,7 +156,7 @@ int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today) {
     dbf.dataStart = static_cast<uint16_t>(headerLength + 1);
     dbf.recordLength = recordLength;
     dbf.recordBuffer.assign(recordLength + 1u, DBF_BLANK);
-    return finish(dbf, noteError(dbf, dbf.file.write(bytes.data(), bytes.size())));
+    return finish(dbf, noteError(dbf, handle(dbf).write(bytes.data(), bytes.size())));
 }
 
 int dbfOpen(DbfFile& dbf, const std::string& name) {
@@ -200,12 +209,13 @@ int dbfOpen(DbfFile& dbf, const std::string& name) {
 }
 
 int dbfGoTo(DbfFile& dbf, uint32_t n) {
-    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (!handle(dbf).isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
     if (n < 1 || n > dbf.recordCount) return finish(dbf, DBF_RECORD_OUT_OF_RANGE);
     int result = flushPending(dbf);
-    if (result == IO_OK) result = dbf.file.seek(recordPosition(dbf, n) + 1);
+    if (result == IO_OK) result = handle(dbf).seek(recordPosition(dbf, n) + 1);
     size_t count = 0;
-    if (result == IO_OK) result = dbf.file.read(dbf.recordBuffer.data(), dbf.recordLength, count);
+    if (result == IO_OK)
+        result = handle(dbf).read(dbf.recordBuffer.data(), dbf.recordLength, count);
     // The last record may lack its end-of-file byte, which is the last byte read.
     if (result == IO_OK && count + 1 < dbf.recordLength) result = IO_DISK_READ_ERROR;
     if (result == IO_OK) dbf.currentRecord = n;
@@ -213,7 +223,7 @@ int dbfGoTo(DbfFile& dbf, uint32_t n) {
 }
 
 int dbfAppendBlank(DbfFile& dbf) {
-    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (!handle(dbf).isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
     ++dbf.recordCount;
     std::fill(dbf.recordBuffer.begin(), dbf.recordBuffer.begin() + dbf.recordLength, DBF_BLANK);
     dbf.recordBuffer[dbf.recordLength] = DBF_END_OF_FILE;
@@ -235,7 +245,7 @@ int dbfFindField(DbfFile& dbf, std::string_view name) {
 int dbfPutText(DbfFile& dbf, std::string_view name, std::string_view text) {
     const int index = dbfFindField(dbf, name);
     if (index < 0) return DBF_FIELD_NOT_FOUND;
-    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (!handle(dbf).isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
     if (dbf.currentRecord < 1 || dbf.currentRecord > dbf.recordCount)
         return finish(dbf, DBF_NO_CURRENT_RECORD);
     const DbfField& field = dbf.fields[static_cast<size_t>(index)];
@@ -280,13 +290,13 @@ int dbfPutValue(DbfFile& dbf, std::string_view name, bool value) {
 }
 
 int dbfClose(DbfFile& dbf, const DateTime& today) {
-    if (!dbf.file.isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
+    if (!handle(dbf).isOpen()) return finish(dbf, IO_FILE_NOT_OPEN);
     int result = flushPending(dbf);
     if (result == IO_OK && dbf.modified) {
         std::array<uint8_t, DBF_HEADER_SIZE> header{};
         size_t count = 0;
-        result = dbf.file.seek(0);
-        if (result == IO_OK) result = dbf.file.read(header.data(), header.size(), count);
+        result = handle(dbf).seek(0);
+        if (result == IO_OK) result = handle(dbf).read(header.data(), header.size(), count);
         if (result == IO_OK && count < header.size()) result = IO_DISK_READ_ERROR;
         if (result == IO_OK) {
             dbf.headerDate = {static_cast<uint8_t>(today.year - 1900),
@@ -295,12 +305,18 @@ int dbfClose(DbfFile& dbf, const DateTime& today) {
             header[2] = dbf.headerDate.month;
             header[3] = dbf.headerDate.day;
             putU32(&header[4], dbf.recordCount);
-            result = dbf.file.seek(0);
+            result = handle(dbf).seek(0);
         }
-        if (result == IO_OK) result = dbf.file.write(header.data(), header.size());
+        if (result == IO_OK) result = handle(dbf).write(header.data(), header.size());
         noteError(dbf, result);
     }
-    const int closed = dbf.file.close();
+    int closed = IO_OK;
+    if (!dbf.replacement) {
+        closed = dbf.file.close();
+    } else if (result == IO_OK && dbf.writeError == IO_OK) {
+        closed = dbf.replacement->commit();
+    }
+    dbf.replacement.reset();  // removes the temporary file when it was not committed
     if (result == IO_OK) result = closed;
     if (dbf.writeError != IO_OK) result = dbf.writeError;
     dbf.recordBuffer.clear();

@@ -12,6 +12,7 @@
 // the bytes on disk at close are those that writing every field at once would give.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,9 @@ struct DbfDate {
 /// decimals; at most DBF_MAX_FIELDS); everything else is set by the operations.
 struct DbfFile {
     std::vector<DbfField> fields;
-    DosFile file;
+    DosFile file;  // the file dbfOpen opened
+    // The file dbfCreate writes: a temporary one until dbfClose puts it in place of the target.
+    std::unique_ptr<FileReplacement> replacement;
     DbfDate headerDate;
     uint32_t recordCount = 0;
     uint32_t currentRecord = 0;  // 1-based
@@ -74,8 +77,9 @@ struct DbfFile {
 /// Appends ".dbf" when the last component of name contains no ".".
 std::string dbfFileName(const std::string& name);
 
-/// Creates (or truncates) the file and writes header and descriptors dated today. "D" fields get
-/// length 8, "L" fields length 1; decimals are kept for "N" fields only.
+/// Starts the file anew with header and descriptors dated today. "D" fields get length 8, "L"
+/// fields length 1; decimals are kept for "N" fields only. The content goes to a temporary file
+/// in the same folder; an existing file of that name stays as it is until dbfClose.
 int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today);
 
 /// Opens an existing file for reading and writing and reads header and descriptors; with
@@ -108,8 +112,9 @@ int dbfPutValue(DbfFile& dbf, std::string_view name, const Real48& value);
 int dbfPutValue(DbfFile& dbf, std::string_view name, bool value);
 
 /// Writes what is still pending; if records were added or written, dates the header today and
-/// sets its record count. Closes the file. The result is the first error of any write since the
-/// file was opened, else that of the closing.
+/// sets its record count. Closes the file; a file from dbfCreate then replaces the target when
+/// every write succeeded and is removed otherwise, leaving the target as it was. The result is
+/// the first error of any write since the file was opened, else that of the closing.
 int dbfClose(DbfFile& dbf, const DateTime& today);
 
 }  // namespace rz

@@ -135,6 +135,47 @@ TEST_F(SplitMenuTest, AFailedSplitFileIsReportedAndTheOthersAreWritten) {
     EXPECT_EQ(folder.read("SP_M3.GEB"), imageOf(MAR98));
 }
 
+TEST_F(SplitMenuTest, AnEmptySplitFileThatCannotBeErasedIsReported) {
+    loadEntries("A.GEB", {MAR98});
+    const auto centred = [&](int row) {
+        std::string text = screenRow(ui, row, 10, 70);
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    struct Case {
+        const char* keys;
+        int code;
+        std::vector<std::string> window;  // rows 8 and 9 while the first key is awaited
+    };
+    const Case cases[] = {
+        {"M\r",
+         IO_ACCESS_DENIED,
+         {"SP_Mnn.GEB", "Zugriff auf Datei nicht möglich (Schreibschutz)!"}},
+        // A file that is gone already needs no erasing: the split goes on to its end.
+        {"\r", IO_FILE_NOT_FOUND, {"F: SP_M1.GEB", "F: SP_M2.GEB"}},
+    };
+    for (const Case& c : cases) {
+        FileFaults faults;  // the erasing of SP_M1.GEB, the first file without records
+        faults.at = 1;
+        faults.code = c.code;
+        faults.operations = FILE_UNLINK;
+        std::vector<std::string> window;
+        backend.type(c.keys);
+        look([&] { window = {centred(8), centred(9)}; });
+        backend.type(" ");
+        if (c.code != IO_FILE_NOT_FOUND) backend.type(" ");  // "Weiter mit beliebiger Taste..."
+        installFileFaults(&faults);
+        runSplitMenu(program);
+        installFileFaults(nullptr);
+        EXPECT_EQ(faults.counted, 11) << c.code;  // every month but March erased
+        EXPECT_EQ(window, c.window) << c.code;
+        EXPECT_EQ(folder.read("SP_M3.GEB"), imageOf(MAR98));
+        EXPECT_FALSE(folder.exists("SP_M2.GEB"));
+        EXPECT_EQ(backend.pendingEvents(), 0);
+    }
+}
+
 TEST(DateDeletion, ComparesDatesWithTheFullYear) {
     struct Case {
         int day, month, year;  // the typed date, two digits of the year

@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "tests/konvert/konvert_run.h"
 #include "tests/konvert/mem_tool_fixture.h"
+#include "tests/reliability/reliability_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -221,6 +222,66 @@ TEST(Konvert, AReadOnlyTargetIsRefusedAndKept) {
     EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_ERROR);
     EXPECT_EQ(run.utf8(), "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
     EXPECT_EQ(dir.read("MAI.LOG"), "old");
+}
+
+// A converter stopped at any disk operation, by a failure or a kill, leaves the log file
+// either as it was or whole: no part of a log is ever there to be taken, and converting again
+// gives the new log once.
+TEST(Konvert, StoppedAtAnyStepTheLogIsItsOldOrItsNewContent) {
+    const std::string oldLog = logBytes(TWO_RECORDS, 1), newLog = logBytes(TWO_RECORDS, 2);
+    const auto convert = [](const TempFolder& dir) {
+        KonvertRun run(false, june2025());
+        return run({dir.path("mai")});
+    };
+    const auto checkLeft = [&](const TempFolder& dir, bool maybeNew) {
+        const std::string log = dir.read("MAI.LOG");
+        EXPECT_TRUE(log == oldLog || (maybeNew && log == newLog)) << log.size() << " bytes";
+        const std::vector<FoundFile> logs = findFiles(dir.path("*.log"));
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0].name, "MAI.LOG");
+        EXPECT_EQ(convert(dir), KONVERT_EXIT_OK);
+        EXPECT_EQ(namesOf(snapshot(dir)), (std::vector<std::string>{"MAI.GEB", "MAI.LOG"}));
+        EXPECT_EQ(dir.read("MAI.LOG"), newLog);
+    };
+
+    int failures = 0;
+    for (int64_t n = 1; !::testing::Test::HasFailure(); ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n) + " fails");
+        TempFolder dir;
+        dir.write("MAI.GEB", toolFile(TWO_RECORDS));
+        dir.write("MAI.LOG", oldLog);
+        FileFaults faults;
+        faults.at = n;
+        KonvertRun run(false, june2025());
+        installFileFaults(&faults);
+        const int exitCode = run({dir.path("mai")});
+        installFileFaults(nullptr);
+        if (faults.counted < n) break;
+        ++failures;
+        EXPECT_EQ(exitCode, KONVERT_EXIT_ERROR);
+        const std::string line = "Schreibfehler bei Datei " + dir.path("MAI.LOG") + "\n";
+        EXPECT_EQ(run.utf8().substr(run.utf8().size() - line.size()), line);
+        checkLeft(dir, false);
+    }
+    EXPECT_GE(failures, 4);  // create, write, flush, rename at least
+
+    for (const FaultAction action : {FaultAction::KillDuring, FaultAction::KillAfter}) {
+        int kills = 0;
+        for (int64_t n = 1; !::testing::Test::HasFailure(); ++n) {
+            SCOPED_TRACE("killed at operation " + std::to_string(n));
+            TempFolder dir;
+            dir.write("MAI.GEB", toolFile(TWO_RECORDS));
+            dir.write("MAI.LOG", oldLog);
+            const ChildEnd end = runInChild(killAt(n, action), [&] {
+                if (convert(dir) != KONVERT_EXIT_OK) std::_Exit(3);
+            });
+            if (end == ChildEnd::Completed) break;
+            ASSERT_EQ(end, ChildEnd::Killed);
+            ++kills;
+            checkLeft(dir, true);
+        }
+        EXPECT_GE(kills, 4);
+    }
 }
 
 TEST(ShowFileError, OneLineForEachCodeAfterTheLowTone) {

@@ -44,20 +44,35 @@ TEST(PrinterPort, TargetsComeFromTheEnvironment) {
     unsetenv("RIREZOR_LPT2");
 }
 
-TEST(PrinterPort, PortThreeIsAFileHoldingTheLastJob) {
+TEST(PrinterPort, PortThreeIsAFileHoldingTheLastWholeJob) {
     TempFolder dir;
     CurrentFolder here(dir.root());
     PrinterPort port;
     std::string device = "RIREZOR.PRN";
     ASSERT_EQ(printerStatus(port, device, {}, 2), IO_OK);
-    EXPECT_TRUE(dir.exists("RIREZOR.PRN"));
+    EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.write("first job\r\n"), IO_OK);
+    EXPECT_FALSE(dir.exists("RIREZOR.PRN"));  // until the job is whole
     EXPECT_EQ(port.close(), IO_OK);
     ASSERT_EQ(printerStatus(port, device, {}, 2), IO_OK);
     EXPECT_EQ(port.write("second\f"), IO_OK);
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), "first job\r\n");
     EXPECT_EQ(port.close(), IO_OK);
     EXPECT_EQ(device, "RIREZOR.PRN");
     EXPECT_EQ(dir.read("RIREZOR.PRN"), "second\f");
+
+    // A job whose bytes cannot be written keeps the last one and leaves no other file.
+    FileFaults faults;
+    faults.at = 1;
+    faults.operations = FILE_WRITE;
+    ASSERT_EQ(printerStatus(port, device, {}, 2), IO_OK);
+    EXPECT_EQ(port.write("third"), IO_OK);  // still in the buffer
+    installFileFaults(&faults);
+    EXPECT_EQ(port.close(), IO_DISK_WRITE_ERROR);
+    installFileFaults(nullptr);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), "second\f");
+    EXPECT_EQ(findFiles(dir.path("*")).size(), 1u);
 
     ASSERT_EQ(setReadOnly("RIREZOR.PRN", true), IO_OK);
     EXPECT_EQ(printerStatus(port, device, {}, 2), IO_ACCESS_DENIED);

@@ -11,12 +11,15 @@
 
 #include "app/charge_split.h"
 #include "app/program.h"
+#include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_bounds.h"
 #include "charges/marked_entry_deletion.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_file.h"
+#include "reports/charge_export.h"
+#include "reports/printer_output.h"
 #include "tests/reliability/reliability_fixture.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
@@ -82,6 +85,35 @@ void saveTheDirectory() {
     saveDirectory(h.ui, directory, 0);
 }
 
+void exportToDbase() {
+    HeadlessUi h;
+    EntryStore store;
+    store.chargeFileName = "A.GEB";
+    SubscriberTable subscribers;
+    loadChargeFile(h.ui, store, subscribers, false, EntryStoreHooks{});
+    const CostSettings costs;
+    const ConfigRecord record = defaultConfigRecord();
+    SpeedDialDirectory directory;
+    directory.entries.assign(401, {});
+    h.backend.type(" ");  // the end of the export
+    exportChargesDbf(h.ui, {store, subscribers, costs, record, directory});
+}
+
+void printToTheFile() {
+    HeadlessUi h;
+    ConfigState config;
+    config.record = defaultConfigRecord();
+    config.record.printerPort = 3;
+    config.printerDevice = "RIREZOR.PRN";
+    EntryStore store;
+    store.visibleCount = 3;
+    const FilterSettings filters;
+    const SubscriberTable subscribers;
+    PrinterOutput printer;
+    printOverview(h.ui, printer, config, store, filters, subscribers,
+                  [](int v) { return "G 21 " + std::to_string(v) + std::string(70, ' '); });
+}
+
 struct RewriteCase {
     const char* what;
     FolderSnapshot old;
@@ -106,6 +138,11 @@ const RewriteCase CASES[] = {
      {{"ANLAGE.KWZ", "old kwz"}, {"ANLAGE.KW2", "old kw2"}},
      saveTheDirectory,
      {"*.KWZ", "*.KW2"}},
+    {"exporting to dBase",
+     {{"A.GEB", recordsOf({FEB, MAR, APR})}, {"A.DBF", "old export"}},
+     exportToDbase,
+     {"*.DBF"}},
+    {"printing to RIREZOR.PRN", {{"RIREZOR.PRN", "old job"}}, printToTheFile, {"*.PRN"}},
 };
 
 FolderSnapshot rewrittenOnce(const RewriteCase& c) {

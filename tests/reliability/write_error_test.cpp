@@ -99,8 +99,8 @@ struct WriterCase {
     std::function<void(Try&)> act;
     std::set<std::string> errorNames;  // the names its DOS errors are shown under
     unsigned operations = ALL_FILE_OPERATIONS;
-    std::string writtenInPlace;            // a file whose content after a failure is not checked
     std::set<std::string> quietLeftovers;  // may stay after an error that is not shown
+    bool emptyMayStay = false;  // a file emptied to be erased stays when the erasing failed
 };
 
 std::string listLine(int v) {
@@ -120,7 +120,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"A.GEB", "X.LOG", "RIREZOR.JNL"},
          ALL_FILE_OPERATIONS,
-         "",
          {"RIREZOR.JNL"}},  // the log file's bytes in its place, removed by the next intake
         {"receiving a report",
          {{"RIREZOR.LOG", recordsOf({FEB})}},
@@ -130,7 +129,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"RIREZOR.LOG"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"deleting marked entries",
          {{"A.GEB", recordsOf({FEB, DOOMED, MAR})}},
@@ -144,7 +142,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"A.GEB"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"deleting the entries before a date",
          {{"A.GEB", recordsOf({FEB, MAR, APR})}},
@@ -156,7 +153,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"A.GEB"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"splitting by months",
          {{"A.GEB", recordsOf({FEB, MAR, APR, MAR})}, {"SP_M3.GEB", "old split"}},
@@ -166,10 +162,9 @@ const std::vector<WriterCase>& writerCases() {
              splitByMonths(*p);
          },
          {"SP_Mnn.GEB"},
-         // An empty split file that cannot be erased again stays without a message.
-         ALL_FILE_OPERATIONS & ~FILE_UNLINK,
-         "",
-         {}},
+         ALL_FILE_OPERATIONS,
+         {},
+         true},
         {"saving the filtered entries",
          {{"A.GEB", recordsOf({FEB, MAR})}, {"F.GEB", "old filtered"}},
          [](Try& t) {
@@ -182,7 +177,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"F.GEB"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"saving RIREZOR.DAT",
          {{"RIREZOR.DAT", std::string(2715, 'x')}},
@@ -193,7 +187,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"RIREZOR.DAT"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"saving the speed-dial directory",
          {{"ANLAGE.KWZ", "old kwz"}},
@@ -206,7 +199,6 @@ const std::vector<WriterCase>& writerCases() {
          {"ANLAGE.KWZ"},
          // A file that cannot be created gets message 12 and the name RIREZOR.KWZ.
          ALL_FILE_OPERATIONS & ~FILE_CREATE,
-         "",
          {}},
         {"exporting to a text file",
          {{"A.GEB", recordsOf({FEB, MAR})}, {"A.TXT", "old export"}},
@@ -220,7 +212,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"A.TXT"},
          ALL_FILE_OPERATIONS,
-         "",
          {}},
         {"exporting to dBase",
          {{"A.GEB", recordsOf({FEB, MAR})}, {"A.DBF", "old export"}},
@@ -232,7 +223,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"A.DBF"},
          ALL_FILE_OPERATIONS,
-         "A.DBF",
          {}},
         {"printing to RIREZOR.PRN",
          {{"RIREZOR.PRN", "old job"}},
@@ -244,7 +234,6 @@ const std::vector<WriterCase>& writerCases() {
          },
          {"Printer"},
          ALL_FILE_OPERATIONS,
-         "RIREZOR.PRN",
          {}},
     };
     return cases;
@@ -312,9 +301,11 @@ TEST(WriteErrors, EveryWriterShowsTheErrorKeepsItsFilesWholeAndLosesNothing) {
                 } else {
                     ++shown;
                     for (const auto& [name, content] : left) {
-                        if (name == c.writtenInPlace) continue;
                         const auto before = c.old.find(name);
                         const auto after = clean.afterFirst.find(name);
+                        if (c.emptyMayStay && content.empty() && before == c.old.end() &&
+                            after == clean.afterFirst.end())
+                            continue;
                         EXPECT_TRUE((before != c.old.end() && content == before->second) ||
                                     (after != clean.afterFirst.end() && content == after->second))
                             << name << " is neither its old nor its new content";

@@ -265,6 +265,50 @@ TEST(DbfWriter, OpenAndCreateReportFileErrors) {
     EXPECT_EQ(dbfOpen(dbf, dir.path("RO.DBF")), IO_ACCESS_DENIED);
 }
 
+TEST(DbfWriter, ACreatedFileReplacesTheOldOneOnlyWhenItIsWhole) {
+    TempFolder dir;
+    dir.write("EXPORT.DBF", "old export");
+    DbfFile dbf;
+    dbf.fields = chargeFields();
+    ASSERT_EQ(dbfCreate(dbf, dir.path("export.dbf"), TODAY), IO_OK);
+    for (const ChargeRow& row : ROWS) appendRow(dbf, row);
+    EXPECT_EQ(dir.read("EXPORT.DBF"), "old export");
+    ASSERT_EQ(dbfClose(dbf, TODAY), IO_OK);
+    const std::string whole = dir.read("EXPORT.DBF");
+    ASSERT_EQ(whole.size(), 449u + 3 * 129 + 1);
+
+    // Each disk operation of the export failing in turn: its code comes back, the old file
+    // stays as it was and no other file is left.
+    int failed = 0;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        dir.write("EXPORT.DBF", "old export");
+        FileFaults faults;
+        faults.at = n;
+        installFileFaults(&faults);
+        DbfFile again;
+        again.fields = chargeFields();
+        int result = dbfCreate(again, dir.path("EXPORT.DBF"), TODAY);
+        for (int i = 0; i < 1200 && result == IO_OK; ++i) {
+            dbfAppendBlank(again);
+            dbfPutText(again, "TYP", "G");
+        }
+        const int closed = dbfClose(again, TODAY);
+        installFileFaults(nullptr);
+        if (faults.counted < n) {
+            EXPECT_EQ(closed, IO_OK);
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(result != IO_OK ? result : closed, IO_DISK_WRITE_ERROR);
+        EXPECT_EQ(dir.read("EXPORT.DBF"), "old export");
+        const std::vector<FoundFile> files = findFiles(dir.path("*"));
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].name, "EXPORT.DBF");
+    }
+    EXPECT_GE(failed, 4);  // create, write, flush, rename at least
+}
+
 TEST(DbfWriter, GoToReadsRecordsAndLaterPutsLandThere) {
     TempFolder dir;
     DbfFile dbf;
