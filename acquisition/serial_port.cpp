@@ -199,20 +199,29 @@ void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block) {
     if (!waitForByte(ui, serial)) return;
     const uint8_t length = readByte(serial);
     block[0] = length;
-    for (int i = 2; i <= length; ++i)
-        if (waitForByte(ui, serial)) block[i - 1] = readByte(serial);
+    // The first byte that does not come in time ends the frame: a damaged length byte must not
+    // hold the program for one receive wait per missing byte.
+    for (int i = 2; i <= length; ++i) {
+        if (!waitForByte(ui, serial)) return;
+        block[i - 1] = readByte(serial);
+    }
 }
 
 std::string readLine(Ui& ui, SerialPort& serial) {
     std::string line;
     for (;;) {
-        if (waitForByte(ui, serial))
+        if (waitForByte(ui, serial)) {
             line.push_back(static_cast<char>(readByte(serial)));
-        else if (line.empty() || line.back() == '\0')
-            clearError(serial);  // silence before a line or after NUL filler is no error
-        if (line.size() >= MAX_LINE || serial.serialErrorFlag ||
-            line.ends_with(LINE_END_FIRMWARE_1))
+        } else if (line.empty()) {
+            clearError(serial);  // silence before a line is no error
+            continue;
+        } else {
+            // Silence after NUL filler is no error either, but it ends the wait like any other
+            // receive time-out, so that a silent PBX cannot hold the program.
+            if (line.find_first_not_of('\0') == std::string::npos) clearError(serial);
             break;
+        }
+        if (line.size() >= MAX_LINE || line.ends_with(LINE_END_FIRMWARE_1)) break;
     }
     const size_t end = line.find(LINE_END);
     return end == std::string::npos ? std::string() : line.substr(0, end);

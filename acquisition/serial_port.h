@@ -90,12 +90,14 @@ bool waitForByte(Ui& ui, SerialPort& serial);
 
 /// Element 0 holds the frame length L; elements 1..L-1 the bytes after it.
 using FrameBlock = std::array<uint8_t, 256>;
-/// Reads one length-prefixed frame into block. Only elements 0..L-1 are written, and a byte
-/// that does not come leaves its element as it was.
+/// Reads one length-prefixed frame into block. Only elements 0..L-1 are written; the first
+/// byte that does not come in time ends the frame (serialErrorFlag set), leaving it and the
+/// elements after it as they were.
 void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block);
 /// One line ending in LF CR NUL (firmware 1), without its end; empty when it was cut off by an
 /// error (serialErrorFlag set) or had no LF CR within 255 bytes. Silence before the first byte
-/// or after NUL filler is waited through: call it when dataAvailable.
+/// is waited through: call it when dataAvailable. Silence after nothing but NUL filler ends
+/// the line (empty) after one receive wait without an error.
 std::string readLine(Ui& ui, SerialPort& serial);
 /// One line ending in LF CR, or ended by a control byte E1h..E8h that stays in it (firmware
 /// 2); the first E0h escape is decoded.

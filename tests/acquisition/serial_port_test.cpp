@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/support/eventually.h"
 #include "tests/support/headless_ui.h"
 #include "ui/key_codes.h"
 
@@ -324,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LfCrWaitsForTheNul", "AB\n\r", "\0"s, 3000, "AB", "", 0},
         LineCase{"LfCrThenSilence", "AB\n\r", "", 0, "AB",
                  "RS232-READ: Timeout - Empfangspuffer leer", 0},
-        LineCase{"SilenceAfterNulFillerIsNoError", "\0"s, "CD\n\r\0"s, 9000, "\0CD"s, "", 0},
+        LineCase{"NulFillerThenTheLine", "\0"s, "CD\n\r\0"s, 3000, "\0CD"s, "", 0},
+        LineCase{"SilenceAfterNulFillerEndsTheWaitWithoutAnError", "\0\0"s, "", 0, "", "", 0},
+        LineCase{"SilenceAfterTextAndNulIsATimeOut", "AB\0"s, "", 0, "",
+                 "RS232-READ: Timeout - Empfangspuffer leer", 0},
         LineCase{"CutOffLine", "ABC", "", 0, "", "RS232-READ: Timeout - Empfangspuffer leer", 0},
         LineCase{"SilenceInsideALineIsAnError", "ABC", "D\n\r\0"s, 5000, "",
                  "RS232-READ: Timeout - Empfangspuffer leer", 0},
@@ -418,18 +419,19 @@ TEST_F(SerialPortTest, AFrameFillsExactlyItsLength) {
     EXPECT_EQ(unreadBytes(line->ring), 1);
 }
 
-TEST_F(SerialPortTest, MissingFrameBytesLeaveTheirElementsAlone) {
+TEST_F(SerialPortTest, TheFirstMissingFrameByteEndsTheFrame) {
     install();
     FrameBlock block;
     block.fill(0xAA);
     line->receive("\x06\x0D\x11"s);
     h.backend.idle(4500);
-    h.backend.inspect([this] { line->receive("\x22"); });  // after one failed wait
+    h.backend.inspect([this] { line->receive("\x22"); });  // too late for this frame
     h.backend.idle(8000);
     readFrame(h.ui, serial, block);
     EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 7),
-              (std::vector<uint8_t>{6, 0x0D, 0x11, 0xAA, 0x22, 0xAA, 0xAA}));
+              (std::vector<uint8_t>{6, 0x0D, 0x11, 0xAA, 0xAA, 0xAA, 0xAA}));
     EXPECT_EQ(serial.serialErrorText, "RS232-READ: Timeout - Empfangspuffer leer");
+    EXPECT_LE(h.backend.elapsedMs(), 4500);  // one receive wait, not one per missing byte
 }
 
 TEST_F(SerialPortTest, NoFrameAtAllGivesCountZeroAndTheError) {
@@ -570,16 +572,6 @@ TEST_F(SerialPortTest, NotIgnoringItAnswersNoPbx) {
 
 namespace rz {
 namespace {
-
-/// Waits for condition, at most 5 s of real time.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(SerialPortOnAPseudoTerminal, TheEnvironmentNamesThePortAndLinesComeThrough) {
     std::string slavePath;
