@@ -19,19 +19,36 @@ std::string rightAligned(const std::string& text, size_t width) {
     return std::string(width - text.size(), ' ') + text;
 }
 
-std::string number(unsigned value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%*u", width, value);
+/// Appends value in decimal, right-aligned in width places (wider when it needs more), with
+/// padding (blank or '0') in front.
+void appendNumber(std::string& text, unsigned value, size_t width, char padding = ' ') {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (count < width) text.append(width - count, padding);
+    while (count > 0) text.push_back(digits[--count]);
+}
+
+std::string number(unsigned value, size_t width) {
+    std::string text;
+    appendNumber(text, value, width);
     return text;
 }
 
 // Day, month and year in two places each, then hour and minutes: " 5. 3.98    9:05".
-std::string dateAndTime(const ChargeEntry& e) {
-    const unsigned year = static_cast<unsigned>(fullYear(e.year) % 100);
-    char text[32];
-    std::snprintf(text, sizeof text, "%2u.%2u.%2u  %2u:%02u", unsigned{e.day}, unsigned{e.month},
-                  year, unsigned{e.hour}, unsigned{e.minute});
-    return text;
+void appendDateAndTime(std::string& line, const ChargeEntry& e) {
+    appendNumber(line, e.day, 2);
+    line += '.';
+    appendNumber(line, e.month, 2);
+    line += '.';
+    appendNumber(line, static_cast<unsigned>(fullYear(e.year) % 100), 2);
+    line += "  ";
+    appendNumber(line, e.hour, 2);
+    line += ':';
+    appendNumber(line, e.minute, 2, '0');
 }
 
 std::string numberText(StoredEntry& entry, const ListLineSources& sources) {
@@ -69,15 +86,17 @@ std::string durationOrUnits(const ChargeEntry& e, const CostSettings& costs) {
 
 std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
     const ChargeEntry& e = entry.record;
-    const std::string separator = cp437(" │ ");
+    static const std::string separator = cp437(" │ ");  // converted once, used on every redraw
     const int project = entryProject(entry, sources.costs);
 
-    std::string line = " ";
+    std::string line;
+    line.reserve(LIST_LINE_LENGTH + 8);
+    line += ' ';
     line += static_cast<char>(e.callType);
     line += separator;
     line += rightAligned(sources.subscribers.codes[e.subscriber].name, SUBSCRIBER_NAME_CAPACITY);
     line += separator;
-    line += dateAndTime(e);
+    appendDateAndTime(line, e);
     line += separator;
     line += numberText(entry, sources);
     line += separator;

@@ -117,13 +117,15 @@ void drawListArea(Program& p, int rows) {
     if (p.store.visibleCount > 0) {
         for (int v = list.firstVisibleRow; v <= list.lastVisibleRow; ++v) drawListLine(p, v);
     } else {
-        writeText(ui.screen, cp437("Keine Einträge darstellbar..."));
+        static const std::string NO_ENTRIES = cp437("Keine Einträge darstellbar...");
+        writeText(ui.screen, NO_ENTRIES);
     }
 }
 
 void drawSumLine(Program& p, int row) {
     std::string text(38, ' ');
-    text += cp437("Gebührensumme =      ");
+    static const std::string SUM_LABEL = cp437("Gebührensumme =      ");
+    text += SUM_LABEL;
     text += twoDecimals(p.store.filteredSum, 8);
     text += rightAligned(p.costs.currencySymbol, 3);
     setMainColours(p.ui);
@@ -133,13 +135,16 @@ void drawSumLine(Program& p, int row) {
 void drawMenuBar(Program& p, int rows) {
     Ui& ui = p.ui;
     setMainColours(ui);
-    write(
-        ui, 1, rows - 3,
-        cp437("╟───────┬───────────┬─────┬────────────┬───────────┬──────────┬──────────┬─────╢"));
-    write(ui, 2, rows - 2,
-          cp437(" Quit  │ Drucken.. │ EGS │ Splitten.. │ Filtern.. │ Extras.. │ Konfig.. │  ?"));
-    write(ui, 2, rows - 1,
-          cp437("═══════╧═══════════╧═════╧════════════╧═══════════╧══════════╧══════════╧"));
+    // Converted once: the bar is drawn on every pass of the main loop.
+    static const std::string TOP =
+        cp437("╟───────┬───────────┬─────┬────────────┬───────────┬──────────┬──────────┬─────╢");
+    static const std::string ITEMS =
+        cp437(" Quit  │ Drucken.. │ EGS │ Splitten.. │ Filtern.. │ Extras.. │ Konfig.. │  ?");
+    static const std::string BOTTOM =
+        cp437("═══════╧═══════════╧═════╧════════════╧═══════════╧══════════╧══════════╧");
+    write(ui, 1, rows - 3, TOP);
+    write(ui, 2, rows - 2, ITEMS);
+    write(ui, 2, rows - 1, BOTTOM);
     setTextColour(ui.screen, p.config.hotkeyColour);
     for (size_t i = 0; i < std::size(HOTKEY_COLUMNS); ++i)
         write(ui, HOTKEY_COLUMNS[i], rows - 2, std::string(1, HOTKEYS[i]));
@@ -224,8 +229,9 @@ void drawListHeader(Program& program) {
     Ui& ui = program.ui;
     setWindow(ui.screen, 1, 1, SCREEN_COLUMNS, screenRows(ui.screen));
     setMainColours(ui);
-    write(ui, 3, 5,
-          cp437("Typ   Tln     Datum/Uhrzeit      Rufnummer/Name    Dauer/TE   Betrag   Prj"));
+    static const std::string HEADER =
+        cp437("Typ   Tln     Datum/Uhrzeit      Rufnummer/Name    Dauer/TE   Betrag   Prj");
+    write(ui, 3, 5, HEADER);
     drawSeparator(ui, 6, UP_ARROW);
     program.list.upArrowRow = 6;
 }
@@ -267,7 +273,9 @@ void drawInfoLine(Program& program) {
     clearToEndOfLine(ui.screen);
     if (program.store.totalCount > INFO_LINE_ENTRY_LIMIT) {
         setTextColour(ui.screen, WARNING_COLOUR + BLINK);
-        writeText(ui.screen, cp437("Speicherbelegung durch Gebühreneinträge über der Grenze"));
+        static const std::string OVER_LIMIT =
+            cp437("Speicherbelegung durch Gebühreneinträge über der Grenze");
+        writeText(ui.screen, OVER_LIMIT);
         setMainColours(ui);
         return;
     }
