@@ -100,6 +100,7 @@ ChargeEntry buildCompensationEntry(std::uint8_t subscriber, std::uint16_t unitsD
 }
 
 void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view line) {
+    if (context.takeWaitingData) context.takeWaitingData();
     openPbxWindow(ui, SUBSCRIBER_SUM_BOTTOM,
                   cp437("Interne Gebührensumme für einzelnen Teilnehmer"));
     const SubscriberSumLine sum = readSubscriberSumLine(line);

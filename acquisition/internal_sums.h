@@ -5,6 +5,7 @@
 // received entry, through "RIREZOR.LOG".
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +53,13 @@ struct InternalSumsContext {
     const SubscriberTable& subscribers;
     std::string_view currencySymbol;
     LogIntakeState& intake;
+    /// Takes calls still waiting in the receive log into the store (may be empty): a sum line
+    /// can come in the same burst as the calls it counts.
+    std::function<void()> takeWaitingData;
 };
 
 /// The window "Interne Gebührensumme für einzelnen Teilnehmer" for a line beginning with
-/// "Tln ": the PBX's line, the program's figures and, when they are smaller, the question for
+/// "Tln ": first the waiting calls are taken into the store, then the PBX's line, the program's figures and, when they are smaller, the question for
 /// a compensation entry, which is then appended to "RIREZOR.LOG" (appendToReceiveLog). An
 /// entry that cannot be written stays pending there and is shown with the DOS-error window.
 void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view line);

@@ -132,7 +132,8 @@ void processPbxLine(PbxLineContext& c) {
             takeChargeLine(c, line);
             break;
         case PbxLineKind::SubscriberSum: {
-            InternalSumsContext sums{c.store, c.subscribers, c.config.currencySymbol, c.intake};
+            InternalSumsContext sums{c.store, c.subscribers, c.config.currencySymbol, c.intake,
+                                     c.state.takeWaitingData};
             showSubscriberSum(ui, sums, line);
             memoryTransfer = false;
             break;

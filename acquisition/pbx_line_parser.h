@@ -28,6 +28,9 @@ inline constexpr const char* ECHO_INDENT = "    ";
 struct PbxLineState {
     std::string lastPbxLine;            // the line processed last; stays after the call
     bool memoryTransferActive = false;  // a memory printout is coming in (its header was seen)
+    /// Takes the entries waiting in the receive log into the store (the main program's new-data
+    /// intake); a sum line runs it before the own figures are summed. May be empty.
+    std::function<void()> takeWaitingData;
 };
 
 /// Prints text on the configured printer as one job: opens the printer output (a printer that

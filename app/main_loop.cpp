@@ -1,6 +1,9 @@
 #include "app/main_loop.h"
 
+#include "acquisition/memory_link.h"
+#include "acquisition/memory_menu.h"
 #include "acquisition/serial_port.h"
+#include "acquisition/speed_dial_download.h"
 #include "acquisition/take_new_data.h"
 #include "app/filter_menu.h"
 #include "app/information_windows.h"
@@ -107,8 +110,41 @@ void runExtrasMenu(Program& p) {
                                p.rtsPromptPending);
     };
     hooks.rebuildView = [&p] { rebuildListView(p); };
-    // downloadSpeedDial stays empty until the program keeps the memory-extension link.
+    hooks.downloadSpeedDial = [&p] {
+        withMemoryLink(p, [](MemoryLink& link) { downloadSpeedDial(link); });
+    };
     openExtrasMenu(p.ui, p.store, p.subscribers, p.costs, p.directory, p.config, hooks);
+}
+
+void runEgsMenu(Program& p) {
+    withMemoryLink(p, [&p](MemoryLink& link) {
+        PrinterOutput output;
+        output.targets = printerTargetsFromEnvironment();
+        SpeedDialEditContext editor{p.directory, p.config, p.store, inputText, showEditorHelp};
+        MemoryMenuContext menu{link,
+                               p.store,
+                               p.subscribers,
+                               editor,
+                               [&p] {  // a caller's number went into the directory editor
+                                   refreshCostSettings(p);
+                                   rebuildListView(p);
+                               },
+                               callerListPrinter(p, output)};
+        menu.numberAssignment = p.config.record.numberAssignment != 0;
+        menu.hotkeyColour = p.config.hotkeyColour;
+        menu.printerPageLines = p.config.record.printerPageLines;
+        runEgsCommand(menu, p.config.record.firmwareVersion, receivesFromComPort(p), [&p] {
+            return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.ctsCheckEnabled,
+                                   p.rtsPromptPending);
+        });
+        // The user may have had the current charge file emptied before the fetch; fetched
+        // records wait in the receive log for the next pass (nextPollTime is 0 then).
+        if (menu.chargeFileEmptied) {
+            releaseEntries(p.store);
+            loadChargeFile(p.ui, p.store, p.subscribers, false, entryStoreHooks(p));
+            rebuildListView(p);
+        }
+    });
 }
 
 void showMemoryInformation(Program& p) {
@@ -262,9 +298,7 @@ MainCommand pollInput(Program& p) {
             if (c != MainCommand::None) return c;
         }
         if (receivePbxLines(p)) return MainCommand::Redraw;
-        if (newDataPollDue(p.intake, secondsOfYear(ui), receiveMode(p)) &&
-            takeNewData(ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
-                        entryStoreHooks(p)))
+        if (newDataPollDue(p.intake, secondsOfYear(ui), receiveMode(p)) && takeWaitingData(p))
             return MainCommand::Redraw;
         if (p.config.configMenuPending) return MainCommand::ConfigMenu;
         releaseTimeSlice(ui);
@@ -278,6 +312,9 @@ void dispatchCommand(Program& p, MainCommand c) {
             break;
         case MainCommand::PrintMenu:
             runPrintMenu(p);
+            break;
+        case MainCommand::EgsMenu:
+            runEgsMenu(p);
             break;
         case MainCommand::SplitMenu:
             runSplitMenu(p);
@@ -314,8 +351,7 @@ void dispatchCommand(Program& p, MainCommand c) {
         case MainCommand::RepeatLastMessage:
             showMessage(p.ui, 0);
             break;
-        // The EGS menu joins with the receive path; a redraw needs nothing further.
-        case MainCommand::EgsMenu:
+        // A redraw needs nothing further.
         case MainCommand::Redraw:
         case MainCommand::None:
             break;

@@ -22,10 +22,9 @@ constexpr int MENU_TEXT_COLOUR = 0;
 constexpr int UNAVAILABLE_COLOUR = 2;
 constexpr int MESSAGE_NO_DATA_YET = 26;
 
-// The number of callers fetched from the memory extension in this run (0: none yet). The
-// program does not keep the caller list yet, so it is 0 in every run.
-int callerListState(const Program&) {
-    return 0;
+// The number of callers fetched from the memory extension in this run (0: none yet).
+int callerListState(const Program& p) {
+    return p.callers.callerCount;
 }
 
 std::uint8_t clickedKey(int column, int row) {
@@ -83,10 +82,16 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
         } else if (key.is('K')) {
             printSpeedDial(ui, output, p.config, p.directory);
         } else if (key.is('A')) {
-            // Without a fetched caller list there is nothing to print and the menu stays; the
-            // caller-list print joins here once the program keeps the list.
-            showMessage(ui, MESSAGE_NO_DATA_YET);
-            continue;
+            // Without a fetched caller list there is nothing to print and the menu stays.
+            if (callerListState(p) == 0) {
+                showMessage(ui, MESSAGE_NO_DATA_YET);
+                continue;
+            }
+            printCallerList(ui,
+                            CallerListView{p.callers, p.subscribers, p.directory,
+                                           p.config.record.numberAssignment != 0},
+                            callerListPrinter(p, output), p.config.record.printerPageLines,
+                            ui.settings.soundOn);
         } else if (!key.is(static_cast<char>(KEY_ENTER)) && !key.is(static_cast<char>(KEY_ESC))) {
             continue;
         }

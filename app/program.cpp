@@ -1,6 +1,9 @@
 #include "app/program.h"
 
 #include "acquisition/log_intake.h"
+#include "acquisition/memory_link.h"
+#include "acquisition/serial_frame_link.h"
+#include "acquisition/take_new_data.h"
 #include "app/command_line.h"
 #include "app/heap_error.h"
 #include "app/list_view.h"
@@ -48,6 +51,9 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     mouseInit(ui);
     p.serial.ports = scanSerialPorts();
     p.intake.nextPollTime = secondsOfYear(ui) + LOG_POLL_SECONDS;
+    // A sum line compares with what the store holds: calls received just before it, still
+    // waiting in the receive log, have to be in it first.
+    p.pbxLine.takeWaitingData = [&p] { takeWaitingData(p); };
     setWindow(ui.screen, 1, 1, SCREEN_COLUMNS, screenRows(ui.screen));
     clearWindow(ui.screen);
 
@@ -121,6 +127,30 @@ EntryStoreHooks entryStoreHooks(Program& p) {
 void rebuildListView(Program& p) {
     rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
     showLastPage(p.list, p.store.visibleCount);
+}
+
+bool takeWaitingData(Program& p) {
+    return takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
+                       entryStoreHooks(p));
+}
+
+PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
+    return PrinterSink{
+        [&p, &output](Ui& ui) {
+            return openPrinterOutput(ui, output, p.config.printerDevice,
+                                     p.config.record.printerPort);
+        },
+        [&output](std::string_view text) { writeText(output, text); },
+        [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+}
+
+void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
+    SerialFrameLink port(p.ui, p.serial, receiveMode(p));
+    MemoryLink link(p.ui, port, p.connectedToPrinterPort, p.intake, p.callers, p.directory);
+    link.pbxModel = p.config.record.pbxModel;
+    link.baudRate = p.config.record.baudRate;  // restored when the menu or the download ends
+    link.configPortOnly = p.configPortOnly;    // "/EGS"
+    f(link);
 }
 
 void refreshCostSettings(Program& p) {

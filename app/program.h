@@ -4,9 +4,11 @@
 // main program itself (start-up switches, the list view, the split settings) is declared here.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "acquisition/caller_list.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/pbx_line_parser.h"
 #include "acquisition/serial_port.h"
@@ -23,6 +25,8 @@
 #include "ui/ui.h"
 
 namespace rz {
+
+struct MemoryLink;
 
 inline constexpr const char* PROGRAM_VERSION = "5.33";
 
@@ -73,6 +77,7 @@ struct Program {
     PrinterOutput printer;                  // the echo of received lines (Ctrl-D)
     ListView list;
     SplitSettings split;
+    CallerList callers;  // fetched from the memory extension ("G"), kept for the whole run
 
     // Start-up switches; the command line clears or sets the first four.
     bool fifoEnabled = true;             // the 16550 FIFO may be used ("/NoFIFO" clears it)
@@ -125,6 +130,17 @@ EntryStoreHooks entryStoreHooks(Program& program);
 /// Applies the display filters (rebuildView) and shows the last page of the list. To be called
 /// after every load and every change of a filter, rate, factor, assignment or name.
 void rebuildListView(Program& program);
+
+/// Takes a waiting log file into the charge file and the store, as the main loop's new-data
+/// poll does (the progress window only outside a memory printout); true when one was taken.
+bool takeWaitingData(Program& program);
+
+/// The program's printer output as the caller-list print uses it.
+PrinterSink callerListPrinter(Program& program, PrinterOutput& output);
+
+/// Runs f with the link to the memory extension over the receive port in effect, with the
+/// PBX model, the printer port's speed and "/EGS" of this run.
+void withMemoryLink(Program& program, const std::function<void(MemoryLink&)>& f);
 
 /// Refreshes costs from the configuration record (after a change of the unit cost, a rate, a
 /// factor or a project assignment); the caller follows with rebuildListView.

@@ -1,7 +1,8 @@
 // pbxsim: stands in for the PBX on its printer port. It prints connection lines, sums,
 // notices, memory printouts and damaged lines onto a pseudo-terminal, a serial device or a TCP
 // connection, so that rirezor can receive them as from a real PBX. It ends by itself once
-// everything is sent, unless --forever is given.
+// everything is sent, unless --forever is given. With --memory it is the PBX's memory
+// extension on its configuration port instead, answering the program's command frames.
 
 #include <chrono>
 #include <cstdio>
@@ -13,11 +14,15 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/serial_device.h"
 #include "tools/pbxsim_lines.h"
+#include "tools/pbxsim_memory.h"
 #include "tools/pbxsim_output.h"
 
 namespace rz {
 namespace {
+
+constexpr int MAX_PEER_CALLERS = 75;  // the PBX's caller ring
 
 constexpr const char* USAGE = R"(pbxsim - stands in for the PBX on its printer port
 
@@ -47,6 +52,20 @@ What is sent:
   --firmware 1|2        line ends: 1 = LF CR NUL (default), 2 = LF CR with E0h escapes
   --nul-filler N        firmware 1: N more NUL bytes after each line end
   --config-port-sign    firmware 2: first send E6h (the PC is on the configuration port)
+
+The memory extension (instead of the printer-port lines; on a new pseudo-terminal):
+  --memory              answer the frames of the configuration port: fetch and delete the
+                        charge records and the caller list, the speed-dial download
+  --charges N           charge records in the memory (default 10)
+  --callers N           callers in the caller list, 0..75 (default 75)
+  --rotation R          place of the oldest caller in the PBX's ring, counted from the
+                        end (default 30)
+  --model E|Q|B|A       the model letter the open frames must carry (default E)
+  --drop-reply N        leave the N-th reply unsent (1 = the first)
+  --corrupt-reply N     send the first data reply from the N-th reply on with a wrong
+                        checksum (the program asks again and gets it whole)
+  It runs until stopped, or with --stall S until the line has been quiet for S seconds
+  after the first frame.
 
 Pacing:
   --delay MS            wait before the first line, e.g. until the program has set up its
@@ -78,6 +97,14 @@ struct Options {
     int intervalMs = 1000;
     int stallS = 30;
     int lingerMs = 5000;
+    bool stallGiven = false;
+    bool memory = false;
+    int charges = 10;
+    int callers = MAX_PEER_CALLERS;
+    int rotation = 30;
+    char model = 'E';
+    int dropReply = 0;     // 1-based; 0 none
+    int corruptReply = 0;  // 1-based; 0 none
 };
 
 bool number(const char* text, long low, long high, long& value) {
@@ -164,6 +191,29 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help) {
         } else if (a == "--stall") {
             ok = needs(1, 3600);
             o.stallS = static_cast<int>(n);
+            o.stallGiven = true;
+        } else if (a == "--memory") {
+            o.memory = true;
+        } else if (a == "--charges") {
+            ok = needs(0, 65535);
+            o.charges = static_cast<int>(n);
+        } else if (a == "--callers") {
+            ok = needs(0, MAX_PEER_CALLERS);
+            o.callers = static_cast<int>(n);
+        } else if (a == "--rotation") {
+            ok = needs(0, 1000000);
+            o.rotation = static_cast<int>(n);
+        } else if (a == "--model" && value != nullptr) {
+            o.model = value[0];
+            ++i;
+            ok = std::string(value).size() == 1 &&
+                 std::string("EQBA").find(o.model) != std::string::npos;
+        } else if (a == "--drop-reply") {
+            ok = needs(1, 1000000);
+            o.dropReply = static_cast<int>(n);
+        } else if (a == "--corrupt-reply") {
+            ok = needs(1, 1000000);
+            o.corruptReply = static_cast<int>(n);
         } else if (a == "--linger") {
             ok = needs(0, 600000);
             o.lingerMs = static_cast<int>(n);
@@ -205,7 +255,47 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+/// The memory extension on a new pseudo-terminal until stopped (or quiet for --stall).
+int runMemory(const Options& o) {
+    MemoryPeer peer;
+    peer.model = o.model;
+    peer.generateCharges(o.charges);
+    peer.generateCallers(o.callers, o.callers > 0 ? o.rotation % o.callers : 0);
+    // Only one fault is played at a time: the peer counts replies before it starts.
+    if (o.dropReply > 0) {
+        peer.repliesBeforeFaults = o.dropReply - 1;
+        peer.dropReplies = 1;
+    } else if (o.corruptReply > 0) {
+        peer.repliesBeforeFaults = o.corruptReply - 1;
+        peer.corruptReplies = 1;
+    }
+    std::string slavePath;
+    SerialError error = SerialError::None;
+    const std::unique_ptr<SerialDevice> line = openPseudoTerminal(slavePath, error);
+    if (!line) {
+        std::fprintf(stderr, "pbxsim: no pseudo-terminal could be opened\n");
+        return 1;
+    }
+    std::printf("%s\n", slavePath.c_str());
+    std::fflush(stdout);
+    auto lastByte = std::chrono::steady_clock::now();
+    for (;;) {
+        std::vector<std::uint8_t> received;
+        while (!ringEmpty(line->ring)) received.push_back(popByte(line->ring));
+        if (received.empty()) {
+            if (o.stallGiven && !peer.frames.empty() &&
+                std::chrono::steady_clock::now() - lastByte > std::chrono::seconds(o.stallS))
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        lastByte = std::chrono::steady_clock::now();
+        for (const std::uint8_t byte : peer.receive(received)) line->writeByte(byte);
+    }
+}
+
 int run(const Options& o) {
+    if (o.memory) return runMemory(o);
     std::vector<std::string> fileLines;
     if (!o.file.empty() && !readLines(o.file, fileLines)) return 1;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "charges/charge_file.h"
@@ -159,7 +161,7 @@ class SubscriberSumWindow : public ::testing::Test {
     }
 
     void show(std::string_view line) {
-        InternalSumsContext context{store, subscribers, "DM", intake};
+        InternalSumsContext context{store, subscribers, "DM", intake, takeWaitingData};
         showSubscriberSum(h.ui, context, line);
     }
 
@@ -178,7 +180,27 @@ class SubscriberSumWindow : public ::testing::Test {
     FilterSettings filters;
     SubscriberTable subscribers;
     LogIntakeState intake;
+    std::function<void()> takeWaitingData;
 };
+
+TEST_F(SubscriberSumWindow, CallsStillWaitingAreTakenInBeforeTheComparison) {
+    // The PBX counts 34 units and 28,08 DM more than the store holds: exactly the call that
+    // came in the same burst and still waits for the intake.
+    int taken = 0;
+    takeWaitingData = [&] {
+        ++taken;
+        add(call(21, 34, 2808));
+    };
+    std::string shown;
+    h.backend.inspect([&] { shown = area(h.ui); });
+    h.backend.type(" ");
+    show(SUBSCRIBER_SUM);
+    EXPECT_EQ(taken, 1);
+    EXPECT_NE(shown.find("PC: Tln Chef Einh.   1234 Betrag    148.08 DM"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Ausgleich nicht möglich oder nicht notwendig"), std::string::npos);
+    EXPECT_TRUE(logged().empty());
+}
 
 TEST_F(SubscriberSumWindow, CompensationIsBookedIntoTheReceiveLogAtTheMomentOfBooking) {
     std::string title, question, confirmation;
