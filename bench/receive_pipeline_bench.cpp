@@ -22,6 +22,7 @@
 #include "bench/bench_data.h"
 #include "charges/charge_file.h"
 #include "platform/headless_backend.h"
+#include "tests/support/fake_serial_device.h"
 #include "ui/system_services.h"
 
 namespace rz::bench {
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int START_ENTRIES = 1000;
 constexpr int LINES_PER_ROUND = 100;
-
-/// A line whose receive ring the benchmark fills, as the reader thread does.
-class RingOnlyDevice : public SerialDevice {
-  public:
-    SerialError configure(const LineSettings&) override { return SerialError::None; }
-    bool hasFifo() override { return true; }
-    void setRts(bool) override {}
-    bool ctsActive() override { return true; }
-    bool transmitReady() override { return true; }
-    bool writeByte(uint8_t) override { return true; }
-    void discardInput() override {}
-    size_t outputPending() override { return 0; }
-};
 
 /// Charge line n as the PBX of firmware 2 prints it (G, K and V lines in turn), with its end.
 std::string chargeLine(int n) {

@@ -15,25 +15,7 @@
 #include "app/protocol_table.h"
 #include "charges/charge_file.h"
 #include "fuzz/fuzz_support.h"
-
-namespace rz {
-namespace {
-
-/// A line whose receive ring the target fills, as the reader thread would.
-class RingDevice : public SerialDevice {
-  public:
-    SerialError configure(const LineSettings&) override { return SerialError::None; }
-    bool hasFifo() override { return true; }
-    void setRts(bool) override {}
-    bool ctsActive() override { return true; }
-    bool transmitReady() override { return true; }
-    bool writeByte(uint8_t) override { return true; }
-    void discardInput() override {}
-    size_t outputPending() override { return 0; }
-};
-
-}  // namespace
-}  // namespace rz
+#include "tests/support/fake_serial_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;
@@ -43,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzUi f(32, settings & 0x20 ? 'j' : 'n');
 
     SerialPort serial;
-    serial.device = std::make_unique<RingDevice>();
+    serial.device = std::make_unique<RingOnlyDevice>();
     for (size_t i = 1; i < size && pushByte(serial.device->ring, data[i]); ++i) {
     }
     ConfigRecord config = defaultConfigRecord();

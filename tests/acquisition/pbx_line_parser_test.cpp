@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "tests/acquisition/pbx_lines.h"
 #include "tests/charges/charge_fixture.h"
+#include "tests/support/fake_serial_device.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 using namespace pbx_lines;
 using namespace std::string_literals;
-
-// A line whose receive ring the test fills, as the reader thread would.
-class FakeDevice : public SerialDevice {
-  public:
-    SerialError configure(const LineSettings&) override { return SerialError::None; }
-    bool hasFifo() override { return false; }
-    void setRts(bool) override {}
-    bool ctsActive() override { return true; }
-    bool transmitReady() override { return true; }
-    bool writeByte(uint8_t) override { return true; }
-    void discardInput() override {}
-    size_t outputPending() override { return 0; }
-};
 
 // A line as the PBX of firmware 1 ends it.
 std::string firmware1(const std::string& line) {
@@ -57,7 +45,7 @@ std::string windowRow(int column, const std::string& utf8) {
 class PbxLineParserTest : public ::testing::Test {
   protected:
     PbxLineParserTest() {
-        serial.device = std::make_unique<FakeDevice>();
+        serial.device = std::make_unique<RingOnlyDevice>();
         config.firmwareVersion = 1;
         config.currencySymbol = "DM";
         directory.entries.resize(SPEED_DIAL_ENTRIES + 1);

@@ -5,33 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
 
 namespace rz {
 namespace {
 
 const std::string RIREZOR = std::string(RZ_BINARY_DIR) + "/rirezor";
 const std::string MAKE_DEMO = std::string(RZ_BINARY_DIR) + "/tools/make_demo";
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -43,10 +27,12 @@ std::string listPart(const std::string& row) {
     return row.substr(0, cell);
 }
 
-class RirezorInTmux : public ::testing::Test {
+class RirezorInTmux : public TmuxSessionTest {
   protected:
+    RirezorInTmux() : TmuxSessionTest(std::chrono::seconds(10)) {}
+
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+        if (!tmuxInstalled()) GTEST_SKIP() << "no tmux";
         for (const std::string& program : {RIREZOR, MAKE_DEMO})
             ASSERT_EQ(std::system(("test -x '" + program + "'").c_str()), 0)
                 << program << " is missing: build the targets rirezor and make_demo";
@@ -55,34 +41,9 @@ class RirezorInTmux : public ::testing::Test {
         std::filesystem::last_write_time(
             demo + "/NEU.LOG", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    void TearDown() override {
-        if (started) tmux("kill-server");
-    }
-
-    std::string tmux(const std::string& arguments) {
-        return run("env LC_ALL=C.UTF-8 tmux -u -S '" + folder.path("tmux.socket") +
-                   "' -f /dev/null " + arguments + " 2>&1");
-    }
-
     void start() {
-        const std::string pane = "stty -g > \"" + folder.path("before") + "\"; cd \"" + demo +
-                                 "\" && TERM=xterm-256color '" + RIREZOR + "'; echo $? > \"" +
-                                 folder.path("status") + "\"; stty -g > \"" +
-                                 folder.path("after") + "\"; sleep 30";
-        started = true;
-        ASSERT_EQ(tmux("new-session -d -s rz -x 80 -y 50 '" + pane + "'"), "");
-    }
-
-    std::vector<std::string> screenRows() {
-        std::vector<std::string> rows;
-        std::istringstream lines(tmux("capture-pane -p -t rz"));
-        for (std::string line; std::getline(lines, line);) rows.push_back(line);
-        return rows;
-    }
-
-    std::string row(int number) {
-        const auto rows = screenRows();
-        return number <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(number - 1)] : "";
+        TmuxSessionTest::start("rz", 80, 50,
+                               "cd \"" + demo + "\" && TERM=xterm-256color '" + RIREZOR + "'");
     }
 
     std::string screen() {
@@ -91,20 +52,7 @@ class RirezorInTmux : public ::testing::Test {
         return text;
     }
 
-    // Short retries, at most about ten seconds in all.
-    bool eventually(const std::function<bool()>& condition) {
-        for (int attempt = 0; attempt < 400; ++attempt) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return condition();
-    }
-
-    bool ended() { return folder.exists("after") && !folder.read("after").empty(); }
-
-    TempFolder folder;
     const std::string demo = folder.path("demo");
-    bool started = false;
 };
 
 TEST_F(RirezorInTmux, ShowsTheDemoDataScrollsAndEnds) {

@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "app/receive_path.h"
-#include "tests/app/menu_fixture.h"
 #include "tests/app/receive_fixture.h"
 
 namespace rz {
 namespace {
 
-class ExitReminderTest : public MenuTest {
+class ExitReminderTest : public ReceivingMenuTest {
   protected:
-    ExitReminderTest() {
-        program.config.receivePortInEffect = 1;
-        program.config.comIrqInEffect = 4;
-        program.config.record.baudRate = 9600;
-        startReceivePort(program);
-        line = ports.line;
-        ui.settings.soundOn = true;
-    }
+    ExitReminderTest() { ui.settings.soundOn = true; }
 
     /// Columns 13..67 of rows 4..9: the reminder with its frame.
     std::string reminder() const {
@@ -30,9 +22,6 @@ class ExitReminderTest : public MenuTest {
         for (int r = 4; r <= 9; ++r) text += screenRow(ui, r, 13, 67) + "\n";
         return text;
     }
-
-    ScriptedPorts ports{program.serial};
-    ScriptedLine* line = nullptr;
 };
 
 TEST_F(ExitReminderTest, WaitsForAKeyWhileThePbxIsConnected) {

@@ -1,6 +1,7 @@
 #pragma once
 // Receiving on COM1 through a scripted line: the test stands in for the reader thread and
 // fills the receive ring itself, sets CTS and reads back what the program did with RTS.
+// ReceivingMenuTest is a menu test whose program has opened that line as its start does.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "acquisition/serial_port.h"
+#include "app/receive_path.h"
 #include "platform/serial_device.h"
 #include "platform/serial_ring.h"
+#include "tests/app/menu_fixture.h"
 
 namespace rz {
 
@@ -67,6 +70,21 @@ struct ScriptedPorts {
     SerialError openError = SerialError::None;
     std::vector<std::string> openedPaths;
     bool lastClosedWithRts = true;
+};
+
+/// Receiving on COM1 at 9600 baud (IRQ 4), opened by startReceivePort; line is that port.
+class ReceivingMenuTest : public MenuTest {
+  protected:
+    ReceivingMenuTest() {
+        program.config.receivePortInEffect = 1;
+        program.config.comIrqInEffect = 4;
+        program.config.record.baudRate = 9600;
+        startReceivePort(program);
+        line = ports.line;
+    }
+
+    ScriptedPorts ports{program.serial};
+    ScriptedLine* line = nullptr;
 };
 
 /// Sets an environment variable for the life of the object and restores it afterwards.

@@ -7,20 +7,14 @@
 
 #include "app/receive_path.h"
 #include "app/rts_control.h"
-#include "tests/app/menu_fixture.h"
 #include "tests/app/receive_fixture.h"
 
 namespace rz {
 namespace {
 
-class RtsTest : public MenuTest {
+class RtsTest : public ReceivingMenuTest {
   protected:
     RtsTest() {
-        program.config.receivePortInEffect = 1;
-        program.config.comIrqInEffect = 4;
-        program.config.record.baudRate = 9600;
-        startReceivePort(program);
-        line = ports.line;
         line->rtsCalls.clear();
         line->inputDiscards = 0;
     }
@@ -31,9 +25,6 @@ class RtsTest : public MenuTest {
         for (int r = 9; r <= 16; ++r) text += screenRow(ui, r, 20, 60) + "\n";
         return text;
     }
-
-    ScriptedPorts ports{program.serial};
-    ScriptedLine* line = nullptr;
 };
 
 TEST_F(RtsTest, PromptHoldsThePbxBackUntilAKeyThenDropsWhatCameAndSwitchesRtsOn) {

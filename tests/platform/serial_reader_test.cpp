@@ -7,24 +7,14 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "tests/support/eventually.h"
 
 namespace rz {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-/// Waits until condition holds, at most 5 s.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class ScriptedSource : public SerialSource {
   public:

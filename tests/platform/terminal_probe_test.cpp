@@ -7,29 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
 
 namespace rz {
 namespace {
 
 const std::string PROBE = std::string(RZ_BINARY_DIR) + "/tools/terminal_probe";
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
 
 std::string hexBytes(const std::string& bytes) {
     std::string hex;
@@ -52,60 +37,23 @@ std::string windowRow(const std::string& text) {
     return std::string(19, ' ') + "║ " + text + std::string(39 - text.size(), ' ') + "║";
 }
 
-class ProbeInTmux : public ::testing::Test {
+class ProbeInTmux : public TmuxSessionTest {
   protected:
+    ProbeInTmux() : TmuxSessionTest(std::chrono::seconds(5)) {}
+
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+        if (!tmuxInstalled()) GTEST_SKIP() << "no tmux";
         ASSERT_EQ(std::system(("test -x '" + PROBE + "'").c_str()), 0)
             << PROBE << " is missing: build the target terminal_probe";
     }
-    void TearDown() override {
-        if (started) tmux("kill-server");
-    }
 
-    std::string tmux(const std::string& arguments) {
-        return run("env LC_ALL=C.UTF-8 tmux -u -S '" + folder.path("tmux.socket") +
-                   "' -f /dev/null " + arguments + " 2>&1");
-    }
-
-    void start() {
-        const std::string pane =
-            "stty -g > \"" + folder.path("before") + "\"; TERM=xterm-256color '" + PROBE +
-            "'; echo $? > \"" + folder.path("status") + "\"; stty -g > \"" + folder.path("after") +
-            "\"; sleep 30";  // the pane stays for a look, and goes even if the test dies
-        started = true;
-        ASSERT_EQ(tmux("new-session -d -s probe -x 80 -y 25 '" + pane + "'"), "");
-    }
-
-    std::vector<std::string> screenRows() {
-        std::vector<std::string> rows;
-        std::istringstream lines(tmux("capture-pane -p -t probe"));
-        for (std::string line; std::getline(lines, line);) rows.push_back(line);
-        return rows;
-    }
-
-    std::string row(int number) {
-        const auto rows = screenRows();
-        return number <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(number - 1)] : "";
-    }
-
-    // Short retries, at most about five seconds in all.
-    bool eventually(const std::function<bool()>& condition) {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return condition();
-    }
+    void start() { TmuxSessionTest::start("probe", 80, 25, "TERM=xterm-256color '" + PROBE + "'"); }
 
     void expectRow(int number, const std::string& text) {
         EXPECT_TRUE(eventually([&] { return row(number) == text; })) << "row " << number << " is\n"
                                                                      << row(number) << "\nnot\n"
                                                                      << text;
     }
-
-    TempFolder folder;
-    bool started = false;
 };
 
 TEST_F(ProbeInTmux, DrawsItsWindowTakesKeysAndClicksAndRestoresTheTerminal) {
@@ -131,8 +79,7 @@ TEST_F(ProbeInTmux, DrawsItsWindowTakesKeysAndClicksAndRestoresTheTerminal) {
     expectRow(13, windowRow("Klick rechts 30,3  Umschalt 04"));
 
     tmux("send-keys -t probe q");
-    ASSERT_TRUE(eventually([&] { return folder.exists("after") && !folder.read("after").empty(); }))
-        << "the probe did not end";
+    ASSERT_TRUE(eventually([&] { return ended(); })) << "the probe did not end";
     EXPECT_EQ(folder.read("status"), "0\n");
     EXPECT_EQ(folder.read("after"), folder.read("before"));  // line settings as the shell had them
     EXPECT_EQ(tmux("display-message -p -t probe "
