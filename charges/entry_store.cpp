@@ -96,11 +96,15 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
             stored.record.subscriber = SUBSCRIBER_OTHER;
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
-        if (verbose)
-            rewriteCurrentLine(ui, std::to_string(i) + readText);
+        // The count is shown whenever the screen can be seen: before a message and at the end.
+        // Writing it for every record would only repaint the same line unseen.
+        const bool message = storeNearlyFull(i) || i == MAX_ENTRIES;
+        if (verbose && message) rewriteCurrentLine(ui, std::to_string(i) + readText);
         if (storeNearlyFull(i)) showMessage(ui, MESSAGE_STORE_NEARLY_FULL);
         if (i == MAX_ENTRIES) showMessage(ui, MESSAGE_STORE_FULL);
     }
+    if (verbose && !store.entries.empty())
+        rewriteCurrentLine(ui, std::to_string(store.entries.size()) + readText);
     if (result != IO_OK) {
         showMessage(ui, MESSAGE_FOREIGN_FILE);
         releaseEntries(store);
