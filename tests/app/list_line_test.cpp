@@ -114,6 +114,20 @@ TEST_F(ListLineTest, ProjectEntriesAreChargedAtTheProjectRate) {
               " G │    21 │  5. 3.98   9:05 │        Müller GmbH │      12    6.00 DM   7");
 }
 
+TEST_F(ListLineTest, AmountsAreRoundedAsTheirBinaryValueLies) {
+    costs.speedDialProject[3] = 7;
+    ChargeEntry e = call(CallType::Outgoing, "0891234567");
+    e.units = 1;
+    // 0.125 is exact and rounds to the even digit; 2.675 lies just below its decimal value and
+    // rounds down, 1234.565 just above and rounds up.
+    const std::pair<double, const char*> cases[] = {
+        {0.125, "   0.12"}, {2.675, "   2.67"}, {0.375, "   0.38"}, {1234.565, "1234.57"}};
+    for (const auto& [rate, amount] : cases) {
+        costs.projectRates[7] = rate;
+        EXPECT_EQ(line(e, 3).substr(line(e, 3).size() - 14, 7), amount) << rate;
+    }
+}
+
 TEST_F(ListLineTest, ControlCharactersOfTheNumberBecomeBlanksAlsoInTheStore) {
     StoredEntry stored{call(CallType::Outgoing, std::string("0711\x01\x1f" "23")), MarkState::Normal,
                        0};
