@@ -151,6 +151,13 @@ bool dataAvailable(const SerialPort& serial) {
     return serial.device && !ringEmpty(serial.device->ring);
 }
 
+bool takeLineLost(SerialPort& serial) {
+    if (!serial.device || !serial.device->ring.lineLost.exchange(false)) return false;
+    setError(serial, "RS232-READ: Verbindung unterbrochen (COM" +
+                         std::to_string(serial.activePort) + ")");
+    return true;
+}
+
 void clearReceiveBuffer(SerialPort& serial) {
     if (serial.device) discardUnread(serial.device->ring);
 }

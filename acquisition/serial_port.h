@@ -78,6 +78,8 @@ void resetReceiver(SerialPort& serial, int port);
 bool ctsActive(SerialPort& serial, int port);
 /// The ring holds at least one byte.
 bool dataAvailable(const SerialPort& serial);
+/// True once after the line went away (set by the reader); sets serialErrorFlag with its text.
+bool takeLineLost(SerialPort& serial);
 void clearReceiveBuffer(SerialPort& serial);
 /// Takes one byte of the ring and raises RTS once fewer than 511 bytes are left unread. The
 /// caller has made sure the ring is not empty (an empty ring gives 0 and stays as it is).

@@ -85,7 +85,9 @@ bool receivePbxLines(Program& p) {
                         p.intake,
                         &p.receiveProtocolTable,
                         echo};
+    // The bytes that came before the line went away are taken first; then the loss is shown.
     while (dataAvailable(p.serial)) processPbxLine(line);
+    if (takeLineLost(p.serial)) processPbxLine(line);
     return p.store.totalCount != countBefore || p.store.chargeFileName != fileBefore;
 }
 

@@ -207,10 +207,15 @@ class TerminalLine final : public SerialDevice, public SerialSource {
         }
         if ((p[0].revents & POLLIN) != 0) {
             const ssize_t n = read(fd_, buffer, size);
-            if (n > 0) return static_cast<size_t>(n);
+            if (n > 0) {
+                hungUp_ = false;
+                return static_cast<size_t>(n);
+            }
         }
         // Hung up (the other side of a pseudo-terminal went away, an adapter was pulled):
         // nothing can come now; pause instead of spinning on the descriptor.
+        if (!hungUp_) ring.lineLost.store(true);
+        hungUp_ = true;
         wake_.wait(timeoutMs);
         return 0;
     }
@@ -240,6 +245,7 @@ class TerminalLine final : public SerialDevice, public SerialSource {
     bool modemLines_ = false;
     bool countersAvailable_ = false;
     serial_icounter_struct counters_{};  // only the reader thread reads and writes them
+    bool hungUp_ = false;                // only the reader thread reads and writes it
     std::mutex rtsMutex_;
     bool rtsKnown_ = false;
     bool rtsOn_ = false;
@@ -299,6 +305,7 @@ class TcpLine final : public SerialDevice, public SerialSource {
         if (n > 0) return static_cast<size_t>(n);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
         dropConnection();  // closed by the server, or broken
+        ring.lineLost.store(true);
         return 0;
     }
 

@@ -28,6 +28,9 @@ struct SerialRing {
     std::atomic<uint16_t> rxTail{0};  // next slot the consumer takes; only the consumer moves it
     // Line errors seen by the producer since the consumer last took them; 0 = none.
     std::atomic<uint8_t> lineStatusError{0};
+    // Set by the producer when the line went away (a pseudo-terminal's other side closed, an
+    // adapter pulled, a network connection dropped); taken once by the consumer, which reports it.
+    std::atomic<bool> lineLost{false};
 };
 
 /// Bytes stored and not yet taken: 0..RX_BUFFER_SIZE-1 (head = tail is the empty ring, so one

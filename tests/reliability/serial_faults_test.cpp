@@ -259,12 +259,17 @@ class SerialFaultRun : public ProgramTest {
         return bytes;
     }
 
-    void expectEnd(int exitCode, size_t entries) {
+    /// lostLines: how many times the line going away must have been reported (message 7).
+    void expectEnd(int exitCode, size_t entries, size_t lostLines = 0) {
         EXPECT_EQ(exitCode, 0);
         EXPECT_FALSE(pacing.timedOut) << program.store.totalCount << " entries when time ran out\n"
                                       << pacing.lastScreen;
         EXPECT_TRUE(reminderShown);  // the keys after the fault were served
-        EXPECT_TRUE(pacing.messagesSeen.empty()) << pacing.messagesSeen.front();
+        EXPECT_EQ(pacing.messagesSeen.size(), lostLines)
+            << (pacing.messagesSeen.empty() ? "" : pacing.messagesSeen.front());
+        for (const std::string& screen : pacing.messagesSeen)
+            EXPECT_NE(screen.find("RS232-READ: Verbindung unterbrochen (COM1)"), std::string::npos)
+                << screen;
         EXPECT_EQ(entriesAtEnd, entries);
     }
 
@@ -285,9 +290,9 @@ TEST_F(SerialFaultRun, TheDeviceVanishingMidLineLosesNoWholeLineAndTheProgramGoe
     writeFiles(3);
     PtyPeer pty;
     ASSERT_FALSE(pty.path.empty());
-    // Done once the cut-off line has timed out as well.
+    // Done once the loss of the line has been reported.
     pacing.done = [this] {
-        return program.store.totalCount == 3 + 20 && program.serial.serialErrorFlag;
+        return program.store.totalCount == 3 + 20 && !pacing.messagesSeen.empty();
     };
 
     const int code = runWith(pty.path, [&pty] {
@@ -297,10 +302,9 @@ TEST_F(SerialFaultRun, TheDeviceVanishingMidLineLosesNoWholeLineAndTheProgramGoe
         pty.closeMaster();
     });
 
-    expectEnd(code, 3 + 20);
-    // The line cut off by the end of the device is not taken; its time-out waits in the driver
-    // for the caller to show it.
-    EXPECT_EQ(errorAtEnd, "RS232-READ: Timeout - Empfangspuffer leer");
+    // The line cut off by the end of the device is not taken; the loss is shown once.
+    expectEnd(code, 3 + 20, 1);
+    EXPECT_EQ(errorAtEnd, "RS232-READ: Verbindung unterbrochen (COM1)");
     EXPECT_TRUE(folder.read("TEST.GEB") == expectedFile(numbers(4, 23)))
         << "the charge file differs";
 }
@@ -390,7 +394,9 @@ TEST_F(SerialFaultRun, AClosedTcpConnectionIsMadeAgainAndNoLineIsLost) {
     writeFiles(3);
     TcpServer server;
     ASSERT_NE(server.port, 0);
-    pacing.done = [this] { return program.store.totalCount == 3 + 20; };
+    pacing.done = [this] {
+        return program.store.totalCount == 3 + 20 && pacing.messagesSeen.size() == 2;
+    };
     pacing.quiet = nullptr;  // the server cannot tell what the program has read: no time-outs
 
     const int code = runWith("tcp:127.0.0.1:" + std::to_string(server.port), [&] {
@@ -401,8 +407,8 @@ TEST_F(SerialFaultRun, AClosedTcpConnectionIsMadeAgainAndNoLineIsLost) {
         }
     });
 
-    expectEnd(code, 3 + 20);
-    EXPECT_EQ(errorAtEnd, "");
+    expectEnd(code, 3 + 20, 2);  // each closed connection is reported once
+    EXPECT_EQ(errorAtEnd, "RS232-READ: Verbindung unterbrochen (COM1)");
     EXPECT_TRUE(folder.read("TEST.GEB") == expectedFile(numbers(4, 23)))
         << "the charge file differs";
 }
