@@ -211,6 +211,10 @@ class TerminalLine final : public SerialDevice, public SerialSource {
                 hungUp_ = false;
                 return static_cast<size_t>(n);
             }
+            // Nothing after all: the program emptied the system's input meanwhile.
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+        } else if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
+            return 0;
         }
         // Hung up (the other side of a pseudo-terminal went away, an adapter was pulled):
         // nothing can come now; pause instead of spinning on the descriptor.
