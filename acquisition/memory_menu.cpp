@@ -11,6 +11,7 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
@@ -22,42 +23,9 @@ namespace rz {
 namespace {
 
 constexpr int PIXELS_PER_CELL = 8;
-constexpr char ENTER_SYMBOL[] = "\x11\xc4\xd9";
 constexpr int MENU_TEXT = 0;
 constexpr int MENU_BACKGROUND = 15;
 constexpr int GREYED = 2;
-
-/// A key, upper-cased, or the scan code of an extended key.
-struct Choice {
-    std::uint8_t code = 0;
-    bool extended = false;
-    bool is(char c) const { return !extended && code == static_cast<std::uint8_t>(c); }
-};
-
-Choice readChoice(Ui& ui) {
-    const std::uint8_t c = readKey(ui);
-    if (c == 0) return {readKey(ui), true};
-    const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(c)));
-    return {static_cast<std::uint8_t>(upper[0]), false};
-}
-
-/// A left click at a text cell counted from 0: the key it stands for, or 0.
-using ClickKeys = std::function<std::uint8_t(int column, int row)>;
-
-/// Waits, idling, for a key or a click that means a key; the right button means rightKey.
-Choice waitForChoice(Ui& ui, const ClickKeys& leftClick, std::uint8_t rightKey) {
-    clearMousePresses(ui);
-    for (;;) {
-        if (keyPressed(ui)) return readChoice(ui);
-        if (mousePressed(ui, 0)) {
-            const std::uint8_t key =
-                leftClick(ui.mouse.mouseX / PIXELS_PER_CELL, ui.mouse.mouseY / PIXELS_PER_CELL);
-            if (key != 0) return {key, false};
-        }
-        if (mousePressed(ui, 1)) return {rightKey, false};
-        releaseTimeSlice(ui);
-    }
-}
 
 void drawMenu(const MemoryMenuContext& menu) {
     Screen& s = menu.link.ui.screen;
@@ -193,7 +161,7 @@ bool takeOverChosen(Ui& ui, int questionRow) {
     clearMousePresses(ui);
     for (;;) {
         if (keyPressed(ui)) {
-            const Choice c = readChoice(ui);
+            const MenuKey c = readMenuKey(ui);
             return c.is('J') || c.is('Y');
         }
         if (mousePressed(ui, 0)) {
@@ -248,14 +216,14 @@ char askJaNein(Ui& ui) {
     writeLine(ui.screen, "");
     writeCentredLine(ui, "[ Ja ]      [ Nein ]");
     showMousePointer(ui);
-    const ClickKeys buttons = [](int column, int row) -> std::uint8_t {
+    const MenuClickMap buttons = [](int column, int row) -> std::uint8_t {
         if (row != 12) return 0;
         if (column * PIXELS_PER_CELL >= 232 && column * PIXELS_PER_CELL <= 279) return 'J';
         if (column * PIXELS_PER_CELL >= 328 && column * PIXELS_PER_CELL <= 391) return 'N';
         return 0;
     };
     for (;;) {
-        const Choice c = waitForChoice(ui, buttons, KEY_ESC);
+        const MenuKey c = waitForMenuKey(ui, buttons, KEY_ESC);
         if (c.extended) continue;
         if (c.is('J') || c.is('N') || c.is('Y') || c.code == KEY_ESC) {
             writeLine(ui.screen, "");
@@ -279,11 +247,11 @@ void showCallerList(MemoryMenuContext& menu) {
     for (;;) {
         drawListLines(menu, w);
         clearMousePresses(ui);
-        Choice c;
+        MenuKey c;
         int detailEntry = 0, clickRow = 0;
         for (;;) {
             if (keyPressed(ui)) {
-                c = readChoice(ui);
+                c = readMenuKey(ui);
                 break;
             }
             if (mousePressed(ui, 0)) {
@@ -351,7 +319,7 @@ void showMemoryMenu(MemoryMenuContext& menu) {
                cp437("Erweiterter Gebührenspeicher"));
     for (bool done = false; !done;) {
         drawMenu(menu);
-        const Choice c = waitForChoice(ui, menuClick, KEY_ENTER);
+        const MenuKey c = waitForMenuKey(ui, menuClick, KEY_ENTER);
         if (c.extended) {
             if (c.code == SCAN_F1) showMemoryHelp(ui);
             continue;

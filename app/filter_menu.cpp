@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 #include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/subscriber_designation.h"

@@ -1,7 +1,7 @@
 #include "app/print_menu.h"
 
 #include "app/list_view.h"
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 #include "platform/cp437.h"
 #include "reports/bill_print.h"
 #include "reports/form_template.h"

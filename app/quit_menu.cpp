@@ -1,7 +1,7 @@
 #include "app/quit_menu.h"
 
 #include "app/file_menu.h"
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 #include "charges/marked_entry_deletion.h"
 #include "platform/cp437.h"
 #include "ui/help_screens.h"

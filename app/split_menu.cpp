@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/charge_split.h"
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 #include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 #include "charges/cost_rules.h"
 #include "config/number_input.h"
 #include "platform/cp437.h"

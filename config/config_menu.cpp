@@ -10,6 +10,7 @@
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
@@ -78,10 +79,8 @@ MenuInput waitForMenuInput(Ui& ui, int page) {
             continue;
         }
         if (keyPressed(ui)) {
-            const std::uint8_t key = readKey(ui);
-            if (key == 0) return {0, readKey(ui)};
-            const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(key)));
-            return {static_cast<std::uint8_t>(upper[0]), 0};
+            const MenuKey key = readMenuKey(ui);
+            return key.extended ? MenuInput{0, key.code} : MenuInput{key.code, 0};
         }
         releaseTimeSlice(ui);
     }

@@ -13,6 +13,7 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
@@ -23,11 +24,9 @@ namespace {
 
 constexpr int TEXT_COLOUR = 0;
 constexpr int UNAVAILABLE_COLOUR = 2;  // items whose preconditions are not met
-constexpr int PIXELS_PER_CELL = 8;
 // Left presses count in these text columns (from 0).
 constexpr int CLICK_FIRST_COLUMN = 15;
 constexpr int CLICK_LAST_COLUMN = 60;
-constexpr std::string_view ENTER_SYMBOL = "\x11\xC4\xD9";
 
 constexpr int MESSAGE_NO_SPEED_DIAL = 6;
 constexpr int MESSAGE_NEEDS_COM_PORT = 17;
@@ -41,33 +40,19 @@ struct RowKey {
     uint8_t key;
 };
 
-struct MenuKey {
-    uint8_t code = 0;  // upper-cased character, or the scan code of an extended key
-    bool extended = false;
-};
-
 // A key, upper-cased, or a press: left on a menu row as that row's key, right as Enter. Esc
 // counts as Enter.
-MenuKey waitForMenuKey(Ui& ui, std::initializer_list<RowKey> rows) {
-    clearMousePresses(ui);
-    for (;;) {
-        if (keyPressed(ui)) {
-            const uint8_t c = readKey(ui);
-            if (c == 0) return {readKey(ui), true};
-            if (c == KEY_ESC) return {KEY_ENTER};
-            const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(c)));
-            return {static_cast<uint8_t>(upper[0])};
-        }
-        if (mousePressed(ui, 0)) {
-            const int column = ui.mouse.mouseX / PIXELS_PER_CELL;
-            const int row = ui.mouse.mouseY / PIXELS_PER_CELL;
-            if (column >= CLICK_FIRST_COLUMN && column <= CLICK_LAST_COLUMN)
-                for (const RowKey& r : rows)
-                    if (r.row == row) return {r.key};
-        }
-        if (mousePressed(ui, 1)) return {KEY_ENTER};
-        releaseTimeSlice(ui);
-    }
+MenuKey waitForExtrasKey(Ui& ui, std::initializer_list<RowKey> rows) {
+    const MenuKey key = waitForMenuKey(
+        ui,
+        [&rows](int column, int row) -> uint8_t {
+            if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
+            for (const RowKey& r : rows)
+                if (r.row == row) return r.key;
+            return 0;
+        },
+        KEY_ENTER);
+    return key.is(static_cast<char>(KEY_ESC)) ? MenuKey{KEY_ENTER} : key;
 }
 
 struct Extras {
@@ -145,7 +130,8 @@ void drawDataExportMenu(const Extras& x) {
 bool runDataExportMenu(const Extras& x) {
     drawDataExportMenu(x);
     for (;;) {
-        const MenuKey key = waitForMenuKey(x.ui, {{6, 'D'}, {8, '1'}, {10, '2'}, {14, KEY_ENTER}});
+        const MenuKey key =
+            waitForExtrasKey(x.ui, {{6, 'D'}, {8, '1'}, {10, '2'}, {14, KEY_ENTER}});
         if (key.extended) continue;
         switch (key.code) {
             case 'D':
@@ -199,7 +185,7 @@ void downloadIntoPbx(const Extras& x) {
 bool runSpeedDialMenu(const Extras& x) {
     drawSpeedDialMenu(x);
     for (;;) {
-        const MenuKey key = waitForMenuKey(
+        const MenuKey key = waitForExtrasKey(
             x.ui, {{6, 'E'}, {8, '1'}, {9, '2'}, {11, 'C'}, {12, 'D'}, {14, 'S'}, {17, KEY_ENTER}});
         if (key.extended) continue;
         switch (key.code) {
@@ -235,7 +221,7 @@ void openExtrasMenu(Ui& ui, const EntryStore& store, const SubscriberTable& subs
     bool open = true;
     while (open) {
         drawExtrasMenu(x);
-        const MenuKey key = waitForMenuKey(
+        const MenuKey key = waitForExtrasKey(
             ui, {{4, 'E'}, {6, 'Z'}, {8, 'T'}, {10, 'A'}, {12, 'K'}, {17, KEY_ENTER}});
         if (key.extended) {
             if (key.code == SCAN_F1) showExtrasHelp(ui);

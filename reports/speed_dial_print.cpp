@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -26,12 +27,8 @@ std::uint8_t waitForPartChoice(Ui& ui) {
     clearMousePresses(ui);
     for (;;) {
         if (keyPressed(ui)) {
-            const std::uint8_t c = readKey(ui);
-            if (c == 0) {
-                readKey(ui);  // the scan code of an extended key, which chooses nothing
-                return 0;
-            }
-            return static_cast<std::uint8_t>(upperCaseGerman(std::string(1, char(c)))[0]);
+            const MenuKey key = readMenuKey(ui);
+            return key.extended ? 0 : key.code;  // an extended key chooses nothing
         }
         if (mousePressed(ui, 0)) {
             const int column = ui.mouse.mouseX / PIXELS_PER_CELL;

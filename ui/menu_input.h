@@ -1,5 +1,5 @@
 #pragma once
-// Waiting for the choice in one of the small menus of the main screen: a key, upper-cased, or
+// Waiting for the choice in one of the small menus of the program: a key, upper-cased, or
 // a click that the menu translates into one of its keys.
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct MenuKey {
 
 /// The key for a left click at a text cell counted from 0, or 0 when the place means nothing.
 using MenuClickMap = std::function<std::uint8_t(int column, int row)>;
+
+/// Reads one waiting key: upper-cased, or the scan code of an extended key.
+MenuKey readMenuKey(Ui& ui);
 
 /// Waits, giving the processor back, until a key is typed or a click means a key: a left click
 /// as leftClick says, a right click as rightKey. Earlier clicks do not count.

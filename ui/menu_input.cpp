@@ -1,4 +1,4 @@
-#include "app/menu_input.h"
+#include "ui/menu_input.h"
 
 #include <string>
 
@@ -13,15 +13,17 @@ constexpr int PIXELS_PER_CELL = 8;
 
 }  // namespace
 
+MenuKey readMenuKey(Ui& ui) {
+    const std::uint8_t c = readKey(ui);
+    if (c == 0) return {readKey(ui), true};
+    const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(c)));
+    return {static_cast<std::uint8_t>(upper[0]), false};
+}
+
 MenuKey waitForMenuKey(Ui& ui, const MenuClickMap& leftClick, std::uint8_t rightKey) {
     clearMousePresses(ui);
     for (;;) {
-        if (keyPressed(ui)) {
-            const std::uint8_t c = readKey(ui);
-            if (c == 0) return {readKey(ui), true};
-            const std::string upper = upperCaseGerman(std::string(1, static_cast<char>(c)));
-            return {static_cast<std::uint8_t>(upper[0]), false};
-        }
+        if (keyPressed(ui)) return readMenuKey(ui);
         if (mousePressed(ui, 0)) {
             const std::uint8_t key =
                 leftClick(ui.mouse.mouseX / PIXELS_PER_CELL, ui.mouse.mouseY / PIXELS_PER_CELL);
