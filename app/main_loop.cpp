@@ -358,15 +358,17 @@ void dispatchCommand(Program& p, MainCommand c) {
     }
 }
 
+void runMainLoopPass(Program& p) {
+    drawMainScreen(p);
+    setCursorVisible(p.ui, false);
+    showMousePointer(p.ui);
+    switchRtsOn(p);
+    dispatchCommand(p, pollInput(p));
+    clearMousePresses(p.ui);
+}
+
 void runMainLoop(Program& p) {
-    for (;;) {
-        drawMainScreen(p);
-        setCursorVisible(p.ui, false);
-        showMousePointer(p.ui);
-        switchRtsOn(p);
-        dispatchCommand(p, pollInput(p));
-        clearMousePresses(p.ui);
-    }
+    for (;;) runMainLoopPass(p);
 }
 
 }  // namespace rz

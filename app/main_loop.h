@@ -52,6 +52,9 @@ MainCommand pollInput(Program& program);
 /// Carries out one command; the main screen is redrawn afterwards in any case.
 void dispatchCommand(Program& program, MainCommand command);
 
+/// One pass of the main loop: redraw, RTS, one command polled and carried out.
+void runMainLoopPass(Program& program);
+
 /// Runs the main loop; the program ends inside a command.
 [[noreturn]] void runMainLoop(Program& program);
 

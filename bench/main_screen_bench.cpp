@@ -53,12 +53,7 @@ void mainLoopPass(benchmark::State& state) {
     for (auto _ : state) {
         started.backend.extendedKey(toFirstPage ? SCAN_HOME : SCAN_END);
         toFirstPage = !toFirstPage;
-        drawMainScreen(p);
-        setCursorVisible(p.ui, false);
-        showMousePointer(p.ui);
-        switchRtsOn(p);
-        dispatchCommand(p, pollInput(p));
-        clearMousePresses(p.ui);
+        runMainLoopPass(p);
     }
     // After an odd number of passes the last one drew the last page.
     if (!toFirstPage && !showsFullMainScreen(started.backend.presented()))
