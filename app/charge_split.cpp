@@ -13,6 +13,7 @@
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -95,10 +96,6 @@ void runSplit(Program& p, const char* heading, std::string_view prefix, std::str
     waitToContinue(ui);
     closeWindow(ui);
     if (wroteCurrent) reloadStore(p, false);
-}
-
-std::string dateText(int day, int month, int year) {
-    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
 }
 
 // The entries of the last import that the deletion keeps; they stay the newest ones.
