@@ -35,7 +35,7 @@ void splitByMonths(Program& program);
 void deleteBeforeDate(Program& program);
 
 /// Asks for a file name and writes the visible entries into it, asking before an existing file
-/// is overwritten; repeats the question after a failed creation. An empty answer writes
+/// is overwritten; repeats the question after a failed creation. An empty answer or Esc writes
 /// nothing.
 void saveFilteredData(Program& program);
 
