@@ -1,13 +1,11 @@
 #include "config/config_menu.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "charges/subscriber_designation.h"
 #include "config/colour_setup.h"
-#include "config/number_input.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
@@ -15,7 +13,9 @@
 #include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -88,12 +88,6 @@ MenuInput waitForMenuInput(Ui& ui, int page) {
     }
 }
 
-std::string fixed(double value, int width, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
-    return text;
-}
-
 std::string onOff(std::uint8_t flag) {
     return flag ? "ein" : "aus";
 }
@@ -146,7 +140,7 @@ void drawPage2(Ui& ui, const ConfigMenuContext& c) {
     const ConfigRecord& r = c.config.record;
     writeItem(ui, 2, "    [W] - Währung                  : ", r.currencySymbol);
     writeItem(ui, 3,
-              "    [E] - Kosten pro Einheit ...   : ", fixed(decodeReal48(r.unitCost), 4, 3));
+              "    [E] - Kosten pro Einheit ...   : ", fixedText(decodeReal48(r.unitCost), 4, 3));
     for (int g = 1; g <= GROUP_COUNT; ++g) {
         std::string members;
         for (std::uint8_t m : c.groups.members[g - 1])
@@ -193,7 +187,7 @@ void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
     const auto answer = ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit");
     if (!answer) return;
     int value = 0;
-    if (readWholeNumber(answer->substr(0, 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.mouseSensitivity = static_cast<std::uint8_t>(value);
         setMouseSpeed(ui, value, value);
     } else {
@@ -206,7 +200,7 @@ void editPageLines(Ui& ui, ConfigRecord& r) {
         ask(ui, std::to_string(r.printerPageLines), "Seitenlänge Ihres Druckers einstellen");
     if (!answer) return;
     int value = 0;
-    if (readWholeNumber(answer->substr(0, 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
         showMessage(ui, MSG_WRONG_INPUT);
@@ -234,7 +228,7 @@ void editCurrency(Ui& ui, ConfigRecord& r) {
 }
 
 void editUnitCost(Ui& ui, ConfigRecord& r) {
-    const std::string proposal = removeBlanks(fixed(decodeReal48(r.unitCost), 6, 3));
+    const std::string proposal = removeBlanks(fixedText(decodeReal48(r.unitCost), 6, 3));
     const auto answer = ask(ui, proposal, "Bitte Preis pro Einheit eingeben");
     if (!answer) return;
     double value = 0;
