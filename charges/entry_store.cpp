@@ -9,6 +9,7 @@
 #include "ui/error_catalog.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -39,9 +40,7 @@ void rewriteCurrentLine(Ui& ui, std::string_view text) {
 }
 
 std::string occupancyText(int count) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%4.1f", count * 100.0 / MAX_ENTRIES);
-    return buffer;
+    return fixedText(count * 100.0 / MAX_ENTRIES, 4, 1);
 }
 
 // Reserves room for MAX_ENTRIES, so entries never move while the store is used.

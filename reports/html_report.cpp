@@ -9,6 +9,7 @@
 #include "reports/export_frame.h"
 #include "reports/report_text.h"
 #include "reports/svg_chart.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -229,11 +230,7 @@ void writeTariff(Page& page, const Report& r) {
         const std::string label = trimmedReportText(tariffBandLabel(band));
         const std::string text = r.amount(d.bandTotal[band] / 100);
         std::string share = "-";
-        if (d.grandTotal > 0.1) {
-            char percent[32];
-            std::snprintf(percent, sizeof percent, "%.1f %%", 100 * d.bandTotal[band] / d.grandTotal);
-            share = percent;
-        }
+        if (d.grandTotal > 0.1) share = fixedText(100 * d.bandTotal[band] / d.grandTotal, 0, 1) + " %";
         page << "<tr>" << cell(label.substr(0, label.find(" :")))
              << numberCell(text, "tariff-" + std::to_string(band)) << numberCell(share) << "</tr>\n";
         bars.push_back({label.substr(0, label.find(" :")), d.bandTotal[band] / 100, text});

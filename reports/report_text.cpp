@@ -1,12 +1,10 @@
 #include "reports/report_text.h"
 
-#include <charconv>
-#include <cstdio>
-
 #include "charges/full_year.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "reports/charge_export.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -15,12 +13,6 @@ namespace {
 constexpr int MONTH_KEY_FACTOR = 100;
 // The report has room for the whole visible name of a directory entry.
 constexpr int REPORT_NAME_WIDTH = static_cast<int>(NAME_CAPACITY) - 1;
-
-std::string twoDigits(unsigned value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02u", value);
-    return text;
-}
 
 std::string trimmed(std::string text) {
     const size_t first = text.find_first_not_of(' ');
@@ -42,10 +34,7 @@ std::string trimmedReportText(std::string_view cp437Text) {
 }
 
 std::string shownAmount(double amount) {
-    char digits[320];  // the widest double in fixed notation has 309 digits before the point
-    const std::to_chars_result end =
-        std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2);
-    return std::string(digits, end.ptr);
+    return amountText(amount, 0);
 }
 
 std::string subscriberName(const ReportSources& sources, int code) {
@@ -68,26 +57,26 @@ std::string directoryName(const ReportSources& sources, std::uint16_t directoryI
 }
 
 std::string isoDate(const ChargeEntry& e) {
-    return std::to_string(fullYear(e.year)) + "-" + twoDigits(e.month) + "-" + twoDigits(e.day);
+    return std::to_string(fullYear(e.year)) + "-" + zeroPadded(e.month, 2) + "-" + zeroPadded(e.day, 2);
 }
 
 std::string germanDate(int day, int month, int year) {
-    return twoDigits(static_cast<unsigned>(day)) + "." + twoDigits(static_cast<unsigned>(month)) +
+    return zeroPadded(static_cast<unsigned>(day), 2) + "." + zeroPadded(static_cast<unsigned>(month), 2) +
            "." + std::to_string(year);
 }
 
 std::string timeOfDay(const ChargeEntry& e) {
-    return twoDigits(e.hour) + ":" + twoDigits(e.minute);
+    return zeroPadded(e.hour, 2) + ":" + zeroPadded(e.minute, 2);
 }
 
 std::string connectionTime(const ChargeEntry& e) {
     if (e.callType != CallType::Memory) return {};
-    return std::to_string(e.durationHours) + ":" + twoDigits(e.durationMinutes) + ":" +
-           twoDigits(e.durationSeconds);
+    return std::to_string(e.durationHours) + ":" + zeroPadded(e.durationMinutes, 2) + ":" +
+           zeroPadded(e.durationSeconds, 2);
 }
 
 std::string monthLabel(int monthKey) {
-    return twoDigits(static_cast<unsigned>(monthKey % MONTH_KEY_FACTOR)) + "/" +
+    return zeroPadded(static_cast<unsigned>(monthKey % MONTH_KEY_FACTOR), 2) + "/" +
            std::to_string(monthKey / MONTH_KEY_FACTOR);
 }
 

@@ -55,7 +55,7 @@ void deleteBeforeMarch() {
     p.store.chargeFileName = "A.GEB";
     loadChargeFile(p.ui, p.store, p.subscribers, false, entryStoreHooks(p));
     p.split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
-    backend.type(" ");  // "Weiter mit beliebiger Taste..."
+    backend.type("j ");  // the question, then "Weiter mit beliebiger Taste..."
     deleteBeforeDate(p);
 }
 
