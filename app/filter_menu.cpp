@@ -130,7 +130,7 @@ void askSubscriber(Program& p) {
         const std::string answer =
             inputText(p.ui, "", cp437("Teiln. (nn, MOD, Fax oder AB), Gr1..Gr3 oder Projekt Pxx"));
         const std::string text = upperCaseGerman(answer.substr(0, DESIGNATION_LENGTH));
-        repeat = parseSubscriberDesignation(p.ui, p.subscribers, text, p.filters.subscriberFilter);
+        repeat = parseSubscriberDesignation(p.reporter, p.subscribers, text, p.filters.subscriberFilter);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -23,10 +24,6 @@ namespace {
 constexpr int MENU_LEFT = 14, MENU_TOP = 4, MENU_RIGHT = 66, MENU_BOTTOM = 23;
 constexpr int FIRST_CLICK_COLUMN = 14, LAST_CLICK_COLUMN = 63;
 constexpr int WINDOW_TEXT = 0, WINDOW_BACKGROUND = 15;
-
-constexpr int MSG_WRONG_INPUT = 1;
-constexpr int MSG_NO_GROUPS_IN_GROUPS = 200;
-
 constexpr int DEFAULT_PAGE_LINES = 60;
 constexpr double DEFAULT_UNIT_COST = 0.121;
 constexpr int GROUP_PROPOSAL_LENGTH = 76;
@@ -201,7 +198,7 @@ void editPageLines(Ui& ui, ConfigRecord& r) {
     if (readWholeNumber(answer.substr(0, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         r.printerPageLines = DEFAULT_PAGE_LINES;
     }
 }
@@ -227,7 +224,7 @@ void editUnitCost(Ui& ui, ConfigRecord& r) {
     const std::string proposal = removeBlanks(fixed(decodeReal48(r.unitCost), 6, 3));
     double value = 0;
     if (!readRealNumber(ask(ui, proposal, "Bitte Preis pro Einheit eingeben"), value)) {
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         value = DEFAULT_UNIT_COST;
     }
     r.unitCost = encodeReal48(value);
@@ -255,12 +252,13 @@ void editGroup(Ui& ui, ConfigMenuContext& c, int g) {
         slot = 0;
         if (word.empty()) continue;
         std::uint8_t value = 0;
-        if (parseSubscriberDesignation(ui, c.subscribers, word, value)) continue;
+        UiReporter reporter(ui);
+        if (parseSubscriberDesignation(reporter, c.subscribers, word, value)) continue;
         if (value >= FIRST_EXTENSION) {
             slot = value;
             c.filters.subscriberFilter = static_cast<std::uint8_t>(g);
         } else if (value >= 1 && value <= GROUP_COUNT) {
-            showMessage(ui, MSG_NO_GROUPS_IN_GROUPS);
+            showMessage(ui, MessageCode::GroupsInGroups);
         }
     }
     if (c.hooks.rebuildView) c.hooks.rebuildView(ui);

@@ -57,7 +57,7 @@ int tariffBand(int hour) {
 
 TariffDistribution tariffDistribution(const EntryStore& store) {
     TariffDistribution d;
-    for (int v = 1; v <= store.visibleCount; ++v) {
+    for (int v = 1; v <= store.visibleCount(); ++v) {
         const ChargeEntry& entry = visibleEntry(store, v).record;
         const double value = entryValue(entry);
         d.grandTotal += value;
@@ -69,7 +69,7 @@ TariffDistribution tariffDistribution(const EntryStore& store) {
 
 double subscriberTotal(const EntryStore& store, int subscriber) {
     double total = 0;
-    for (int v = 1; v <= store.visibleCount; ++v) {
+    for (int v = 1; v <= store.visibleCount(); ++v) {
         const ChargeEntry& entry = visibleEntry(store, v).record;
         if (entry.subscriber == subscriber) total += entryValue(entry);
     }

@@ -93,8 +93,8 @@ TEST_F(QuitMenuTest, ChangeLoadsTheChosenFile) {
     backend.type("\r");
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "B.GEB");
-    EXPECT_EQ(program.store.totalCount, 3);
-    EXPECT_EQ(program.store.visibleCount, 3);
+    EXPECT_EQ(program.store.totalCount(), 3);
+    EXPECT_EQ(program.store.visibleCount(), 3);
     EXPECT_EQ(program.store.newCount, 0);
     EXPECT_EQ(program.store.entries[2].markState, MarkState::Normal);
     EXPECT_EQ(program.store.entries[0].record, numberedEntry(10));
@@ -105,8 +105,8 @@ TEST_F(QuitMenuTest, ChangeWithoutAChoiceKeepsTheCurrentFile) {
     backend.type("W\x1b");  // Esc in the chooser
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
-    EXPECT_EQ(program.store.visibleCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
+    EXPECT_EQ(program.store.visibleCount(), 2);
 }
 
 TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
@@ -119,8 +119,8 @@ TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
     runQuitMenu(program);
     EXPECT_EQ(folder.read("MAI98.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "MAI98.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
-    EXPECT_EQ(program.store.visibleCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
+    EXPECT_EQ(program.store.visibleCount(), 0);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
 }
 
@@ -143,13 +143,13 @@ TEST_F(QuitMenuTest, NewFileOverAnExistingOneOnlyWhenTheUserAgrees) {
     backend.type("n");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 
     backend.type("N\rj");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
 }
 
 TEST_F(QuitMenuTest, AnEmptyNewFileNameCreatesNothing) {
@@ -159,7 +159,7 @@ TEST_F(QuitMenuTest, AnEmptyNewFileNameCreatesNothing) {
     runQuitMenu(program);
     EXPECT_FALSE(folder.exists(".GEB"));
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {
@@ -172,7 +172,7 @@ TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("NEU.GEB"), std::string::npos);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 }  // namespace
