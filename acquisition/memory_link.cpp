@@ -78,9 +78,11 @@ void openLink(MemoryLink& link, LinkStep first, LinkStep retry) {
     if (link.linkStatus < LINK_NO_REPLY) return;
     pause(link.ui, OPEN_RETRY_PAUSE_MS);
     const std::uint8_t status = link.linkStatus;
+    const std::string text = link.failureText;
     link.linkStatus = LINK_OK;
     runLinkStep(link, LinkStep::INIT_LINK);
     link.linkStatus = status;
+    link.failureText = text;
 }
 
 /// A fetch step whose reply failed the checksum is sent once more; a second bad reply is
@@ -90,7 +92,7 @@ void fetchWithResend(MemoryLink& link, LinkStep step, std::uint16_t n) {
     if (link.linkStatus != LINK_OK || frameChecksumOk(link.reply)) return;
     runLinkStep(link, step, n);
     if (link.linkStatus == LINK_OK && !frameChecksumOk(link.reply))
-        link.linkStatus = LINK_CHECKSUM_FAILED;
+        failLink(link, LINK_CHECKSUM_FAILED);
 }
 
 // A reply without data (L = 4) ends a fetch; so does a shorter one, which would otherwise be
@@ -205,11 +207,16 @@ void runLinkStep(MemoryLink& link, LinkStep step, std::uint16_t n) {
     const std::vector<std::uint8_t> frame = commandFrame(step, n, link.pbxModel);
     link.port.send(frame);
     if (link.port.errorFlag()) {
-        link.linkStatus = LINK_SEND_FAILED;
+        failLink(link, LINK_SEND_FAILED);
         return;
     }
     const std::uint8_t expected = info(step).expectedReply;
-    if (expected != 0 && !awaitReply(link, expected)) link.linkStatus = LINK_NO_REPLY;
+    if (expected != 0 && !awaitReply(link, expected)) failLink(link, LINK_NO_REPLY);
+}
+
+void failLink(MemoryLink& link, std::uint8_t status) {
+    link.linkStatus = status;
+    link.failureText = link.port.errorText();
 }
 
 void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
@@ -221,6 +228,7 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     link.port.configurePort(MEMORY_LINK_BAUD);
     link.port.setRts(true);
     link.linkStatus = LINK_OK;
+    link.failureText.clear();
     runLinkStep(link, LinkStep::INIT_LINK);
     pause(link.ui, INIT_PAUSE_MS);
     const bool fetch = operation == FETCH_CHARGES_OP || operation == FETCH_CALLERS_OP;
@@ -249,7 +257,7 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     }
     runLinkStep(link, LinkStep::CLOSE_LINK);
     if (link.linkStatus != LINK_OK)
-        showMessage(link.ui, LINK_MESSAGE_BASE + link.linkStatus, link.port.errorText());
+        showMessage(link.ui, LINK_MESSAGE_BASE + link.linkStatus, link.failureText);
 }
 
 void restorePrinterPort(MemoryLink& link) {

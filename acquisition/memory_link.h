@@ -106,8 +106,14 @@ struct MemoryLink {
     bool configPortOnly = false;    // "/EGS": the cable stays on the configuration port
     ReferenceDate reference;
     std::uint8_t linkStatus = LINK_OK;
+    // The driver's text of the failure that ended the operation: the steps after it (the new
+    // initialisation of a failed open) clear the driver's own text.
+    std::string failureText;
     FrameBlock reply{};
 };
+
+/// Ends the operation with status (not LINK_OK) and keeps the driver's text of the failure.
+void failLink(MemoryLink& link, std::uint8_t status);
 
 /// One step: shows its text in the current window, sends its frame and waits for the reply
 /// it expects. Does nothing but clear the receive buffer once linkStatus is not 0.

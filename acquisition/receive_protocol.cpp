@@ -49,7 +49,7 @@ void writeDbaseProtocol(Ui& ui, ProtocolTable& table, const ReceivedChargeLine& 
     put("NAME", line.subscriberName);
     put("ZEIT", line.timeText);
     put("DATUM", line.dateText);
-    put("ZIEL", target.found ? cut(target.name, PROTOCOL_NAME_LENGTH) : "-?-");
+    put("ZIEL", target.found ? target.name : "-?-");
     put("RUFNUMMER", line.numberText);
     putNumber("EINHEITEN", line.units);
     putNumber("RIREZOR", line.amount);
@@ -88,7 +88,7 @@ ProtocolTarget protocolTarget(const SpeedDialDirectory& directory, const ConfigR
     if (number.empty() || !lookupNumber(directory, number, index)) return target;
     target.found = true;
     target.index = index;
-    target.name = std::string(visibleName(directory.entries[index]));
+    target.name = cut(visibleName(directory.entries[index]), PROTOCOL_NAME_LENGTH);
     const std::uint8_t project =
         index < config.speedDialProject.size() ? config.speedDialProject[index] : std::uint8_t{0};
     if (project >= 1 && project <= config.projects.size())

@@ -25,7 +25,8 @@ inline constexpr const char* TEXT_PROTOCOL_NAME = "GEB-PROT.TXT";
 inline constexpr const char* PRIVATE_NUMBER_TEXT = "[-- privat --]";
 constexpr int PROTOCOL_OPEN_ATTEMPTS = 6;  // an open answered with 150 is tried this often
 constexpr int PROTOCOL_RETRY_MS = 1000;
-constexpr size_t PROTOCOL_NAME_LENGTH = 25;  // target and project names in the dBase file
+// Target names in both files and project names in the dBase file are cut to this length.
+constexpr size_t PROTOCOL_NAME_LENGTH = 25;
 
 /// The texts and values of one received charge line that the protocol records.
 struct ReceivedChargeLine {
@@ -46,7 +47,7 @@ struct ReceivedChargeLine {
 struct ProtocolTarget {
     bool found = false;
     std::uint16_t index = 0;  // directory entry 1..400 when found
-    std::string name;         // the entry's name without its final NUL
+    std::string name;         // the entry's name without its final NUL, cut to 25 characters
     std::string projectName;  // the name of the entry's project; empty when it has none
     bool inSpeedDial() const { return found && index >= 1 && index <= PART_ONE_LAST; }
     /// The speed-dial code of an entry 1..200, else 0.

@@ -23,12 +23,12 @@ void downloadBlock(MemoryLink& link, const FrameBlock& frame, int lastEntry) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         link.port.send(bytes);
         if (link.port.errorFlag()) {
-            link.linkStatus = LINK_SEND_FAILED;
+            failLink(link, LINK_SEND_FAILED);
             return;
         }
         if (awaitReply(link, REPLY_ACKNOWLEDGE)) return;
     }
-    link.linkStatus = LINK_CHECKSUM_FAILED;
+    failLink(link, LINK_CHECKSUM_FAILED);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/charge_split.h"
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -101,6 +102,12 @@ std::string dateText(int day, int month, int year) {
     return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
 }
 
+std::string deletionQuestion(size_t count, const SplitSettings& split) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d.%02d.%02d", split.day, split.month, split.year % 100);
+    return std::to_string(count) + cp437(" Einträge vor dem ") + date + cp437(" löschen (J/N) ?");
+}
+
 // The entries of the last import that the deletion keeps; they stay the newest ones.
 std::uint16_t keptNewEntries(const EntryStore& store, std::int32_t splitDateKey) {
     if (store.newCount > store.totalCount()) return store.newCount;
@@ -145,15 +152,20 @@ void deleteBeforeDate(Program& p) {
                              dateText(split.day, split.month, split.year) + ":");
     writeLine(ui.screen, "");
     writeLine(ui.screen, "");
-    writeText(ui.screen, "Schreibe File: " + name + " ");
 
     std::vector<ChargeRecordBytes> images;
     int result = readChargeRecordImages(name, images);
+    std::vector<const ChargeRecordBytes*> kept;
+    for (const ChargeRecordBytes& image : images)
+        if (keptByDateDeletion(decodeChargeEntry(image), split.splitDateKey))
+            kept.push_back(&image);
+    if (result == IO_OK &&
+        !askYesNo(ui, deletionQuestion(images.size() - kept.size(), split), ui.settings.soundOn)) {
+        closeWindow(ui);
+        return;
+    }
+    writeText(ui.screen, "Schreibe File: " + name + " ");
     if (showDosError(ui, result, name)) {
-        std::vector<const ChargeRecordBytes*> kept;
-        for (const ChargeRecordBytes& image : images)
-            if (keptByDateDeletion(decodeChargeEntry(image), split.splitDateKey))
-                kept.push_back(&image);
         const std::uint16_t keptNew = keptNewEntries(p.store, split.splitDateKey);
         result = replaceWithImages(ui, name, kept);
         if (showDosError(ui, result, name)) p.store.newCount = keptNew;

@@ -29,8 +29,9 @@ void splitBySubscriber(Program& program);
 void splitByMonths(Program& program);
 
 /// Writes the current charge file anew with only its records dated on or after the split date
-/// (all records of the file, also those beyond the store's capacity, each as stored). The new
-/// content replaces the file only when complete; then the store is loaded anew.
+/// (all records of the file, also those beyond the store's capacity, each as stored), once the
+/// user has agreed to the deletion of the counted older ones; without that nothing changes. The
+/// new content replaces the file only when complete; then the store is loaded anew.
 void deleteBeforeDate(Program& program);
 
 /// Asks for a file name and writes the visible entries into it, asking before an existing file

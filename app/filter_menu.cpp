@@ -1,8 +1,8 @@
 #include "app/filter_menu.h"
 
+#include <algorithm>
 #include <string>
 
-#include "ui/menu_input.h"
 #include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/subscriber_designation.h"
@@ -11,6 +11,7 @@
 #include "ui/help_screens.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -129,7 +130,10 @@ void askSubscriber(Program& p) {
     while (repeat) {
         const std::string answer =
             inputText(p.ui, "", cp437("Teiln. (nn, MOD, Fax oder AB), Gr1..Gr3 oder Projekt Pxx"));
-        const std::string text = upperCaseGerman(answer.substr(0, DESIGNATION_LENGTH));
+        // The whole answer when it is a name; else its first characters, which always counted.
+        std::string text = upperCaseGerman(answer);
+        if (subscriberCodeNamed(p.subscribers, text) == 0)
+            text.resize(std::min(text.size(), DESIGNATION_LENGTH));
         repeat = parseSubscriberDesignation(p.reporter, p.subscribers, text, p.filters.subscriberFilter);
     }
 }

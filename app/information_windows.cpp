@@ -21,6 +21,11 @@ constexpr std::int64_t KILO = 1000;
 constexpr std::int64_t MEGA = 1000000;
 constexpr std::int64_t KILO_LIMIT = 10000;
 
+// The text area of the memory and interface windows.
+constexpr int INFO_LEFT = 13, INFO_RIGHT = 67;
+constexpr size_t INFO_WIDTH = INFO_RIGHT - INFO_LEFT + 1;
+constexpr std::string_view CUT_MARK = "...";
+
 const char* const MEMINFO_PATH = "/proc/meminfo";
 constexpr size_t MEMINFO_MAX = 16384;
 
@@ -66,6 +71,19 @@ std::string xmsLine(const MemoryFigures& figures) {
     std::string line = "    XMS-Memory        : ";
     if (figures.xmsPresent) return line + rightAligned(figures.xmsFreeKb, 5) + " KByte";
     return line + cp437("nicht verfügbar");
+}
+
+// "    COM n : " + what COMn stands for + " (03F8h)" where the device has a base address. A name
+// too long for the window keeps its end, which tells devices apart.
+std::string interfaceLine(const SerialPort& serial, int n) {
+    const std::string prefix = "    COM " + std::to_string(n) + " : ";
+    const std::uint16_t address = portBaseAddress(serial, n);
+    const std::string suffix = address != 0 ? " (" + hexWord(address) + "h)" : "";
+    std::string name = serialDeviceName(serial.ports[n - 1].setting);
+    // A line as wide as the window would wrap the cursor into an extra empty line.
+    const size_t room = INFO_WIDTH - 1 - prefix.size() - suffix.size();
+    if (name.size() > room) name = std::string(CUT_MARK) + name.substr(name.size() - (room - CUT_MARK.size()));
+    return prefix + name + suffix;
 }
 
 // The number of kilobytes behind "key:" in the meminfo text, or -1.
@@ -115,7 +133,7 @@ MemoryFigures measureMemoryFigures() {
 }
 
 void showMemoryInfo(Ui& ui, const MemoryInfo& info) {
-    openWindow(ui, 0, 15, 13, 8, 67, 18, FRAME_DISSOLVE, "Memory - Info");
+    openWindow(ui, 0, 15, INFO_LEFT, 8, INFO_RIGHT, 18, FRAME_DISSOLVE, "Memory - Info");
     writeLine(ui.screen, "");
     writeParagraph(ui, cp437("  Noch verfügbarer freier Speicher:"));
     writeParagraph(ui, heapLine(info));
@@ -132,13 +150,11 @@ void showMemoryInfo(Ui& ui, const MemoryInfo& info) {
 }
 
 void showInterfaceInfo(Ui& ui, const SerialPort& serial) {
-    openWindow(ui, 0, 15, 13, 8, 67, 20, FRAME_DISSOLVE, "Interface - Info");
+    openWindow(ui, 0, 15, INFO_LEFT, 8, INFO_RIGHT, 20, FRAME_DISSOLVE, "Interface - Info");
     writeLine(ui.screen, "");
     writeParagraph(ui, "  Schnittstellen Information:");
     for (int n = 1; n <= 4; ++n)
-        if (portPresent(serial, n))
-            writeLine(ui.screen, "    COM " + std::to_string(n) + " : " +
-                                     hexWord(portBaseAddress(serial, n)) + "h");
+        if (portPresent(serial, n)) writeLine(ui.screen, interfaceLine(serial, n));
     writeLine(ui.screen, "");
     writeLine(ui.screen, "  weiter mit beliebiger Taste...");
     waitForKey(ui, INFO_SECONDS);

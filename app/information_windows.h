@@ -38,8 +38,9 @@ MemoryFigures measureMemoryFigures();
 /// The memory window (Enter or Ctrl-M); closes on a key, a click or after 15 seconds.
 void showMemoryInfo(Ui& ui, const MemoryInfo& info);
 
-/// The interface window (Tab or Ctrl-I): every present COM port with its base address;
-/// closes on a key, a click or after 15 seconds.
+/// The interface window (Tab or Ctrl-I): every present COM port with the device or network
+/// address it stands for and its I/O base address where it has one; closes on a key, a click or
+/// after 15 seconds.
 void showInterfaceInfo(Ui& ui, const SerialPort& serial);
 
 /// The program information ("?"); closes on a key or a click.

@@ -66,9 +66,11 @@ bool receivePbxLines(Program& p) {
     if (!receivesFromComPort(p)) return false;
     const std::string fileBefore = p.store.chargeFileName;
     const std::uint16_t countBefore = p.store.totalCount();
-    // One job per line, so that the printer is free between two calls.
+    // One job per line, so that the printer is free between two calls; on "RIREZOR.PRN" each
+    // line is added to the file, as paper keeps every line.
     const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
-        if (!openPrinterOutput(ui, p.printer, p.config.printerDevice, p.config.record.printerPort))
+        if (!openPrinterOutput(ui, p.printer, p.config.printerDevice, p.config.record.printerPort,
+                               FileJob::Append))
             return;
         writeText(p.printer, text);
         closePrinterOutput(ui, p.printer);

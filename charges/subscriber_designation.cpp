@@ -17,6 +17,12 @@ bool isDigit(char c) {
 
 }  // namespace
 
+int subscriberCodeNamed(const SubscriberTable& table, std::string_view text) {
+    for (int code = 1; code <= LAST_NAMED_CODE; ++code)
+        if (upperCaseGerman(table.codes[code].name) == text) return code;
+    return 0;
+}
+
 SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
                                                 std::string_view text) {
     SubscriberDesignation result;
@@ -24,8 +30,7 @@ SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
     std::string wanted(text);
     if (wanted.size() == 2 && wanted[0] == 'P' && isDigit(wanted[1])) wanted.insert(1, "0");
 
-    for (int code = 1; code <= LAST_NAMED_CODE; ++code) {
-        if (upperCaseGerman(table.codes[code].name) != wanted) continue;
+    if (const int code = subscriberCodeNamed(table, wanted); code != 0) {
         result.value = static_cast<std::uint8_t>(code);
         if (!table.codes[code].known) result.message = MessageCode::UnknownSubscriber;
         return result;

@@ -18,7 +18,10 @@ struct SubscriberDesignation {
     std::optional<MessageCode> message;
 };
 
-/// text is upper case (upperCaseGerman), at most three characters. "P" and one digit means
+/// The first code 1..125 whose name, upper-cased (upperCaseGerman), equals text; 0 for none.
+int subscriberCodeNamed(const SubscriberTable& table, std::string_view text);
+
+/// text is upper case (upperCaseGerman). "P" and one digit means
 /// project "P0" and that digit. The first code 1..125 whose upper-cased name equals the text is
 /// taken, with message 2 when that code is not known; else a number 10..99 is that subscriber,
 /// another number gives message 13 and 0, anything else message 2, 0 and repeat.

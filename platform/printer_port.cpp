@@ -164,6 +164,14 @@ int PrinterPort::openFile(const std::string& name) {
     return result;
 }
 
+int PrinterPort::appendToFile(const std::string& name) {
+    close();
+    ioResult_ = IO_OK;
+    int result = appended_.open(name, OpenMode::Append);
+    if (result == IO_FILE_NOT_FOUND) result = appended_.open(name, OpenMode::Create);
+    return result;
+}
+
 int PrinterPort::writeToDescriptor(std::string_view bytes) {
     SigpipeGuard guard;
     size_t done = 0;
@@ -186,8 +194,10 @@ int PrinterPort::writeToDescriptor(std::string_view bytes) {
 int PrinterPort::write(std::string_view bytes) {
     if (ioResult_ != IO_OK) return ioResult_;
     if (!isOpen()) return ioResult_ = IO_FILE_NOT_OPEN;
-    ioResult_ =
-        fd_ >= 0 ? writeToDescriptor(bytes) : file_->file().write(bytes.data(), bytes.size());
+    if (fd_ >= 0)
+        ioResult_ = writeToDescriptor(bytes);
+    else
+        ioResult_ = (file_ ? file_->file() : appended_).write(bytes.data(), bytes.size());
     return ioResult_;
 }
 
@@ -196,6 +206,10 @@ int PrinterPort::close() {
     if (file_) {
         if (result == IO_OK) result = file_->commit();
         file_.reset();  // removes the temporary file of a failed job
+    }
+    if (appended_.isOpen()) {
+        const int closed = appended_.close();
+        if (result == IO_OK) result = closed;
     }
     if (fd_ >= 0) {
         if (::close(fd_) != 0 && result == IO_OK) result = ioResultFromErrno(errno);
@@ -215,11 +229,12 @@ int PrinterPort::close() {
 }
 
 int printerStatus(PrinterPort& port, std::string& printerDevice, const PrinterTargets& targets,
-                  int n) {
+                  int n, FileJob fileJob) {
     if (n < 0 || n > 2 || printerDevice != "LPT") {
         if (printerDevice == "LPT") return PRINTER_BAD_PORT;
         if (printerDevice == "LPT1") return port.openTarget(targets.lpt1, false);
         if (printerDevice == "LPT2") return port.openTarget(targets.lpt2, false);
+        if (fileJob == FileJob::Append) return port.appendToFile(printerDevice);
         return port.openFile(printerDevice);
     }
     if (n == 2) return PRINTER_NO_PORT;  // there is no third port

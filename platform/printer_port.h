@@ -63,7 +63,10 @@ class PrinterPort {
     /// Starts a job into a file: it is written as a temporary file that replaces the file of
     /// that name when the job closes without failure, so that a failed job keeps the last one.
     int openFile(const std::string& name);
-    bool isOpen() const { return fd_ >= 0 || file_.has_value(); }
+    /// Starts a job that adds to the end of a file (created when missing), as a paper printer
+    /// keeps what it printed before.
+    int appendToFile(const std::string& name);
+    bool isOpen() const { return fd_ >= 0 || file_.has_value() || appended_.isOpen(); }
 
     /// Writes bytes unless an earlier write of the job failed; the first failure stays.
     int write(std::string_view bytes);
@@ -82,16 +85,23 @@ class PrinterPort {
     int fd_ = -1;                          // device or the pipe to the command
     pid_t child_ = -1;                     // the command, when fd_ is its pipe
     std::optional<FileReplacement> file_;  // the job of a file, from a successful begin
+    DosFile appended_;                     // the job that adds to a file
     int ioResult_ = IO_OK;
+};
+
+/// What a job on a file printer does with the file's last content.
+enum class FileJob {
+    Replace,  // the file holds this job alone
+    Append,   // the job goes to the end of the file
 };
 
 /// Opens the printer output for a job on printer number n (0-based; callers pass printerPort -
 /// 1). printerDevice is "LPT" until a printer was found ready, then "LPT1" or "LPT2"; any other
 /// name is a file. With "LPT" and n 0 or 1 the target's printer status decides; when it is
 /// ready and opened, the digit is appended to printerDevice. "LPT" with n 2 has no port (505),
-/// with any other n 550. Otherwise printerDevice is opened without a test. 0 means the port is
-/// open for the job.
+/// with any other n 550. Otherwise printerDevice is opened without a test, a file as fileJob
+/// says. 0 means the port is open for the job.
 int printerStatus(PrinterPort& port, std::string& printerDevice, const PrinterTargets& targets,
-                  int n);
+                  int n, FileJob fileJob = FileJob::Replace);
 
 }  // namespace rz

@@ -411,6 +411,13 @@ SerialDeviceSetting comDeviceSetting(int n, SerialError& error) {
     return comDeviceSetting(n, std::getenv(name.c_str()), error);
 }
 
+std::string serialDeviceName(const SerialDeviceSetting& setting) {
+    if (!setting.tcp) return setting.path;
+    const bool ipv6 = setting.host.find(':') != std::string::npos;
+    return "tcp:" + (ipv6 ? "[" + setting.host + "]" : setting.host) + ":" +
+           std::to_string(setting.tcpPort);
+}
+
 bool serialDevicePresent(const SerialDeviceSetting& setting) {
     if (setting.tcp) return true;
     if (setting.path.empty()) return false;

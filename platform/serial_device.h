@@ -43,6 +43,10 @@ SerialDeviceSetting comDeviceSetting(int n, const char* value, SerialError& erro
 /// The same for the value in the environment.
 SerialDeviceSetting comDeviceSetting(int n, SerialError& error);
 
+/// What the setting names, as the user wrote it: the device path or "tcp:HOST:PORT" (an IPv6
+/// host in brackets); empty for a setting that names no device.
+std::string serialDeviceName(const SerialDeviceSetting& setting);
+
 /// True for a tcp: setting and for a path that opens as a terminal device.
 bool serialDevicePresent(const SerialDeviceSetting& setting);
 

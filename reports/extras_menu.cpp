@@ -1,8 +1,9 @@
 #include "reports/extras_menu.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
@@ -13,7 +14,7 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
-#include "ui/menu_input.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
@@ -34,25 +35,19 @@ constexpr int MESSAGE_NOT_ADAPTED = 888;
 constexpr int FIRMWARE_WITH_DOWNLOAD = 1;
 constexpr int FIRMWARE_WITHOUT_DOWNLOAD = 2;
 
-/// A left press on this screen row (from 0) acts as the key.
-struct RowKey {
-    int row;
-    uint8_t key;
-};
-
 // A key, upper-cased, or a press: left on a menu row as that row's key, right as Enter. Esc
 // counts as Enter.
-MenuKey waitForExtrasKey(Ui& ui, std::initializer_list<RowKey> rows) {
-    const MenuKey key = waitForMenuKey(
-        ui,
-        [&rows](int column, int row) -> uint8_t {
-            if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
-            for (const RowKey& r : rows)
-                if (r.row == row) return r.key;
-            return 0;
-        },
-        KEY_ENTER);
+MenuKey waitForExtrasKey(Ui& ui, const Menu& menu) {
+    const MenuKey key = waitForMenuChoice(ui, menu, KEY_ENTER);
     return key.is(static_cast<char>(KEY_ESC)) ? MenuKey{KEY_ENTER} : key;
+}
+
+// One of the three menus of this window: its rows and the end they all share, from endLine.
+Menu extrasMenu(std::vector<MenuRow> rows, int endLine, bool greyKeyMarkOnly) {
+    rows.push_back(menuText(endLine, "        Bitte Auswahl treffen."));
+    rows.push_back(menuItem(endLine + 1, KEY_ENTER, cp437("        Zurück mit ") + ENTER_SYMBOL));
+    return Menu{CLICK_FIRST_COLUMN, CLICK_LAST_COLUMN, TEXT_COLOUR,    UNAVAILABLE_COLOUR,
+                TEXT_COLOUR,        greyKeyMarkOnly,   std::move(rows)};
 }
 
 struct Extras {
@@ -78,60 +73,36 @@ struct Extras {
     }
 };
 
-void writeItem(Screen& s, std::string_view key, std::string_view rest, bool available) {
-    writeText(s, "  ");
-    if (!available) setTextColour(s, UNAVAILABLE_COLOUR);
-    writeText(s, key);
-    setTextColour(s, TEXT_COLOUR);
-    writeLine(s, cp437(rest));
+Menu mainMenu(const Extras& x) {
+    return extrasMenu(
+        {
+            menuItem(2, 'E', cp437("  [E] - Export der Gebührendaten ...")),
+            menuItem(4, 'Z', cp437("  [Z] - Verteilung der Gebühren über Tarifzeiten")),
+            menuItem(6, 'T', cp437("  [T] - Aufteilung der Gebühren auf Teilnehmer")),
+            menuItem(8, 'A', cp437("  [A] - Ausgleichsbuchung einfügen"), x.pbxReady()),
+            menuItem(10, 'K', cp437("  [K] - Kurzwahlverzeichnis ..."), x.partOnePresent()),
+        },
+        14, true);
 }
 
-void writeMenuEnd(Screen& s) {
-    writeLine(s, "        Bitte Auswahl treffen.");
-    writeText(s, cp437("        Zurück mit ") + std::string(ENTER_SYMBOL));
-}
-
-void drawExtrasMenu(const Extras& x) {
-    Screen& s = x.ui.screen;
-    clearWindow(s);
-    writeLine(s, "");
-    writeLine(s, cp437("  [E] - Export der Gebührendaten ..."));
-    writeLine(s, "");
-    writeLine(s, cp437("  [Z] - Verteilung der Gebühren über Tarifzeiten"));
-    writeLine(s, "");
-    writeLine(s, cp437("  [T] - Aufteilung der Gebühren auf Teilnehmer"));
-    writeLine(s, "");
-    writeItem(s, "[A]", " - Ausgleichsbuchung einfügen", x.pbxReady());
-    writeLine(s, "");
-    writeItem(s, "[K]", " - Kurzwahlverzeichnis ...", x.partOnePresent());
-    writeLine(s, "");
-    writeLine(s, "");
-    writeLine(s, "");
-    writeMenuEnd(s);
-}
-
-void drawDataExportMenu(const Extras& x) {
-    Screen& s = x.ui.screen;
-    clearWindow(s);
-    writeLine(s, "");
-    writeCentredLine(x.ui, "D a t e n e x p o r t");
-    writeLine(s, "");
-    writeLine(s, "  [D] - Export nach dBase");
-    writeLine(s, "");
-    writeLine(s, "  [1] - Export in Text-Datei (Trenner = ; )");
-    writeLine(s, "");
-    writeLine(s, "  [2] - Export in Text-Datei (Trenner = TAB )");
-    writeLine(s, "");
-    writeLine(s, "");
-    writeMenuEnd(s);
+Menu dataExportMenu() {
+    return extrasMenu(
+        {
+            menuText(2, "D a t e n e x p o r t", true),
+            menuItem(4, 'D', "  [D] - Export nach dBase"),
+            menuItem(6, '1', "  [1] - Export in Text-Datei (Trenner = ; )"),
+            menuItem(8, '2', "  [2] - Export in Text-Datei (Trenner = TAB )"),
+        },
+        11, false);
 }
 
 // True when an export ran to its end, which closes the extras menu.
 bool runDataExportMenu(const Extras& x) {
-    drawDataExportMenu(x);
+    const Menu menu = dataExportMenu();
+    clearWindow(x.ui.screen);
+    drawMenu(x.ui, menu);
     for (;;) {
-        const MenuKey key =
-            waitForExtrasKey(x.ui, {{6, 'D'}, {8, '1'}, {10, '2'}, {14, KEY_ENTER}});
+        const MenuKey key = waitForExtrasKey(x.ui, menu);
         if (key.extended) continue;
         switch (key.code) {
             case 'D':
@@ -148,27 +119,20 @@ bool runDataExportMenu(const Extras& x) {
     }
 }
 
-void drawSpeedDialMenu(const Extras& x) {
-    Screen& s = x.ui.screen;
-    clearWindow(s);
-    writeLine(s, "");
-    writeCentredLine(x.ui, "K u r z w a h l");
-    writeLine(s, "");
-    writeLine(s, "  [E] - Export nach dBase");
-    writeLine(s, "");
-    writeLine(s, "  [1] - Export in Text-Datei (Trenner = ; )");
-    writeLine(s, "  [2] - Export in Text-Datei (Trenner = TAB )");
-    writeLine(s, "");
-    writeLine(s, cp437("  [C] - Export nach *.TLB für Version 2.0"));
+Menu speedDialMenu(const Extras& x) {
     const bool downloadOffered =
         x.pbxReady() && x.config.record.firmwareVersion != FIRMWARE_WITHOUT_DOWNLOAD;
-    if (!downloadOffered) setTextColour(s, UNAVAILABLE_COLOUR);
-    writeLine(s, "  [D] - Download in die Anlage");
-    setTextColour(s, TEXT_COLOUR);
-    writeLine(s, "");
-    writeLine(s, "  [S] - Speichern der Kurzwahl auf Disk");
-    writeLine(s, "");
-    writeMenuEnd(s);
+    return extrasMenu(
+        {
+            menuText(2, "K u r z w a h l", true),
+            menuItem(4, 'E', "  [E] - Export nach dBase"),
+            menuItem(6, '1', "  [1] - Export in Text-Datei (Trenner = ; )"),
+            menuItem(7, '2', "  [2] - Export in Text-Datei (Trenner = TAB )"),
+            menuItem(9, 'C', cp437("  [C] - Export nach *.TLB für Version 2.0")),
+            menuItem(10, 'D', "  [D] - Download in die Anlage", downloadOffered),
+            menuItem(12, 'S', "  [S] - Speichern der Kurzwahl auf Disk"),
+        },
+        14, false);
 }
 
 void downloadIntoPbx(const Extras& x) {
@@ -183,10 +147,11 @@ void downloadIntoPbx(const Extras& x) {
 
 // True when an export ran to its end, which closes the extras menu.
 bool runSpeedDialMenu(const Extras& x) {
-    drawSpeedDialMenu(x);
+    clearWindow(x.ui.screen);
+    const Menu menu = speedDialMenu(x);
+    drawMenu(x.ui, menu);
     for (;;) {
-        const MenuKey key = waitForExtrasKey(
-            x.ui, {{6, 'E'}, {8, '1'}, {9, '2'}, {11, 'C'}, {12, 'D'}, {14, 'S'}, {17, KEY_ENTER}});
+        const MenuKey key = waitForExtrasKey(x.ui, menu);
         if (key.extended) continue;
         switch (key.code) {
             case 'E':
@@ -220,9 +185,10 @@ void openExtrasMenu(Ui& ui, const EntryStore& store, const SubscriberTable& subs
     openWindow(ui, TEXT_COLOUR, 15, 15, 4, 65, 20, FRAME_DISSOLVE, cp437("Extras - Menü"));
     bool open = true;
     while (open) {
-        drawExtrasMenu(x);
-        const MenuKey key = waitForExtrasKey(
-            ui, {{4, 'E'}, {6, 'Z'}, {8, 'T'}, {10, 'A'}, {12, 'K'}, {17, KEY_ENTER}});
+        clearWindow(ui.screen);
+        const Menu menu = mainMenu(x);
+        drawMenu(ui, menu);
+        const MenuKey key = waitForExtrasKey(ui, menu);
         if (key.extended) {
             if (key.code == SCAN_F1) showExtrasHelp(ui);
             continue;

@@ -33,8 +33,10 @@ void writePageHeader(PrinterOutput& output) {
 
 }  // namespace
 
-bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort) {
-    const int code = printerStatus(output.port, printerDevice, output.targets, printerPort - 1);
+bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort,
+                       FileJob fileJob) {
+    const int code =
+        printerStatus(output.port, printerDevice, output.targets, printerPort - 1, fileJob);
     return showDosError(ui, code, PRINTER_NAME);
 }
 

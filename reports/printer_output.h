@@ -30,7 +30,9 @@ struct PrinterOutput {
 
 /// Starts a job on printer port printerPort (1..3): printerStatus(printerPort - 1), its code
 /// shown by showDosError under "Printer". True when the output is open and the job may print.
-bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort);
+/// fileJob says whether a job on "RIREZOR.PRN" replaces the file or adds to it.
+bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort,
+                       FileJob fileJob = FileJob::Replace);
 
 /// Write to the open output; after a failed write the job writes nothing more.
 void writeText(PrinterOutput& output, std::string_view text);

@@ -274,6 +274,8 @@ TEST_F(MemoryTest, AFetchOpensOnceMoreWithTheOtherFrameAfterAPause) {
     EXPECT_EQ(h.backend.elapsedMs(), 100 + 1000 + 100);
 }
 
+// The initialisation after the second failed open clears the driver's text; the message still
+// names the failure that ended the operation.
 TEST_F(MemoryTest, AnOpenThatFailsTwiceLeavesTheLinkInitialisedAndTheDataInThePbx) {
     peer.unanswered = {0x61};
     peer.generateCharges(3);
@@ -281,7 +283,8 @@ TEST_F(MemoryTest, AnOpenThatFailsTwiceLeavesTheLinkInitialisedAndTheDataInThePb
     runMemoryOperation(link, DELETE_CHARGES_OP);
     EXPECT_EQ(port.commandTypes(), (std::vector<int>{0x00, 0x61, 0x00, 0x61, 0x00}));
     EXPECT_EQ(link.linkStatus, LINK_NO_REPLY);
-    EXPECT_EQ(shown[0], "[32] Keine oder fehlerhafte Antwort der TK-Anlage");
+    EXPECT_EQ(shown, (std::vector<std::string>{"[32] Keine oder fehlerhafte Antwort der TK-Anlage",
+                                               "RS232-READ: Timeout - Empfangspuffer leer"}));
     EXPECT_EQ(peer.charges.size(), 3u);
 }
 

@@ -104,7 +104,7 @@ TEST_F(ReceiveProtocolTest, TextFileIsCreatedWithItsHeadingAndGrowsByOneLinePerR
     write(PROTOCOL_TEXT, line(" V  22 | 04.02.97  09:31 |                 |"));
     EXPECT_EQ(folder.read("GEB-PROT.TXT"),
               "Typ;Tln;Zeit;Datum;Name;Rufnummer.;TE;Betrag;KWZ;Projekt\r\n" +
-                  cp437("G;Chef;14:05;03.02.97;Büro Berlin mit sehr langem Namen;0301234567;"
+                  cp437("G;Chef;14:05;03.02.97;Büro Berlin mit sehr lang;0301234567;"
                         "   12;   1,45;#104;Projekt Nummer zwei mit Ueberlaenge\r\n") +
                   "K;-----;14:07;03.02.97;Lieferant;0891234;0;0,00;keine;Messe\r\n"
                   "V; 22;09:30;04.02.97;unbekannt;040998877;0;0,00;keine;\r\n"

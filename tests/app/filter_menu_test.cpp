@@ -130,6 +130,21 @@ TEST_F(FilterMenuTest, SubscriberAndTypeSwitches) {
     EXPECT_TRUE(program.config.configChanged);
 }
 
+TEST_F(FilterMenuTest, SubscriberByTheWholeNameOrByItsFirstCharacters) {
+    setSubscriberName(program.subscribers, 22, "Lager");
+    setSubscriberName(program.subscribers, 21, "Sekr");
+    const struct {
+        const char* answer;
+        int filter;
+    } cases[] = {{"lager", 22}, {"SEKR", 21}, {"Gr1xyz", 1}, {"21", 21}, {"22", 22}};
+    for (const auto& c : cases) {
+        backend.type(std::string("T") + c.answer + "\r\r");
+        runFilterMenu(program);
+        EXPECT_EQ(program.filters.subscriberFilter, c.filter) << c.answer;
+        EXPECT_EQ(backend.pendingEvents(), 0) << c.answer;
+    }
+}
+
 TEST_F(FilterMenuTest, TypeSwitchHidesCompensationWithOutgoing) {
     backend.type("g\r");  // keys are upper-cased
     runFilterMenu(program);

@@ -125,23 +125,26 @@ TEST(MemoryInfoWindow, MeasuresThisMachine) {
     EXPECT_FALSE(figures.xmsPresent);
 }
 
-TEST(InterfaceInfoWindow, ListsThePresentPortsWithTheirBaseAddresses) {
+TEST(InterfaceInfoWindow, ListsWhatThePresentPortsStandForAndTheirBaseAddresses) {
     HeadlessUi h;
     SerialPort serial;
-    serial.ports[0].present = true;
-    serial.ports[0].baseAddress = 0x3F8;
-    serial.ports[2].present = true;       // a device without an I/O address (USB, pseudo-terminal)
-    serial.ports[3].baseAddress = 0x2E8;  // not present: not listed
+    SerialError error = SerialError::None;
+    const std::string longPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    serial.ports[0] = {comDeviceSetting(1, nullptr, error), true, 0x3F8};
+    serial.ports[1] = {comDeviceSetting(2, "tcp:[fe80::1]:4001", error), true, 0};
+    serial.ports[2] = {comDeviceSetting(3, longPath.c_str(), error), true, 0x2E8};
+    serial.ports[3] = {comDeviceSetting(4, "/dev/ttyUSB0", error), false, 0};  // not listed
     std::string title;
     h.backend.inspect([&] { title = screenRow(h.ui, TOP - 1); });
-    const auto lines = shownLines(h, 8, [&] { showInterfaceInfo(h.ui, serial); });
+    const auto lines = shownLines(h, 9, [&] { showInterfaceInfo(h.ui, serial); });
     EXPECT_NE(title.find("╡ Interface - Info ╞"), std::string::npos) << title;
     EXPECT_EQ(lines, (std::vector<std::string>{
                          padded(""),
                          padded("  Schnittstellen Information:"),
                          padded(""),
-                         padded("    COM 1 : 03F8h"),
-                         padded("    COM 3 : 0000h"),
+                         padded("    COM 1 : /dev/ttyS0 (03F8h)"),
+                         padded("    COM 2 : tcp:[fe80::1]:4001"),
+                         padded("    COM 3 : ...2R_USB_UART_A50285BI-if00-port0 (02E8h)"),
                          padded(""),
                          padded("  weiter mit beliebiger Taste..."),
                          padded(""),

@@ -85,6 +85,7 @@ TEST_F(ReceiveProgramTest, WithCtrlDEveryReceivedLineIsPrintedAsAJobOfItsOwn) {
     config.receivePort = 1;
     config.printerPort = 3;  // the file RIREZOR.PRN
     writeFiles(2);
+    folder.write("RIREZOR.PRN", "old job\f");
     const std::string first = " G  21 | 05.03.98  14:27 | 0301234567      |    12 |     1,44";
     const std::string second = " K  22 | 05.03.98  14:29 | 0301234567      |";
     backend.type(" ");     // the RTS prompt
@@ -98,8 +99,8 @@ TEST_F(ReceiveProgramTest, WithCtrlDEveryReceivedLineIsPrintedAsAJobOfItsOwn) {
     scriptQuit();
     backend.type(" ");  // the reminder
     EXPECT_EQ(run(), 0);
-    // Each line is a print job of its own, and a job on the file replaces the one before.
-    EXPECT_EQ(folder.read("RIREZOR.PRN"), "    " + second + "\r\n");
+    // Each line is a print job of its own, added to what the file held before.
+    EXPECT_EQ(folder.read("RIREZOR.PRN"), "old job\f    " + first + "\r\n    " + second + "\r\n");
     EXPECT_EQ(folder.read("TEST.GEB").size(), 4u * CHARGE_RECORD_SIZE);
 }
 

@@ -216,6 +216,10 @@ TEST_F(SplitMenuTest, DeleteBeforeDateRewritesTheFileAndReloads) {
     });
     backend.type("\r");
     look([&] {
+        EXPECT_TRUE(findOnScreen(ui, "2 Einträge vor dem 01.03.98 löschen (J/N) ?").found());
+    });
+    backend.type("j");
+    look([&] {
         EXPECT_EQ(windowRow(6), "Lösche alle Gebührensätze vor 1.3.98:");
         EXPECT_EQ(windowRow(8), "Schreibe File: A.GEB ....");
         EXPECT_EQ(windowRow(10), "Weiter mit beliebiger Taste...");
@@ -248,7 +252,7 @@ TEST_F(SplitMenuTest, DeleteBeforeDateKeepsRecordsBeyondTheStore) {
     for (int i = 0; i < MAX_ENTRIES; ++i) program.store.entries.push_back({entries[i]});
     program.split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
 
-    backend.type(" ");
+    backend.type("j ");
     deleteBeforeDate(program);
     std::vector<ChargeEntry> expected(entries.begin() + 100, entries.begin() + MAX_ENTRIES);
     expected.insert(expected.end(), {lateNew, lateNew, lateNew});
@@ -265,7 +269,7 @@ TEST_F(SplitMenuTest, DeleteBeforeDateOnAReadOnlyFileChangesNothing) {
     const std::string original = folder.read("A.GEB");
     ASSERT_EQ(setReadOnly(folder.path("A.GEB"), true), IO_OK);
     std::vector<std::string> errors;
-    backend.type("L1.3.98\r\r");
+    backend.type("L1.3.98\r\rj");
     look([&] { errors.push_back(screenText(ui)); });
     backend.type(" ");  // the error window
     backend.type(" ");  // "Weiter mit beliebiger Taste..."
@@ -274,6 +278,21 @@ TEST_F(SplitMenuTest, DeleteBeforeDateOnAReadOnlyFileChangesNothing) {
     EXPECT_NE(errors[0].find("A.GEB"), std::string::npos);
     EXPECT_EQ(folder.read("A.GEB"), original);
     EXPECT_EQ(program.store.totalCount(), 2);
+}
+
+TEST_F(SplitMenuTest, DeleteBeforeDateAnsweredNoChangesNothing) {
+    loadEntries("A.GEB", {JAN98, MAR98, JAN99});
+    const std::string original = folder.read("A.GEB");
+    backend.type("L5.1.99\r\r");
+    look([&] {
+        EXPECT_TRUE(findOnScreen(ui, "2 Einträge vor dem 05.01.99 löschen (J/N) ?").found());
+    });
+    backend.type("n");
+    runSplitMenu(program);
+    EXPECT_EQ(folder.read("A.GEB"), original);
+    EXPECT_EQ(program.store.totalCount(), 3);
+    EXPECT_EQ(windowDepth(ui), 0);
+    EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
 TEST_F(SplitMenuTest, AWrongDeletionDateSelectsNone) {

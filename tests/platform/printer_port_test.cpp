@@ -79,6 +79,28 @@ TEST(PrinterPort, PortThreeIsAFileHoldingTheLastWholeJob) {
     EXPECT_FALSE(port.isOpen());
 }
 
+TEST(PrinterPort, AnAppendingJobAddsToTheFileAndCreatesItWhenMissing) {
+    TempFolder dir;
+    CurrentFolder here(dir.root());
+    PrinterPort port;
+    std::string device = "RIREZOR.PRN";
+    for (const char* line : {"one\r\n", "two\r\n"}) {
+        ASSERT_EQ(printerStatus(port, device, {}, 2, FileJob::Append), IO_OK);
+        EXPECT_EQ(port.write(line), IO_OK);
+        EXPECT_EQ(port.close(), IO_OK);
+    }
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), "one\r\ntwo\r\n");
+    ASSERT_EQ(printerStatus(port, device, {}, 2), IO_OK);  // a whole job replaces it again
+    EXPECT_EQ(port.write("job\f"), IO_OK);
+    EXPECT_EQ(port.close(), IO_OK);
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), "job\f");
+
+    ASSERT_EQ(setReadOnly("RIREZOR.PRN", true), IO_OK);
+    EXPECT_EQ(printerStatus(port, device, {}, 2, FileJob::Append), IO_ACCESS_DENIED);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), "job\f");
+}
+
 TEST(PrinterPort, PrinterNumberAndMissingPortCodes) {
     PrinterPort port;
     std::string device = "LPT";

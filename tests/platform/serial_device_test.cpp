@@ -67,6 +67,7 @@ struct SettingCase {
     std::string host;
     uint16_t port;
     SerialError error;
+    std::string shownName;  // serialDeviceName
 };
 
 class ComSettingTest : public ::testing::TestWithParam<SettingCase> {};
@@ -80,25 +81,30 @@ TEST_P(ComSettingTest, FromTheEnvironmentValue) {
     EXPECT_EQ(s.path, c.path);
     EXPECT_EQ(s.host, c.host);
     EXPECT_EQ(s.tcpPort, c.port);
+    EXPECT_EQ(serialDeviceName(s), c.shownName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComSettingTest,
     ::testing::Values(
-        SettingCase{"DefaultCom1", 1, nullptr, false, "/dev/ttyS0", "", 0, SerialError::None},
-        SettingCase{"DefaultCom4", 4, "", false, "/dev/ttyS3", "", 0, SerialError::None},
+        SettingCase{"DefaultCom1", 1, nullptr, false, "/dev/ttyS0", "", 0, SerialError::None,
+                    "/dev/ttyS0"},
+        SettingCase{"DefaultCom4", 4, "", false, "/dev/ttyS3", "", 0, SerialError::None,
+                    "/dev/ttyS3"},
         SettingCase{"DevicePath", 2, "/dev/ttyUSB0", false, "/dev/ttyUSB0", "", 0,
-                    SerialError::None},
-        SettingCase{"Tcp", 1, "tcp:127.0.0.1:4001", true, "", "127.0.0.1", 4001, SerialError::None},
+                    SerialError::None, "/dev/ttyUSB0"},
+        SettingCase{"Tcp", 1, "tcp:127.0.0.1:4001", true, "", "127.0.0.1", 4001, SerialError::None,
+                    "tcp:127.0.0.1:4001"},
         SettingCase{"TcpName", 3, "tcp:serial-server:23", true, "", "serial-server", 23,
-                    SerialError::None},
-        SettingCase{"TcpIpv6", 1, "tcp:[::1]:7000", true, "", "::1", 7000, SerialError::None},
-        SettingCase{"TcpWithoutPort", 1, "tcp:host", false, "", "", 0, SerialError::BadSetting},
-        SettingCase{"TcpWithoutHost", 1, "tcp::80", false, "", "", 0, SerialError::BadSetting},
-        SettingCase{"TcpPortZero", 1, "tcp:h:0", false, "", "", 0, SerialError::BadSetting},
-        SettingCase{"TcpPortTooLarge", 1, "tcp:h:65536", false, "", "", 0, SerialError::BadSetting},
+                    SerialError::None, "tcp:serial-server:23"},
+        SettingCase{"TcpIpv6", 1, "tcp:[::1]:7000", true, "", "::1", 7000, SerialError::None,
+                    "tcp:[::1]:7000"},
+        SettingCase{"TcpWithoutPort", 1, "tcp:host", false, "", "", 0, SerialError::BadSetting, ""},
+        SettingCase{"TcpWithoutHost", 1, "tcp::80", false, "", "", 0, SerialError::BadSetting, ""},
+        SettingCase{"TcpPortZero", 1, "tcp:h:0", false, "", "", 0, SerialError::BadSetting, ""},
+        SettingCase{"TcpPortTooLarge", 1, "tcp:h:65536", false, "", "", 0, SerialError::BadSetting, ""},
         SettingCase{"TcpPortNotANumber", 1, "tcp:h:12x", false, "", "", 0,
-                    SerialError::BadSetting}),
+                    SerialError::BadSetting, ""}),
     [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 TEST(SerialDevice, PresentOnlyForTerminalDevicesAndTcp) {
