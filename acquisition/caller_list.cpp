@@ -7,6 +7,7 @@
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -24,17 +25,6 @@ constexpr char PRINT_FORM_FEED = '\x0C';
 
 auto timeStamp(const CallerEntry& e) {
     return std::make_tuple(e.year, e.month, e.day, e.hour, e.minute);
-}
-
-std::string rightAligned(std::string_view text, int width) {
-    std::string result;
-    if (static_cast<int>(text.size()) < width) result.assign(width - text.size(), ' ');
-    result += text;
-    return result;
-}
-
-std::string twoDigits(int value) {
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
 }  // namespace
@@ -87,14 +77,14 @@ std::string callerListLine(const CallerListView& view, int i, int numberWidth) {
     line += "   ";
     line += rightAligned(std::to_string(e.day), 2);
     line += '.';
-    line += twoDigits(e.month);
+    line += zeroPadded(e.month, 2);
     // The four-digit year, so that calls since 2000 (year 100 and more) keep the column.
     line += '.';
     line += std::to_string(fullYear(e.year));
     line += "  ";
     line += rightAligned(std::to_string(e.hour), 2);
     line += ':';
-    line += twoDigits(e.minute);
+    line += zeroPadded(e.minute, 2);
     line += "    ";
     line += callerText(view, e);
     return line;

@@ -1,6 +1,5 @@
 #include "acquisition/internal_sums.h"
 
-#include <cstdio>
 #include <string>
 
 #include "acquisition/pbx_line_kinds.h"
@@ -10,6 +9,7 @@
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -22,18 +22,10 @@ constexpr int MESSAGE_NO_SUBSCRIBER = 13;
 constexpr int MESSAGE_SUM_UNREADABLE = 14;
 constexpr std::uint8_t LAST_SUM_SUBSCRIBER = 99;
 
-std::string rightAligned(std::string_view text, size_t width) {
-    std::string padded(text);
-    if (padded.size() < width) padded.insert(0, width - padded.size(), ' ');
-    return padded;
-}
-
 std::string ownFiguresLine(const OwnSums& own, std::string_view name,
                            std::string_view currencySymbol) {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%9.2f", own.amountHundredths / 100.0);
     return "              PC: Tln " + rightAligned(name, 3) + " Einh. " +
-           rightAligned(std::to_string(own.units), 6) + " Betrag " + amount +
+           rightAligned(std::to_string(own.units), 6) + " Betrag " + amountText(own.amountHundredths / 100.0, 9) +
            rightAligned(currencySymbol, 3);
 }
 

@@ -1,5 +1,7 @@
 #include "acquisition/memory_frame.h"
 
+#include "platform/little_endian.h"
+
 namespace rz {
 
 std::uint16_t bsdSum(const std::uint8_t* bytes, std::size_t count) {
@@ -23,14 +25,11 @@ std::uint16_t dataSum(const FrameBlock& block) {
 
 bool frameChecksumOk(const FrameBlock& block) {
     if (block[0] <= FRAME_HEADER_SIZE) return true;
-    const std::uint16_t stored = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
-    return stored == dataSum(block);
+    return readU16(block.data() + 2) == dataSum(block);
 }
 
 void setFrameChecksum(FrameBlock& block) {
-    const std::uint16_t sum = dataSum(block);
-    block[2] = static_cast<std::uint8_t>(sum & 0xFF);
-    block[3] = static_cast<std::uint8_t>(sum >> 8);
+    writeU16(block.data() + 2, dataSum(block));
 }
 
 }  // namespace rz

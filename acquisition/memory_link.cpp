@@ -2,6 +2,7 @@
 
 #include "acquisition/speed_dial_download.h"
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
@@ -167,8 +168,7 @@ std::vector<std::uint8_t> commandFrame(LinkStep step, std::uint16_t n, std::uint
     // The command frames go out with 00 00 in the checksum field.
     if (isOpen(step)) frame[4] = modelLetter(pbxModel);
     if (s.withNumber) {
-        frame[4] = static_cast<std::uint8_t>(n & 0xFF);
-        frame[5] = static_cast<std::uint8_t>(n >> 8);
+        writeU16(frame.data() + 4, n);
     }
     return frame;
 }

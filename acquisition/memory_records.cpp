@@ -1,5 +1,7 @@
 #include "acquisition/memory_records.h"
 
+#include "platform/little_endian.h"
+
 namespace rz {
 
 namespace {
@@ -42,7 +44,7 @@ bool decodeChargeRecord(int k, const FrameBlock& block, const ReferenceDate& ref
     entry.day = r[8];
     entry.month = r[7];
     entry.year = recordYear(reference, entry.month);
-    const int seconds = r[4] | (r[5] << 8);
+    const int seconds = readU16(r + 4);
     entry.durationHours = static_cast<std::uint8_t>(seconds / 3600);
     entry.durationMinutes = static_cast<std::uint8_t>(seconds % 3600 / 60);
     entry.durationSeconds = static_cast<std::uint8_t>(seconds % 60);
@@ -54,7 +56,7 @@ bool decodeChargeRecord(int k, const FrameBlock& block, const ReferenceDate& ref
         entry.number += digit(nibble);
     }
     entry.units = 0;
-    entry.amountHundredths = static_cast<std::uint32_t>(r[0] | (r[1] << 8) | (r[2] << 16));
+    entry.amountHundredths = readU24(r);
     return true;
 }
 

@@ -65,30 +65,6 @@ SerialPortTable scanSerialPorts() {
     return table;
 }
 
-std::string serialDeviceErrorText(SerialError error) {
-    switch (error) {
-        case SerialError::None:
-            return "";
-        case SerialError::BadSetting:
-            return cp437("Einstellung ungültig (tcp:HOST:PORT)");
-        case SerialError::NotFound:
-            return cp437("Gerät nicht gefunden");
-        case SerialError::AccessDenied:
-            return cp437("Zugriff verweigert");
-        case SerialError::Busy:
-            return cp437("Gerät belegt");
-        case SerialError::NotATerminal:
-            return cp437("keine serielle Schnittstelle");
-        case SerialError::OpenFailed:
-            return cp437("Gerät nicht zu öffnen");
-        case SerialError::UnsupportedSpeed:
-            return cp437("Baudrate nicht möglich");
-        case SerialError::ConfigureFailed:
-            return cp437("Einstellung abgelehnt");
-    }
-    return "";
-}
-
 bool portPresent(const SerialPort& serial, int port) {
     return port >= 1 && port <= 4 && serial.ports[port - 1].present;
 }

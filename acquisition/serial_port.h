@@ -54,9 +54,6 @@ struct SerialPort {
     std::string serialErrorText;  // the reason; empty when none
 };
 
-/// The texts of a device that could not be opened or set up (code page 437).
-std::string serialDeviceErrorText(SerialError error);
-
 /// Port 1..4 whose device is there; false for any other number.
 bool portPresent(const SerialPort& serial, int port);
 /// The base address of a present port, 0 when the system names none.

@@ -1,6 +1,5 @@
 #include "app/charge_split.h"
 
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -98,13 +98,9 @@ void runSplit(Program& p, const char* heading, std::string_view prefix, std::str
     if (wroteCurrent) reloadStore(p, false);
 }
 
-std::string dateText(int day, int month, int year) {
-    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
-}
-
 std::string deletionQuestion(size_t count, const SplitSettings& split) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d.%02d.%02d", split.day, split.month, split.year % 100);
+    const std::string date = zeroPadded(split.day, 2) + "." + zeroPadded(split.month, 2) + "." +
+                             zeroPadded(split.year % 100, 2);
     return std::to_string(count) + cp437(" Einträge vor dem ") + date + cp437(" löschen (J/N) ?");
 }
 

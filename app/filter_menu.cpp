@@ -15,6 +15,7 @@
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -48,14 +49,6 @@ std::uint8_t clickedKey(int column, int row) {
     for (const ClickRow& r : CLICK_ROWS)
         if (r.row == row) return r.key;
     return 0;
-}
-
-std::string dateText(int day, int month, int year) {
-    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
-}
-
-std::string timeText(int hour, int minute) {
-    return std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
 }
 
 struct MenuDrawing {

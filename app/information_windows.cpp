@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "ui/message_window.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -30,10 +31,8 @@ const char* const MEMINFO_PATH = "/proc/meminfo";
 constexpr size_t MEMINFO_MAX = 16384;
 
 // value right-aligned in width characters (more digits widen it).
-std::string rightAligned(std::int64_t value, int width) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-    return text;
+std::string numberText(std::int64_t value, std::size_t width) {
+    return rightAligned(std::to_string(value), width);
 }
 
 std::int64_t rounded(double value) {
@@ -49,27 +48,27 @@ std::string heapLine(const MemoryInfo& info) {
     const std::int64_t f = info.figures.freeMemory;
     const int room = MAX_ENTRIES - info.totalCount;
     if (room <= rounded(f / BYTES_PER_ENTRY))
-        return cp437("    Frei für Einträge : ") + rightAligned(room, 5) + cp437(" Gebührensätze");
+        return cp437("    Frei für Einträge : ") + numberText(room, 5) + cp437(" Gebührensätze");
     // Memory is the narrower limit.
     std::string line = "    DOS-Memory (Heap) : ";
     if (f > KILO_LIMIT)
-        return line + rightAligned(rounded(static_cast<double>(f) / KILO), 5) +
+        return line + numberText(rounded(static_cast<double>(f) / KILO), 5) +
                " KByte = " + std::to_string(rounded(f / BYTES_PER_ENTRY)) + cp437(" Gebührens.");
-    return line + rightAligned(f, 5) +
+    return line + numberText(f, 5) +
            " Byte = " + std::to_string(rounded(f / (BYTES_PER_ENTRY / 2))) + cp437(" Gebührens.");
 }
 
 std::string diskLine(std::int64_t d) {
     std::string line = "    Frei auf Disk     : ";
-    if (d > MEGA) return line + rightAligned(rounded(static_cast<double>(d) / MEGA), 5) + " MByte";
+    if (d > MEGA) return line + numberText(rounded(static_cast<double>(d) / MEGA), 5) + " MByte";
     if (d > KILO_LIMIT)
-        return line + rightAligned(rounded(static_cast<double>(d) / KILO), 5) + " KByte";
-    return line + rightAligned(d, 5) + " Byte";
+        return line + numberText(rounded(static_cast<double>(d) / KILO), 5) + " KByte";
+    return line + numberText(d, 5) + " Byte";
 }
 
 std::string xmsLine(const MemoryFigures& figures) {
     std::string line = "    XMS-Memory        : ";
-    if (figures.xmsPresent) return line + rightAligned(figures.xmsFreeKb, 5) + " KByte";
+    if (figures.xmsPresent) return line + numberText(figures.xmsFreeKb, 5) + " KByte";
     return line + cp437("nicht verfügbar");
 }
 

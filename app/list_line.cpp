@@ -1,23 +1,17 @@
 #include "app/list_line.h"
 
-#include <charconv>
-
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
 namespace {
 
 constexpr int MESSAGE_BAD_RECORD = 260;
-
-std::string rightAligned(const std::string& text, size_t width) {
-    if (text.size() >= width) return text;
-    return std::string(width - text.size(), ' ') + text;
-}
 
 /// Appends value in decimal, right-aligned in width places (wider when it needs more), with
 /// padding (blank or '0') in front.
@@ -30,17 +24,6 @@ void appendNumber(std::string& text, unsigned value, size_t width, char padding 
     } while (value != 0);
     if (count < width) text.append(width - count, padding);
     while (count > 0) text.push_back(digits[--count]);
-}
-
-/// Appends value with two decimals, exactly as printf's "%*.2f" writes it in the C locale,
-/// right-aligned in width places.
-void appendTwoDecimals(std::string& text, double value, size_t width) {
-    char digits[320];  // the widest double in fixed notation has 309 digits before the point
-    const std::to_chars_result end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    const size_t count = static_cast<size_t>(end.ptr - digits);
-    if (count < width) text.append(width - count, ' ');
-    text.append(digits, count);
 }
 
 std::string number(unsigned value, size_t width) {
@@ -112,7 +95,7 @@ std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
     line += numberText(entry, sources);
     line += separator;
     line += durationOrUnits(e, sources.costs);
-    appendTwoDecimals(line, entryAmount(e, project, sources.costs), 7);
+    line += amountText(entryAmount(e, project, sources.costs), 7);
     line += " ";
     line += sources.costs.currencySymbol;
     line += project != 0 ? number(static_cast<unsigned>(project), 4) : std::string("  --");

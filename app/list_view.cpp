@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -48,24 +48,6 @@ void drawSeparator(Ui& ui, int row, uint8_t arrow) {
     setMainColours(ui);
 }
 
-std::string twoDecimals(double value, int width) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%*.2f", width, value);
-    return text;
-}
-
-std::string rightAligned(const std::string& text, size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string dateText(int day, int month, int year) {
-    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year) + " ";
-}
-
-std::string timeText(int hour, int minute) {
-    return std::to_string(hour) + (minute < 10 ? ":0" : ":") + std::to_string(minute) + " ";
-}
-
 std::string receptionTag(int mode) {
     switch (mode) {
         case 0:
@@ -90,11 +72,11 @@ std::string filterText(const Program& p) {
     const FilterSettings& f = p.filters;
     std::string text = "Geb. ";
     if (f.fromDateActive || f.fromTimeActive) text += "ab ";
-    if (f.fromDateActive) text += dateText(f.fromDay, f.fromMonth, f.fromYear);
-    if (f.fromTimeActive) text += timeText(f.fromHour, f.fromMinute);
+    if (f.fromDateActive) text += dateText(f.fromDay, f.fromMonth, f.fromYear) + " ";
+    if (f.fromTimeActive) text += timeText(f.fromHour, f.fromMinute) + " ";
     if (f.toDateActive || f.toTimeActive) text += "bis ";
-    if (f.toDateActive) text += dateText(f.toDay, f.toMonth, f.toYear);
-    if (f.toTimeActive) text += timeText(f.toHour, f.toMinute);
+    if (f.toDateActive) text += dateText(f.toDay, f.toMonth, f.toYear) + " ";
+    if (f.toTimeActive) text += timeText(f.toHour, f.toMinute) + " ";
     if (!f.filterOutgoing || !f.filterIncoming || !f.filterTransferred || !f.filterMemory) {
         text += "ohne ";
         if (!f.filterOutgoing) text += "G ";
@@ -126,7 +108,7 @@ void drawSumLine(Program& p, int row) {
     std::string text(38, ' ');
     static const std::string SUM_LABEL = cp437("Gebührensumme =      ");
     text += SUM_LABEL;
-    text += twoDecimals(p.store.filteredSum, 8);
+    text += amountText(p.store.filteredSum, 8);
     text += rightAligned(p.costs.currencySymbol, 3);
     setMainColours(p.ui);
     write(p.ui, 3, row, text);

@@ -15,7 +15,9 @@
 #include "directory/directory_index.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
 #include "ui/ask_yes_no.h"
+#include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
@@ -35,6 +37,23 @@ constexpr int MOUSE_TOP_PIXEL = 8;
 std::string titleText(const Program& p) {
     return cp437("Gebührenauswertung für ") + p.config.pbxDisplayName + " (" + p.ui.system.osName +
            ")";
+}
+
+// A folder without any charge file: the first start there. On yes an empty charge file is
+// created (an existing one of that name, which the chooser passed over as read-only, is left
+// as it is); the name to load, or empty on no, which ends the start as before.
+std::string offerFirstChargeFile(Ui& ui) {
+    if (!askYesNo(ui, cp437("Keine Gebührendatei gefunden. EURACOM.GEB anlegen (J/N) ?"),
+                  ui.settings.soundOn))
+        return {};
+    const std::string name = DEFAULT_CHARGE_FILE_NAME;
+    if (!fileExists(name)) {
+        DosFile file;
+        int result = file.open(name, OpenMode::Create);
+        if (result == IO_OK) result = file.close();
+        showDosError(ui, result, name);  // loading the name then ends the start
+    }
+    return name;
 }
 
 void clearWorkArea(Ui& ui) {
@@ -75,7 +94,13 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
     loadDirectory(ui, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
-    loadStoreOrEnd(p, true);
+    EntryStoreHooks firstStart = hooks;
+    firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {
+        std::string name = hooks.chooseFile(mask, attributes);
+        return name.empty() ? offerFirstChargeFile(p.ui) : name;
+    };
+    if (loadChargeFile(p.reporter, p.store, p.subscribers, true, firstStart) != ChargeLoad::Loaded)
+        endWithoutChargeFile(p);
     if (ui.settings.soundOn) beepHigh(ui);
     clearWorkArea(ui);
     startReceivePort(p);

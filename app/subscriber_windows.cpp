@@ -1,6 +1,5 @@
 #include "app/subscriber_windows.h"
 
-#include <cstdio>
 #include <string>
 
 #include "ui/menu_input.h"
@@ -12,6 +11,7 @@
 #include "ui/key_codes.h"
 #include "ui/message_window.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -23,16 +23,6 @@ constexpr int FIRST_LIST_LINE_ROW = 6;  // screen row of the first list line, co
 constexpr int NAME_INPUT_LENGTH = 5;
 constexpr size_t PROJECT_NAME_LENGTH = PROJECT_NAME_CAPACITY;
 constexpr int NO_PROJECT_SECONDS = 15;
-
-std::string fixed(double value, int width) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.2f", width, value);
-    return text;
-}
-
-std::string rightAligned(const std::string& text, size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 
 void writeLineAt(Ui& ui, int line, const std::string& text) {
     gotoXY(ui.screen, 1, line);
@@ -60,7 +50,7 @@ MenuKey waitForChoice(Ui& ui, const ClickField (&fields)[N]) {
 double askNumber(Ui& ui, double current, const std::string& prompt) {
     for (;;) {
         double value = 0;
-        if (readDecimalInput(inputText(ui, fixed(current, 5), prompt), value)) return value;
+        if (readDecimalInput(inputText(ui, amountText(current, 5), prompt), value)) return value;
         showMessage(ui, MSG_WRONG_INPUT);
     }
 }
@@ -78,7 +68,7 @@ void drawSubscriber(Program& p, int s) {
     writeLineAt(ui, 2, "  Teilnehmer-Nummer:" + number);
     writeLineAt(ui, 4, "  [N] - Name   :" + rightAligned(p.subscribers.codes[s].name, 6));
     writeLineAt(ui, 5,
-                "  [F] - Faktor :" + fixed(decodeReal48(p.config.record.subscriberFactors[s]), 6));
+                "  [F] - Faktor :" + amountText(decodeReal48(p.config.record.subscriberFactors[s]), 6));
     writeLineAt(ui, 7, cp437("        Bitte Auswahl treffen."));
     writeLineAt(ui, 8, cp437("        Zurück mit ") + ENTER_SYMBOL);
 }
@@ -93,7 +83,7 @@ void drawProject(Program& p, int project) {
     writeLineAt(ui, 4, label + data.name.substr(0, ui.screen.window.width() - label.size()));
     writeLineAt(ui, 5,
                 cp437("  [K] - Gebühr/Einheit  : ") + p.config.record.currencySymbol + " " +
-                    fixed(decodeReal48(data.rate), 5));
+                    amountText(decodeReal48(data.rate), 5));
     writeLineAt(ui, 7, cp437("        Bitte Auswahl treffen."));
     writeLineAt(ui, 8, cp437("        Zurück mit ") + ENTER_SYMBOL);
 }

@@ -1,6 +1,7 @@
 #include "charges/charge_entry.h"
 
 #include "platform/dos_file.h"
+#include "platform/little_endian.h"
 
 namespace rz {
 
@@ -41,11 +42,8 @@ ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry) {
         if (entry.number[i] == '\0') break;
         b[AT_NUMBER + i] = static_cast<std::uint8_t>(entry.number[i]);
     }
-    b[AT_UNITS] = static_cast<std::uint8_t>(entry.units & 0xFF);
-    b[AT_UNITS + 1] = static_cast<std::uint8_t>(entry.units >> 8);
-    b[AT_AMOUNT] = static_cast<std::uint8_t>(entry.amountHundredths & 0xFF);
-    b[AT_AMOUNT + 1] = static_cast<std::uint8_t>((entry.amountHundredths >> 8) & 0xFF);
-    b[AT_AMOUNT + 2] = static_cast<std::uint8_t>((entry.amountHundredths >> 16) & 0xFF);
+    writeU16(&b[AT_UNITS], entry.units);
+    writeU24(&b[AT_AMOUNT], entry.amountHundredths);
     return b;
 }
 
@@ -70,10 +68,8 @@ ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
     e.durationSeconds = b[AT_DURATION_SECONDS];
     for (int i = 0; i < CHARGE_NUMBER_CAPACITY && b[AT_NUMBER + i] != 0; ++i)
         e.number.push_back(static_cast<char>(b[AT_NUMBER + i]));
-    e.units = static_cast<std::uint16_t>(b[AT_UNITS] | (b[AT_UNITS + 1] << 8));
-    e.amountHundredths = static_cast<std::uint32_t>(b[AT_AMOUNT]) |
-                         (static_cast<std::uint32_t>(b[AT_AMOUNT + 1]) << 8) |
-                         (static_cast<std::uint32_t>(b[AT_AMOUNT + 2]) << 16);
+    e.units = readU16(&b[AT_UNITS]);
+    e.amountHundredths = readU24(&b[AT_AMOUNT]);
     return e;
 }
 

@@ -1,7 +1,8 @@
 #include "charges/cost_rules.h"
 
-#include <cmath>
 #include <limits>
+
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -25,8 +26,8 @@ int projectOf(const CostSettings& costs, std::uint16_t directoryIndex) {
 std::uint32_t entryUnits(const ChargeEntry& entry, const CostSettings& costs) {
     if (entry.callType != CallType::Memory) return entry.units;
     if (!(costs.unitCost > 0)) return 0;
-    // round() rounds halves away from zero; the clamp keeps a tiny unit cost from overflowing.
-    const double units = std::round(entry.amountHundredths / 100.0 / costs.unitCost);
+    // The clamp keeps a tiny unit cost from overflowing.
+    const double units = scaledHalfAway(entry.amountHundredths / 100.0 / costs.unitCost, 0);
     constexpr double MAX_UNITS = std::numeric_limits<std::uint32_t>::max();
     return units >= MAX_UNITS ? std::numeric_limits<std::uint32_t>::max()
                               : static_cast<std::uint32_t>(units);

@@ -19,12 +19,12 @@ constexpr std::uint32_t SUM_UNIT_LIMIT = 30000;
 /// assignment outside 1..25 counts as none.
 int projectOf(const CostSettings& costs, std::uint16_t directoryIndex);
 
-/// Type M: amount / unit cost rounded half away from zero (0 when the unit cost is not
-/// positive); other types: the units field.
+/// Type M: amount / unit cost rounded half away from zero on its decimal value (scaledHalfAway;
+/// 0 when the unit cost is not positive); other types: the units field.
 std::uint32_t entryUnits(const ChargeEntry& entry, const CostSettings& costs);
 
-/// The amount of entry in the currency, as the list line shows it; project is 0 (none) or a
-/// result of projectOf.
+/// The amount of entry in the currency, unrounded: every text of it is written with amountText,
+/// which rounds half a cent away from zero. project is 0 (none) or a result of projectOf.
 double entryAmount(const ChargeEntry& entry, int project, const CostSettings& costs);
 
 /// The project of a loaded entry, through its directory index.

@@ -1,12 +1,12 @@
 #include "charges/entry_store.h"
 
-#include <cstdio>
 #include <new>
 
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -28,9 +28,7 @@ bool isExtension(std::uint8_t subscriber) {
 }
 
 std::string occupancyText(int count) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%4.1f", count * 100.0 / MAX_ENTRIES);
-    return buffer;
+    return fixedText(count * 100.0 / MAX_ENTRIES, 4, 1);
 }
 
 // Reserves room for MAX_ENTRIES, so entries never move while the store is used.

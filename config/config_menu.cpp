@@ -1,6 +1,5 @@
 #include "config/config_menu.h"
 
-#include <cstdio>
 #include <string>
 
 #include "charges/subscriber_designation.h"
@@ -14,6 +13,7 @@
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 
@@ -83,12 +83,6 @@ MenuInput waitForMenuInput(Ui& ui, int page) {
     }
 }
 
-std::string fixed(double value, int width, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
-    return text;
-}
-
 std::string onOff(std::uint8_t flag) {
     return flag ? "ein" : "aus";
 }
@@ -141,7 +135,7 @@ void drawPage2(Ui& ui, const ConfigMenuContext& c) {
     const ConfigRecord& r = c.config.record;
     writeItem(ui, 2, "    [W] - Währung                  : ", r.currencySymbol);
     writeItem(ui, 3,
-              "    [E] - Kosten pro Einheit ...   : ", fixed(decodeReal48(r.unitCost), 4, 3));
+              "    [E] - Kosten pro Einheit ...   : ", fixedText(decodeReal48(r.unitCost), 4, 3));
     for (int g = 1; g <= GROUP_COUNT; ++g) {
         std::string members;
         for (std::uint8_t m : c.groups.members[g - 1])
@@ -221,7 +215,7 @@ void editCurrency(Ui& ui, ConfigRecord& r) {
 }
 
 void editUnitCost(Ui& ui, ConfigRecord& r) {
-    const std::string proposal = removeBlanks(fixed(decodeReal48(r.unitCost), 6, 3));
+    const std::string proposal = removeBlanks(fixedText(decodeReal48(r.unitCost), 6, 3));
     double value = 0;
     if (!readRealNumber(ask(ui, proposal, "Bitte Preis pro Einheit eingeben"), value)) {
         showMessage(ui, MessageCode::WrongInput);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace rz {
 namespace {
 
@@ -73,8 +75,7 @@ class ImageWriter {
     explicit ImageWriter(ConfigRecordBytes& bytes) : bytes_(bytes) {}
     void byte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
     void word(std::size_t offset, std::uint16_t value) {
-        bytes_[offset] = static_cast<std::uint8_t>(value & 0xFF);
-        bytes_[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+        writeU16(bytes_.data() + offset, value);
     }
     template <std::size_t N>
     void bytes(std::size_t offset, const std::array<std::uint8_t, N>& values) {
@@ -95,7 +96,7 @@ class ImageReader {
     explicit ImageReader(const ConfigRecordBytes& bytes) : bytes_(bytes) {}
     std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
     std::uint16_t word(std::size_t offset) const {
-        return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+        return readU16(bytes_.data() + offset);
     }
     template <std::size_t N>
     void bytes(std::size_t offset, std::array<std::uint8_t, N>& values) const {

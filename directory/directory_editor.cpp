@@ -11,6 +11,7 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -42,11 +43,6 @@ struct EditorView {
 
 bool hasNumberOrName(const SpeedDialEntry& entry) {
     return !entry.number.empty() || !visibleName(entry).empty();
-}
-
-std::string rightAligned(std::string text, size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
 }
 
 std::string listLine(const SpeedDialEditContext& context, int index) {

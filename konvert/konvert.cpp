@@ -7,6 +7,7 @@
 #include "konvert/mem_tool_record.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/little_endian.h"
 
 namespace rz {
 namespace {
@@ -170,7 +171,7 @@ int runKonvert(const std::vector<std::string>& arguments, KonvertContext& contex
     uint8_t countBytes[2] = {};
     if (const int rc = readExactly(source, countBytes, sizeof countBytes); rc != IO_OK)
         return sourceError(rc, names.source);
-    const unsigned count = countBytes[0] | (countBytes[1] << 8);
+    const unsigned count = readU16(countBytes);
     if (count == 0) return sourceError(KONVERT_NO_RECORDS, "Keine Dateninhalte");
     writeLine(out, std::to_string(count) + cp437(" Datensätze in der Datei."));
     writeLine(out, "Konvertiere " + names.source + " nach " + names.target);

@@ -1,5 +1,7 @@
 #include "konvert/mem_tool_record.h"
 
+#include "platform/little_endian.h"
+
 namespace rz {
 namespace {
 
@@ -33,10 +35,6 @@ constexpr size_t OUT_AMOUNT = 42;       // 3 bytes, lowest first
 constexpr uint8_t CHARGE_MARKER_BYTE = 'A';
 constexpr uint8_t CALL_TYPE_MEMORY = 'M';
 
-uint16_t readUint16(const MemToolRecord& record, size_t offset) {
-    return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
-
 // The n-th digit nibble of the packed number, high nibble first.
 uint8_t numberNibble(const MemToolRecord& record, size_t n) {
     const uint8_t byte = record[IN_NUMBER + n / 2];
@@ -62,7 +60,7 @@ LogRecord convertRecord(const MemToolRecord& record, const DateTime& today) {
     if (record[IN_MONTH] > today.month) --year;
     out[OUT_YEAR] = static_cast<uint8_t>(year);
 
-    const uint16_t seconds = readUint16(record, IN_SECONDS);
+    const uint16_t seconds = readU16(record.data() + IN_SECONDS);
     out[OUT_DURATION_HOURS] = static_cast<uint8_t>(seconds / 3600);
     out[OUT_DURATION_MINUTES] = static_cast<uint8_t>(seconds % 3600 / 60);
     out[OUT_DURATION_SECONDS] = static_cast<uint8_t>(seconds % 60);

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/serial_reader.h"
 
 namespace rz {
@@ -375,6 +376,30 @@ class TcpLine final : public SerialDevice, public SerialSource {
 };
 
 }  // namespace
+
+std::string serialDeviceErrorText(SerialError error) {
+    switch (error) {
+        case SerialError::None:
+            return "";
+        case SerialError::BadSetting:
+            return cp437("Einstellung ungültig (tcp:HOST:PORT)");
+        case SerialError::NotFound:
+            return cp437("Gerät nicht gefunden");
+        case SerialError::AccessDenied:
+            return cp437("Zugriff verweigert");
+        case SerialError::Busy:
+            return cp437("Gerät belegt");
+        case SerialError::NotATerminal:
+            return cp437("keine serielle Schnittstelle");
+        case SerialError::OpenFailed:
+            return cp437("Gerät nicht zu öffnen");
+        case SerialError::UnsupportedSpeed:
+            return cp437("Baudrate nicht möglich");
+        case SerialError::ConfigureFailed:
+            return cp437("Einstellung abgelehnt");
+    }
+    return "";
+}
 
 SerialDeviceSetting comDeviceSetting(int n, const char* value, SerialError& error) {
     error = SerialError::None;

@@ -28,6 +28,9 @@ enum class SerialError : uint8_t {
     ConfigureFailed,   // the driver refused the line settings
 };
 
+/// The text of error as the open and set-up messages show it (code page 437); empty for None.
+std::string serialDeviceErrorText(SerialError error);
+
 /// Where COMn is: a terminal device path, or host and port of a network serial server.
 struct SerialDeviceSetting {
     bool tcp = false;

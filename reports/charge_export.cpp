@@ -1,6 +1,5 @@
 #include "reports/charge_export.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "charges/cost_rules.h"
@@ -10,6 +9,7 @@
 #include "reports/dbf_writer.h"
 #include "reports/export_frame.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -30,12 +30,6 @@ std::vector<DbfField> chargeFields() {
             {"PROJ.-GEB.", 'N', 8, 2}};
 }
 
-std::string twoDigits(unsigned value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02u", value);
-    return text;
-}
-
 // The number before its blanks are removed: what the directory lookup is given.
 std::string_view numberText(const ChargeEntry& entry) {
     if (entry.callType == CallType::Compensation) return COMPENSATION_TEXT;
@@ -50,14 +44,10 @@ std::string directoryName(const SpeedDialDirectory& directory, uint16_t index) {
     return name;
 }
 
-std::string timeText(const ChargeEntry& e) {
-    return std::to_string(e.hour) + ":" + twoDigits(e.minute);
-}
-
 std::string durationText(const ChargeEntry& e) {
     if (e.callType != CallType::Memory) return std::string(NO_DURATION_TEXT);
-    return std::to_string(e.durationHours) + ":" + twoDigits(e.durationMinutes) + ":" +
-           twoDigits(e.durationSeconds);
+    return std::to_string(e.durationHours) + ":" + zeroPadded(e.durationMinutes, 2) + ":" +
+           zeroPadded(e.durationSeconds, 2);
 }
 
 // Everything one exported line or record is made of.
@@ -83,8 +73,8 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     // The calendar year, so that the date field always holds a valid date.
     dbfPutValue(
         dbf, "DATUM",
-        twoDigits(r.day) + "." + twoDigits(r.month) + "." + std::to_string(fullYear(r.year)));
-    dbfPutValue(dbf, "ZEIT", timeText(r));
+        zeroPadded(r.day, 2) + "." + zeroPadded(r.month, 2) + "." + std::to_string(fullYear(r.year)));
+    dbfPutValue(dbf, "ZEIT", timeText(r.hour, r.minute));
     dbfPutValue(dbf, "RUFNUMMER", e.number);
     dbfPutValue(dbf, "EINHEITEN", encodeReal48(r.units));
     dbfPutValue(dbf, "DAUER", durationText(r));
@@ -100,15 +90,10 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     }
 }
 
-std::string amountText(int32_t hundredths) {
-    const std::string sign = hundredths < 0 ? "-" : "";
-    const int32_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-    return sign + std::to_string(magnitude / 100) + "," + twoDigits(magnitude % 100);
-}
-
-std::string rateText(double rate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%8.2f", rate);
+// The amount with a decimal comma, as the text export writes it: "1,45", "-0,05".
+std::string commaAmountText(int32_t hundredths) {
+    std::string text = amountText(hundredths / 100.0, 0);
+    text[text.size() - 3] = ',';
     return text;
 }
 
@@ -119,13 +104,13 @@ std::string chargeTextLine(const ExportedEntry& e, const ChargeExportSources& so
     std::string line = std::string(1, static_cast<char>(r.callType)) + sep +
                        sources.subscribers.codes[r.subscriber].name + sep + std::to_string(r.day) +
                        "." + std::to_string(r.month) + "." + std::to_string(fullYear(r.year)) +
-                       sep + timeText(r) + sep + e.number + sep + std::to_string(r.units) + sep +
-                       durationText(r) + sep + amountText(signedAmountHundredths(r)) + sep + e.target +
+                       sep + timeText(r.hour, r.minute) + sep + e.number + sep + std::to_string(r.units) + sep +
+                       durationText(r) + sep + commaAmountText(signedAmountHundredths(r)) + sep + e.target +
                        sep;
     if (e.project == 0) return line + std::string(NO_PROJECT_TEXT);
     return line + sources.subscribers.codes[PROJECT_CODE_BASE + e.project].name + sep +
            sources.record.projects[e.project - 1].name + sep +
-           rateText(sources.costs.projectRates[e.project]);
+           amountText(sources.costs.projectRates[e.project], 8);
 }
 
 std::string chargeTextHeader(char separator) {

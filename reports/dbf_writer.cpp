@@ -5,31 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/little_endian.h"
+#include "ui/text_format.h"
+
 namespace rz {
 namespace {
 
 // Pending record bytes go out once they reach this size (an export of 1200 charge records
 // takes three writes).
 constexpr size_t PENDING_LIMIT = 64 * 1024;
-
-void putU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-uint16_t getU16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
-
-uint32_t getU32(const uint8_t* at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
-    return value;
-}
 
 void computeOffsets(DbfFile& dbf) {
     uint16_t offset = 0;
@@ -140,8 +124,8 @@ int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today) {
     bytes[1] = dbf.headerDate.year;
     bytes[2] = dbf.headerDate.month;
     bytes[3] = dbf.headerDate.day;
-    putU16(&bytes[8], headerLength);
-    putU16(&bytes[10], recordLength);
+    writeU16(&bytes[8], headerLength);
+    writeU16(&bytes[10], recordLength);
     for (size_t i = 0; i < fieldCount; ++i) {
         const DbfField& field = dbf.fields[i];
         uint8_t* descriptor = &bytes[DBF_HEADER_SIZE + DBF_DESCRIPTOR_SIZE * i];
@@ -173,9 +157,9 @@ int dbfOpen(DbfFile& dbf, const std::string& name) {
         return finish(dbf, result);
     }
     dbf.headerDate = {header[1], header[2], header[3]};
-    dbf.recordCount = getU32(&header[4]);
-    const uint16_t headerLength = getU16(&header[8]);
-    dbf.recordLength = getU16(&header[10]);
+    dbf.recordCount = readU32(&header[4]);
+    const uint16_t headerLength = readU16(&header[8]);
+    dbf.recordLength = readU16(&header[10]);
     dbf.dataStart = static_cast<uint16_t>(headerLength + 1);
 
     const int declared = headerLength >= DBF_HEADER_SIZE + 1
@@ -279,10 +263,8 @@ int dbfPutValue(DbfFile& dbf, std::string_view name, const Real48& value) {
     const int index = dbfFindField(dbf, name);
     if (index < 0) return DBF_FIELD_NOT_FOUND;
     const DbfField& field = dbf.fields[static_cast<size_t>(index)];
-    char text[320];
-    std::snprintf(text, sizeof text, "%*.*f", int{field.length}, int{field.decimals},
-                  decodeReal48(value));
-    return dbfPutText(dbf, name, text);
+    return dbfPutText(dbf, name,
+                      fixedText(decodeReal48(value), int{field.length}, int{field.decimals}));
 }
 
 int dbfPutValue(DbfFile& dbf, std::string_view name, bool value) {
@@ -304,7 +286,7 @@ int dbfClose(DbfFile& dbf, const DateTime& today) {
             header[1] = dbf.headerDate.year;
             header[2] = dbf.headerDate.month;
             header[3] = dbf.headerDate.day;
-            putU32(&header[4], dbf.recordCount);
+            writeU32(&header[4], dbf.recordCount);
             result = handle(dbf).seek(0);
         }
         if (result == IO_OK) result = handle(dbf).write(header.data(), header.size());

@@ -1,7 +1,6 @@
 #include "reports/distribution.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -31,16 +31,6 @@ constexpr const char* BAND_LABELS[TARIFF_BAND_COUNT + 1] = {
 
 double entryValue(const ChargeEntry& entry) {
     return signedAmountHundredths(entry);
-}
-
-std::string fixed(double value, int width, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
-    return text;
-}
-
-std::string rightAligned(std::string_view text, size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
 }
 
 }  // namespace
@@ -88,10 +78,10 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
     }
     const std::string currency(currencySymbol);
     for (int band = 1; band <= TARIFF_BAND_COUNT; ++band)
-        writeLine(ui.screen, BAND_LABELS[band] + fixed(d.bandTotal[band] / 100, 8, 2) + currency +
-                                 " = " + fixed(100 * d.bandTotal[band] / d.grandTotal, 5, 1) + "%");
+        writeLine(ui.screen, BAND_LABELS[band] + amountText(d.bandTotal[band] / 100, 8) + currency +
+                                 " = " + fixedText(100 * d.bandTotal[band] / d.grandTotal, 5, 1) + "%");
     writeLine(ui.screen, "  " + std::string(44, RULE));
-    writeLine(ui.screen, "  Summe:                   " + fixed(d.grandTotal / 100, 8, 2) +
+    writeLine(ui.screen, "  Summe:                   " + amountText(d.grandTotal / 100, 8) +
                              currency + " = 100.0%");
     waitForKey(ui, 0);
     closeWindow(ui);
@@ -121,7 +111,7 @@ void showSubscriberDistribution(Ui& ui, const EntryStore& store, const Subscribe
         }
         writeLine(ui.screen, " Teilnehmer " + rightAligned(subscribers.codes[s].name, 6) +
                                  cp437(" Gebühren = ") +
-                                 fixed(subscriberTotal(store, s) / 100, 8, 2) +
+                                 amountText(subscriberTotal(store, s) / 100, 8) +
                                  std::string(currencySymbol));
         ++onPage;
     }

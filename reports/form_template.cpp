@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -41,12 +42,6 @@ struct FilledLine {
         }
     }
 };
-
-std::string amountText(const char* format, double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, amount);
-    return text;
-}
 
 // Refills the buffer; false at the end of the file or on a read error.
 bool fillBuffer(FormTemplate& form) {
@@ -99,7 +94,7 @@ std::string variableValue(const std::string& name, BillJob& job, const FormValue
         while (!parseAmount(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
                             job.extraAmount))
             dialog.showMessage(MESSAGE_WRONG_INPUT);
-        return amountText("%5.2f ", job.extraAmount) + values.currencySymbol;
+        return amountText(job.extraAmount, 5) + " " + values.currencySymbol;
     }
     if (name == "SUMME")
         return formSumLine(job.extraAmount + values.filteredSum,
@@ -213,7 +208,7 @@ std::string formSumLine(double total, bool entriesLeft, std::string_view currenc
     std::string text =
         entriesLeft ? cp437("(Weitere Einträge s. Beiblatt)        ") : std::string(38, ' ');
     text += cp437("Gebührensumme = ");
-    return text + "     " + amountText("%8.2f", total) + " " + std::string(currencySymbol);
+    return text + "     " + amountText(total, 8) + " " + std::string(currencySymbol);
 }
 
 }  // namespace rz

@@ -1,28 +1,16 @@
 #include "reports/printer_output.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
+#include "ui/text_format.h"
 
 namespace rz {
 namespace {
 
 constexpr std::string_view PRINTER_NAME = "Printer";
 constexpr std::string_view PAGE_INDENT = "    ";
-
-std::string rightAligned(std::string text, size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string dateText(int day, int month, int year) {
-    return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
-}
-
-std::string timeText(int hour, int minute) {
-    return std::to_string(hour) + (minute < 10 ? ":0" : ":") + std::to_string(minute);
-}
 
 void writePageHeader(PrinterOutput& output) {
     std::string header(PAGE_INDENT);
@@ -101,10 +89,9 @@ bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const Ent
             writePageHeader(output);
         }
     }
-    char sum[64];
-    std::snprintf(sum, sizeof sum, "%8.2f", store.filteredSum);
     writeLine(output, std::string(PAGE_INDENT) + printerRule(OVERVIEW_RULE_LENGTH));
-    writeLine(output, std::string(42, ' ') + cp437("Gebührensumme =      ") + sum +
+    writeLine(output, std::string(42, ' ') + cp437("Gebührensumme =      ") +
+                          amountText(store.filteredSum, 8) +
                           rightAligned(config.record.currencySymbol, 3));
     writeLine(output);
     writeLine(output, std::string(PAGE_INDENT) + filterDescription(filters, subscribers));

@@ -9,6 +9,7 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/text_format.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -49,12 +50,6 @@ std::uint8_t waitForPartChoice(Ui& ui) {
         if (mousePressed(ui, 1)) return KEY_ENTER;
         releaseTimeSlice(ui);
     }
-}
-
-std::string rightAligned(std::string_view text, std::size_t width) {
-    std::string result(text);
-    if (result.size() < width) result.insert(0, width - result.size(), ' ');
-    return result;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/text_format.h"
+
 namespace rz {
 
 namespace {
@@ -149,10 +151,8 @@ std::string todayText(Ui& ui) {
 }
 
 std::string intText(unsigned value, int width) {
-    std::string digits = std::to_string(value & 0xFFFFu);
     const size_t wanted = width > 10 ? 10 : static_cast<size_t>(width > 0 ? width : 0);
-    if (digits.size() < wanted) digits.insert(0, wanted - digits.size(), ' ');
-    return digits;
+    return rightAligned(std::to_string(value & 0xFFFFu), wanted);
 }
 
 std::string removeBlanks(std::string_view text) {

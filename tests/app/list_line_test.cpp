@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "charges/real48.h"
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
 
@@ -114,17 +115,33 @@ TEST_F(ListLineTest, ProjectEntriesAreChargedAtTheProjectRate) {
               " G │    21 │  5. 3.98   9:05 │        Müller GmbH │      12    6.00 DM   7");
 }
 
-TEST_F(ListLineTest, AmountsAreRoundedAsTheirBinaryValueLies) {
+TEST_F(ListLineTest, HalfACentRoundsUpOnTheDecimalValue) {
     costs.speedDialProject[3] = 7;
-    ChargeEntry e = call(CallType::Outgoing, "0891234567");
-    e.units = 1;
-    // 0.125 is exact and rounds to the even digit; 2.675 lies just below its decimal value and
-    // rounds down, 1234.565 just above and rounds up.
-    const std::pair<double, const char*> cases[] = {
-        {0.125, "   0.12"}, {2.675, "   2.67"}, {0.375, "   0.38"}, {1234.565, "1234.57"}};
-    for (const auto& [rate, amount] : cases) {
-        costs.projectRates[7] = rate;
-        EXPECT_EQ(line(e, 3).substr(line(e, 3).size() - 14, 7), amount) << rate;
+    const auto stored = [](double value) { return decodeReal48(encodeReal48(value)); };
+    struct Case {
+        unsigned units, hundredths;
+        int project;
+        double rate, factor;  // as the configuration hands them over
+        const char* amount;
+    };
+    const Case cases[] = {
+        {12, 145, 0, 0, 0.5, "   0.73"},     // 1.45 DM at factor 0.5
+        {1, 0, 7, 0.125, 1.0, "   0.13"},    // one unit at 0.125
+        {3, 0, 7, 0.125, 1.0, "   0.38"},
+        {1, 0, 7, 2.675, 1.0, "   2.68"},
+        {12, 145, 0, 0, 1.1, "   1.60"},     // 1.595
+        {1, 0, 7, 1234.565, 1.0, "1234.57"},
+        {10, 0, 7, 0.121, 1.0, "   1.21"},
+        {12, 145, 0, 0, 0.499, "   0.72"},   // 0.72355 stays below
+    };
+    for (const Case& c : cases) {
+        ChargeEntry e = call(CallType::Outgoing, "0891234567");
+        e.units = static_cast<uint16_t>(c.units);
+        e.amountHundredths = c.hundredths;
+        costs.projectRates[7] = stored(c.rate);
+        costs.subscriberFactors[21] = stored(c.factor);
+        const std::string text = line(e, c.project != 0 ? 3 : 0);
+        EXPECT_EQ(text.substr(text.size() - 14, 7), c.amount) << c.rate << " " << c.factor;
     }
 }
 

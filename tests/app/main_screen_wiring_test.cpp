@@ -335,19 +335,6 @@ TEST_F(WiringTest, TheStartChoosesTheLogTheChargeFileAndTheDirectoryWithTheFileC
     EXPECT_EQ(folder.read("A.GEB"), testCalls(1, 1));
 }
 
-TEST_F(WiringTest, AChargeFileThatCannotBeOpenedEndsTheStartWithExitCode1) {
-    folder.write("RIREZOR.DAT", configBytes(config));
-    std::vector<std::string> messages;
-    for (int i = 0; i < 2; ++i) {
-        backend.inspect([&] { messages.push_back(screenText(program.ui)); });
-        backend.type(" ");
-    }
-    EXPECT_EQ(run(), 1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[1].find("[4] File nicht gefunden."), std::string::npos) << messages[1];
-    EXPECT_EQ(backend.pendingEvents(), 0);
-}
-
 // COMn names device for the life of the object, the other ports name nothing that exists; the
 // settings from before come back at the end.
 class ComDevices {

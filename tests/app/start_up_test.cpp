@@ -145,14 +145,28 @@ TEST_F(ProgramTest, QuitOffersToSaveAChangedDirectory) {
     EXPECT_EQ(folder.read("TEST.KWZ"), directoryBytes());
 }
 
-TEST_F(ProgramTest, NoChargeFileEndsTheProgramWithExitCode1) {
+TEST_F(ProgramTest, WithoutAChargeFileAnEmptyOneIsOfferedAndTheProgramStarts) {
     folder.write("RIREZOR.DAT", configBytes(config));
+    std::string question;
+    backend.inspect([&] { question = screenRow(program.ui, 8, 5, 75); });  // the question window
+    backend.type("j");
+    backend.inspect([&] { EXPECT_EQ(row(7), framed(" Keine Einträge darstellbar...")); });
+    scriptQuit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(question, "       Keine Gebührendatei gefunden. EURACOM.GEB anlegen (J/N) ?       ");
+    EXPECT_EQ(folder.read("EURACOM.GEB"), "");
+}
+
+TEST_F(ProgramTest, NoChargeFileAndNoOneWantedEndsTheProgramWithExitCode1) {
+    folder.write("RIREZOR.DAT", configBytes(config));
+    backend.type("n");  // no new charge file
     backend.type(" ");  // the DOS-error window for the missing name
     bool fileNotFound = false;
     backend.inspect([&] { fileNotFound = findOnScreen(program.ui, "[4] File nicht gefunden.").found(); });
     backend.type(" ");
     EXPECT_EQ(run(), 1);
     EXPECT_TRUE(fileNotFound);
+    EXPECT_FALSE(folder.exists("EURACOM.GEB"));
 }
 
 TEST_F(ProgramTest, AChecksumErrorEndsTheProgramWithExitCode1) {

@@ -88,6 +88,8 @@ TEST(CostRules, MemoryUnitsRoundHalvesUpAndNeedAPositiveUnitCost) {
     EXPECT_EQ(entryUnits(entry(CallType::Memory, 21, 0, 25), settings), 1u);  // 0.5 units
     EXPECT_EQ(entryUnits(entry(CallType::Memory, 21, 0, 75), settings), 2u);  // 1.5 units
     EXPECT_EQ(entryUnits(entry(CallType::Memory, 21, 0, 74), settings), 1u);  // 1.48 units
+    settings.unitCost = stored(0.14);
+    EXPECT_EQ(entryUnits(entry(CallType::Memory, 21, 0, 21), settings), 2u);  // 1.5, 1.4999… as doubles
     settings.unitCost = 0;
     EXPECT_EQ(entryUnits(entry(CallType::Memory, 21, 0, 121), settings), 0u);
     settings.unitCost = -0.1;

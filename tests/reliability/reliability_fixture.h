@@ -107,8 +107,9 @@ inline ChargeEntry callOf(int day, int month, int year, const std::string& numbe
 }
 
 /// The DOS-error windows shown while a run waited: each as its name line (empty when the code
-/// shows none) and its text line. closeWindows scripts n looks, each followed by a key that
-/// closes whatever window waits; keys left over do no harm to a backend that is thrown away.
+/// shows none) and its text line. answerWindows scripts a look before each of the keys, which
+/// answer or close whatever window waits; closeWindows does so with n blanks. Keys left over do
+/// no harm to a backend that is thrown away.
 struct WindowWatch {
     explicit WindowWatch(HeadlessUi& h) : backend(h.backend), ui(&h.ui) {}
 
@@ -117,8 +118,10 @@ struct WindowWatch {
         bool operator==(const Shown&) const = default;
     };
 
-    void closeWindows(int n) {
-        for (int i = 0; i < n; ++i) {
+    void closeWindows(int n) { answerWindows(std::string(n, ' ')); }
+
+    void answerWindows(std::string_view keys) {
+        for (const char key : keys) {
             backend.inspect([this, &screen = *ui] {
                 if (screenRow(screen, 6).find("DOS - Fehler") == std::string::npos) return;
                 std::vector<std::string> lines;
@@ -131,7 +134,7 @@ struct WindowWatch {
                 if (lines[1].empty()) lines = {"", lines[0]};  // the text alone
                 errors.push_back({lines[0], lines[1]});
             });
-            backend.type(" ");
+            backend.type(std::string(1, key));
         }
     }
 

@@ -54,7 +54,7 @@ void deleteBeforeMarch() {
     p.store.chargeFileName = "A.GEB";
     loadStoreOrEnd(p, false);
     p.split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
-    backend.type(" ");  // "Weiter mit beliebiger Taste..."
+    backend.type("j ");  // the question, then "Weiter mit beliebiger Taste..."
     deleteBeforeDate(p);
 }
 

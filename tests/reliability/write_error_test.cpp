@@ -150,7 +150,7 @@ const std::vector<WriterCase>& writerCases() {
          [](Try& t) {
              const auto p = programOn(t);
              p->split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
-             t.watch.closeWindows(2);
+             t.watch.answerWindows("j  ");  // the question (when the file was read), then two
              deleteBeforeDate(*p);
          },
          {"A.GEB"},

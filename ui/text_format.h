@@ -1,0 +1,41 @@
+#pragma once
+// The texts every screen, print and export writes numbers in: right alignment, figures with a
+// fixed number of decimals, dates and times.
+//
+// Amounts are rounded the way a bill is: half a unit of the last place up, away from zero, on
+// the decimal value. The doubles the program computes with only approximate that value (1.45 is
+// stored as 1.44999…, and 1.45 × 0.5 as 0.72499…), so a figure is first taken to
+// eleven significant digits - the precision six-byte reals keep even after a product of two of
+// them - and the half is judged on that: 0.725 → 0.73, 0.125 → 0.13, -0.125 → -0.13.
+
+#include <string>
+#include <string_view>
+
+namespace rz {
+
+/// value × 10^decimals (decimals 0..9) rounded to a whole number by the rule above.
+double scaledHalfAway(double value, int decimals);
+
+/// value with decimals places after the point ("." for decimals 0..9; none for 0), rounded by
+/// the rule above and right-aligned in width characters (more characters widen it). A result
+/// of zero has no sign; infinities and NaN are written "inf", "-inf" and "nan".
+std::string fixedText(double value, int width, int decimals);
+
+/// An amount of money: two decimals in width characters.
+inline std::string amountText(double value, int width) {
+    return fixedText(value, width, 2);
+}
+
+/// text with blanks in front up to width characters; a longer text stays whole.
+std::string rightAligned(std::string_view text, std::size_t width);
+
+/// value in decimal with '0' in front up to width digits: zeroPadded(5, 2) = "05".
+std::string zeroPadded(unsigned value, int width);
+
+/// "5.3.1998": day, month and year in decimal without padding.
+std::string dateText(int day, int month, int year);
+
+/// "9:05": the hour without padding, the minutes in two digits.
+std::string timeText(int hour, int minute);
+
+}  // namespace rz
