@@ -12,6 +12,7 @@ namespace rz {
 
 namespace {
 
+constexpr int MESSAGE_WRONG_INPUT = 1;
 constexpr int MESSAGE_NAME_TOO_LONG = 305;
 constexpr size_t NEW_FILE_ANSWER_LENGTH = 76;
 const char* const CHARGE_FILE_MASK = "*.GEB";
@@ -37,6 +38,10 @@ void shortenNewFileName(std::string& name) {
 
 bool validateNewFileName(Ui& ui, std::string& name) {
     shortenNewFileName(name);
+    if (!isCreatableFileName(name)) {
+        showMessage(ui, MESSAGE_WRONG_INPUT);
+        return false;
+    }
     if (name.size() <= NEW_FILE_NAME_LENGTH) return true;
     showMessage(ui, MESSAGE_NAME_TOO_LONG);
     return false;

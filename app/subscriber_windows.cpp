@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "ui/menu_input.h"
 #include "charges/cost_rules.h"
-#include "config/number_input.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/menu_input.h"
 #include "ui/message_window.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
 #include "ui/window.h"

@@ -1,8 +1,8 @@
 #include "charges/subscriber_designation.h"
 
-#include <charconv>
 #include <string>
 
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 
 namespace rz {
@@ -37,8 +37,7 @@ SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
     }
 
     int number = 0;
-    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-    if (error != std::errc() || end != wanted.data() + wanted.size()) {
+    if (!readWholeNumber(wanted, number)) {
         result.message = MessageCode::UnknownSubscriber;
         result.repeat = true;
     } else if (number >= FIRST_EXTENSION && number <= LAST_EXTENSION) {

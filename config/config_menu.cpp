@@ -4,7 +4,6 @@
 
 #include "charges/subscriber_designation.h"
 #include "config/colour_setup.h"
-#include "config/number_input.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
@@ -12,6 +11,7 @@
 #include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
 #include "ui/ui_reporter.h"
@@ -177,7 +177,7 @@ std::string ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt
 
 void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
     int value = 0;
-    if (readWholeNumber(ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit").substr(0, 2), value)) {
+    if (readWholeNumber(numberField(ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit"), 2), value)) {
         r.mouseSensitivity = static_cast<std::uint8_t>(value);
         setMouseSpeed(ui, value, value);
     } else {
@@ -189,7 +189,7 @@ void editPageLines(Ui& ui, ConfigRecord& r) {
     const std::string answer =
         ask(ui, std::to_string(r.printerPageLines), "Seitenlänge Ihres Druckers einstellen");
     int value = 0;
-    if (readWholeNumber(answer.substr(0, 2), value)) {
+    if (readWholeNumber(numberField(answer, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
         showMessage(ui, MessageCode::WrongInput);

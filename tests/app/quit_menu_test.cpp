@@ -137,6 +137,18 @@ TEST_F(QuitMenuTest, NewFileNameOfMoreThanEightCharactersIsAskedAgain) {
     EXPECT_EQ(program.store.chargeFileName, "JUNI98.GEB");
 }
 
+TEST_F(QuitMenuTest, NewFileNameWithAWildcardIsAskedAgain) {
+    std::vector<std::string> shown;
+    backend.type("N*\r");
+    answerMessages(backend, ui, 1, shown);
+    look([&] { EXPECT_TRUE(findOnScreen(ui, "Namen der anzulegenden").found()); });
+    backend.type("JUNI98\r");
+    runQuitMenu(program);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[1]"}));
+    EXPECT_FALSE(folder.exists("*.GEB"));
+    EXPECT_EQ(program.store.chargeFileName, "JUNI98.GEB");
+}
+
 TEST_F(QuitMenuTest, NewFileOverAnExistingOneOnlyWhenTheUserAgrees) {
     backend.type("N\r");  // the proposal: the current file
     look([&] { EXPECT_TRUE(findOnScreen(ui, "File existiert. Überschreiben?").found()); });

@@ -344,6 +344,22 @@ TEST_F(SplitMenuTest, FilteredDataAsksBeforeOverwriting) {
     EXPECT_EQ(folder.read("AUS.GEB"), imageOf(JAN98) + imageOf(MAR98));
 }
 
+TEST_F(SplitMenuTest, FilteredDataRefusesAWildcardNameAndAsksAgain) {
+    loadEntries("A.GEB", {JAN98});
+    std::vector<std::string> shown;
+    backend.type("F\r");
+    for (const char* answer : {"\r", "?\r"}) {  // the proposal "*.GEB"; "?.GEB"
+        backend.type(answer);
+        answerMessages(backend, ui, 1, shown);
+        look([&] { EXPECT_TRUE(findOnScreen(ui, "Ausgabedatei und Pfad festlegen").found()); });
+    }
+    backend.type("AUS\r ");
+    runSplitMenu(program);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[1]", "[1]"}));
+    EXPECT_EQ(findFiles("*.GEB").size(), 2u);  // A.GEB and AUS.GEB
+    EXPECT_EQ(folder.read("AUS.GEB"), imageOf(JAN98));
+}
+
 TEST_F(SplitMenuTest, FilteredDataWithAnEmptyNameWritesNothing) {
     loadEntries("A.GEB", {JAN98});
     backend.type("F\r");

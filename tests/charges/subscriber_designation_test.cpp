@@ -42,6 +42,7 @@ TEST(SubscriberDesignation, NamesNumbersAndWrongInput) {
         {"IS0", 5, false, 2},
         {"21", 50, false, 0},  // a name wins over the number
         {"22", 22, false, 0},
+        {"22 ", 22, false, 0},
         {"10", 10, false, 0},
         {"99", 99, false, 0},
         {"7", 0, false, 13},

@@ -317,6 +317,11 @@ TEST(ConfigMenu, PrinterPortAndPageLength) {
     EXPECT_EQ(f.config.printerDevice, "LPT");
     EXPECT_EQ(f.config.record.printerPageLines, 45);
 
+    MenuFixture blanks;
+    blanks.h.backend.type("l 50 \r\r");
+    blanks.run();
+    EXPECT_EQ(blanks.config.record.printerPageLines, 50);
+
     MenuFixture bad;
     bad.h.backend.type("l7a\r");
     std::string message;
@@ -381,6 +386,7 @@ TEST(ConfigMenu, CurrencyAndUnitCost) {
     const Case cases[] = {
         {"EUR\r0.15\r", "EU", 0.15, false},
         {"$\r1\r", "$ ", 1.0, false},
+        {"EUR\r 0.15 \r", "EU", 0.15, false},  // blanks around the number are no error
         {" \b\r0,15\r", "DM", 0.121, true},
     };
     for (const Case& c : cases) {
