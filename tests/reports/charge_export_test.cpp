@@ -194,6 +194,20 @@ TEST_F(ChargeExport, DbaseFileHoldsTheThirteenFieldsOfEveryEntry) {
     DBFClose(handle);
 }
 
+// Strict readers refuse a whole file for one date that does not exist.
+TEST_F(ChargeExport, AnEntryWithoutAValidDateHasTheEmptyDate) {
+    store.entries.clear();
+    add(chargeEntry(CallType::Outgoing, 21, 0, 0, 125, 9, 5, "07114711", 1, 12), 7);
+    add(chargeEntry(CallType::Outgoing, 21, 31, 4, 125, 9, 5, "07114711", 1, 12), 7);
+    add(chargeEntry(CallType::Outgoing, 21, 30, 4, 125, 9, 5, "07114711", 1, 12), 7);
+    h.backend.type(" ");
+    EXPECT_TRUE(exportChargesDbf(h.ui, sources));
+    const std::string bytes = dir.read("MAI.DBF");
+    ASSERT_EQ(bytes.size(), 449u + 3 * 129 + 1);
+    const std::string dates[] = {std::string(8, ' '), std::string(8, ' '), "20250430"};
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(bytes.substr(449 + r * 129 + 10, 8), dates[r]) << r;
+}
+
 TEST_F(ChargeExport, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
     for (const char* name : {"MAI.TXT", "MAI.DBF"}) {
         dir.write(name, "old");
