@@ -61,8 +61,7 @@ ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store, SubscriberTable
     store.entries.clear();
 
     if (store.chargeFileName.empty() && hooks.chooseFile) {
-        store.chargeFileName = hooks.chooseFile("*.GEB", CHARGE_FILE_ATTRIBUTES)
-                                   .substr(0, CHARGE_FILE_NAME_CAPACITY);
+        store.chargeFileName = hooks.chooseFile("*.GEB", CHARGE_FILE_ATTRIBUTES);
     }
     const std::string& name = store.chargeFileName;
 
