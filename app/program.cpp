@@ -170,12 +170,12 @@ bool takeWaitingData(Program& p) {
     // Calls come in while the user works in the list: a reload that only appended keeps the
     // marks and the place of the list.
     const KeptMarks kept = keepMarks(p.store);
-    const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount;
+    const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount();
     EntryStoreHooks hooks = entryStoreHooks(p);
-    hooks.rebuildView = [&p, &kept, lastLineShown](Ui&, EntryStore& store) {
+    hooks.rebuildView = [&p, &kept, lastLineShown](EntryStore& store) {
         if (!restoreMarksAfterAppend(store, kept)) return rebuildListView(p);
-        rebuildView(p.ui, store, p.filters, p.groups, p.costs);
-        showAfterAppend(p.list, lastLineShown, store.visibleCount);
+        rebuildView(p.reporter, store, p.filters, p.groups, p.costs);
+        showAfterAppend(p.list, lastLineShown, store.visibleCount());
     };
     const NewData taken =
         takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks);

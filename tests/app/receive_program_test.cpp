@@ -81,7 +81,7 @@ TEST_F(ReceiveProgramTest, ACallKeepsMarksAndPlaceAndTheListFollowsTheEndOnlyWhe
     std::vector<std::string> firstPage;
     uint8_t marked = 0;
     backend.inspect([&] {
-        EXPECT_EQ(program.store.totalCount, 16);
+        EXPECT_EQ(program.store.totalCount(), 16);
         firstPage = {row(7), row(16)};
         marked = attributeAt(program.ui, 3, 8);
     });
@@ -89,7 +89,7 @@ TEST_F(ReceiveProgramTest, ACallKeepsMarksAndPlaceAndTheListFollowsTheEndOnlyWhe
     receiveCall("0301234568");
     std::string lastLine;
     backend.inspect([&] {
-        EXPECT_EQ(program.store.totalCount, 17);
+        EXPECT_EQ(program.store.totalCount(), 17);
         lastLine = row(16);
     });
     backend.type("qnq");  // the quit menu offers the marked line for deletion: no
