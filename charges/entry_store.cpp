@@ -29,10 +29,6 @@ bool storeNearlyFull(int recordNumber) {
     return (recordNumber + 1) * 100 > NEARLY_FULL_PERCENT * MAX_ENTRIES;
 }
 
-bool isExtension(std::uint8_t subscriber) {
-    return subscriber >= FIRST_EXTENSION && subscriber <= LAST_EXTENSION;
-}
-
 void rewriteCurrentLine(Ui& ui, std::string_view text) {
     gotoXY(ui.screen, 1, whereY(ui.screen));
     clearToEndOfLine(ui.screen);
@@ -91,8 +87,7 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
         StoredEntry stored;
         result = readChargeEntry(file, stored.record);
         if (result != IO_OK) break;
-        if (!isExtension(stored.record.subscriber) && stored.record.subscriber != SUBSCRIBER_AVA)
-            stored.record.subscriber = SUBSCRIBER_OTHER;
+        stored.record.subscriber = loadedSubscriber(stored.record.subscriber);
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
         // The count is shown whenever the screen can be seen: before a message and at the end.

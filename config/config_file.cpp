@@ -24,12 +24,6 @@ void pause(Ui& ui, int ms) {
     ui.backend.sleepMs(ms);
 }
 
-// A whole record exists but cannot be read: there is nothing sound to go on with.
-[[noreturn]] void endOnReadError(Ui& ui, int result) {
-    showDosError(ui, result == IO_OK ? IO_DISK_READ_ERROR : result, CONFIG_FILE_NAME);
-    closeUi(ui, EXIT_FATAL);
-}
-
 void finishLoad(Ui& ui, ConfigState& config, FilterSettings& filters, SubscriberGroups& groups,
                 SubscriberTable& subscribers) {
     deriveConfigValues(config, filters, groups, subscribers);
@@ -38,28 +32,22 @@ void finishLoad(Ui& ui, ConfigState& config, FilterSettings& filters, Subscriber
 
 }  // namespace
 
-void loadConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
-                       SubscriberGroups& groups, SubscriberTable& subscribers) {
+ConfigFileRead readConfigFile(const std::string& name, ConfigRecord& record) {
     DosFile file;
-    if (!showDosError(ui, file.open(CONFIG_FILE_NAME, OpenMode::Read), "Konfig-File RIREZOR.DAT")) {
-        applyConfigDefaults(ui, config, filters, groups, subscribers);
-        return;
-    }
+    if (const int opened = file.open(name, OpenMode::Read); opened != IO_OK)
+        return {ConfigFileState::NotOpened, opened};
     int64_t size = 0;
     int result = file.size(size);
     ConfigRecordBytes image{};
     if (result == IO_OK && size >= CONFIG_RECORD_SIZE) {
         size_t count = 0;
         result = file.read(image.data(), image.size(), count);
-        if (result != IO_OK || count != image.size()) endOnReadError(ui, result);
+        if (result != IO_OK || count != image.size())
+            return {ConfigFileState::RecordUnreadable, result == IO_OK ? IO_DISK_READ_ERROR : result};
         file.close();
-        if (!configChecksumValid(image)) {
-            showMessage(ui, MESSAGE_CHECKSUM_WRONG);
-            closeUi(ui, EXIT_FATAL);
-        }
-        config.record = decodeConfigRecord(image);
-        finishLoad(ui, config, filters, groups, subscribers);
-        return;
+        if (!configChecksumValid(image)) return {ConfigFileState::ChecksumWrong, IO_OK};
+        record = decodeConfigRecord(image);
+        return {ConfigFileState::Read, IO_OK};
     }
 
     // Written by an older version: its bytes are the start of the record, the rest stays zero.
@@ -68,12 +56,42 @@ void loadConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
     if (result == IO_OK && count != static_cast<size_t>(size)) result = IO_DISK_READ_ERROR;
     const int closed = file.close();
     if (result == IO_OK) result = closed;
-    if (!showDosError(ui, result, CONFIG_FILE_NAME)) {
-        applyConfigDefaults(ui, config, filters, groups, subscribers);
-        return;
+    if (result != IO_OK) return {ConfigFileState::ShortRecordUnreadable, result};
+    record = decodeConfigRecord(image);
+    const bool checkFirmware = upgradeShortRecord(record, count);
+    return {checkFirmware ? ConfigFileState::UpgradedCheckFirmware : ConfigFileState::Upgraded,
+            IO_OK};
+}
+
+void loadConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
+                       SubscriberGroups& groups, SubscriberTable& subscribers) {
+    ConfigRecord record;
+    const ConfigFileRead read = readConfigFile(CONFIG_FILE_NAME, record);
+    switch (read.state) {
+        case ConfigFileState::NotOpened:
+            showDosError(ui, read.result, "Konfig-File RIREZOR.DAT");
+            applyConfigDefaults(ui, config, filters, groups, subscribers);
+            return;
+        case ConfigFileState::RecordUnreadable:
+            // A whole record exists but cannot be read: there is nothing sound to go on with.
+            showDosError(ui, read.result, CONFIG_FILE_NAME);
+            closeUi(ui, EXIT_FATAL);
+        case ConfigFileState::ChecksumWrong:
+            showMessage(ui, MESSAGE_CHECKSUM_WRONG);
+            closeUi(ui, EXIT_FATAL);
+        case ConfigFileState::ShortRecordUnreadable:
+            showDosError(ui, read.result, CONFIG_FILE_NAME);
+            applyConfigDefaults(ui, config, filters, groups, subscribers);
+            return;
+        case ConfigFileState::UpgradedCheckFirmware:
+            config.record = record;
+            showMessage(ui, MESSAGE_CHECK_FIRMWARE);
+            break;
+        case ConfigFileState::Read:
+        case ConfigFileState::Upgraded:
+            config.record = record;
+            break;
     }
-    config.record = decodeConfigRecord(image);
-    if (upgradeShortRecord(config.record, count)) showMessage(ui, MESSAGE_CHECK_FIRMWARE);
     finishLoad(ui, config, filters, groups, subscribers);
 }
 

@@ -2,6 +2,8 @@
 // "RIREZOR.DAT": the configuration record on disk. It is read once at start-up and written
 // only when the user leaves the program and agrees to save.
 
+#include <string>
+
 #include "charges/filter_settings.h"
 #include "charges/subscriber_groups.h"
 #include "charges/subscriber_table.h"
@@ -11,6 +13,25 @@
 namespace rz {
 
 inline constexpr const char* CONFIG_FILE_NAME = "RIREZOR.DAT";
+
+enum class ConfigFileState {
+    Read,                   // a whole record with a valid checksum
+    Upgraded,               // the shorter record of an older version, completed with zeros
+    UpgradedCheckFirmware,  // the same from a version that had no firmware setting
+    NotOpened,              // the file cannot be opened (result: why)
+    RecordUnreadable,       // a whole record is there but cannot be read (result: why)
+    ShortRecordUnreadable,  // a shorter record cannot be read (result: why)
+    ChecksumWrong,          // the record is whole but its checksum is wrong
+};
+
+struct ConfigFileRead {
+    ConfigFileState state;
+    int result = 0;  // I/O result for the states that name one
+};
+
+/// Reads the configuration file name into record without showing anything; record is set only
+/// in the states Read, Upgraded and UpgradedCheckFirmware.
+ConfigFileRead readConfigFile(const std::string& name, ConfigRecord& record);
 
 /// Reads "RIREZOR.DAT" from the current folder and derives the live values (also the working
 /// copies in ui.settings). A missing or unreadable file gives the defaults; a file shorter than
