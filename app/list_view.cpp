@@ -95,8 +95,8 @@ void drawListArea(Program& p, int rows) {
     clearWindow(ui.screen);
     ListView& list = p.list;
     list.thumbRow =
-        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount, list.listRows);
-    if (p.store.visibleCount > 0) {
+        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount(), list.listRows);
+    if (p.store.visibleCount() > 0) {
         for (int v = list.firstVisibleRow; v <= list.lastVisibleRow; ++v) drawListLine(p, v);
     } else {
         static const std::string NO_ENTRIES = cp437("Keine Einträge darstellbar...");
@@ -147,6 +147,11 @@ int thumbRowFor(int first, int last, int count, int listRows) {
 void showLastPage(ListView& list, int count) {
     list.firstVisibleRow = list.listRows < count ? count - (list.listRows - 1) : 1;
     list.lastVisibleRow = count;
+}
+
+void showAfterAppend(ListView& list, bool lastLineShown, int count) {
+    if (lastLineShown || list.firstVisibleRow > count) return showLastPage(list, count);
+    list.lastVisibleRow = std::min(count, list.firstVisibleRow + list.listRows - 1);
 }
 
 bool scrollAllowed(const ListView& list, int count, MainCommand command) {
@@ -253,7 +258,7 @@ void drawInfoLine(Program& program) {
     setWindow(ui.screen, 3, row, 79, row);
     setMainColours(ui);
     clearToEndOfLine(ui.screen);
-    if (program.store.totalCount > INFO_LINE_ENTRY_LIMIT) {
+    if (program.store.totalCount() > INFO_LINE_ENTRY_LIMIT) {
         setTextColour(ui.screen, WARNING_COLOUR + BLINK);
         static const std::string OVER_LIMIT =
             cp437("Speicherbelegung durch Gebühreneinträge über der Grenze");

@@ -5,13 +5,14 @@
 #include "acquisition/serial_frame_link.h"
 #include "acquisition/take_new_data.h"
 #include "app/command_line.h"
+#include "app/configuration.h"
 #include "app/heap_error.h"
 #include "app/list_view.h"
 #include "app/main_loop.h"
 #include "app/receive_path.h"
+#include "charges/entry_marks.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
-#include "config/config_file.h"
 #include "directory/directory_index.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
@@ -30,6 +31,7 @@ namespace rz {
 namespace {
 
 constexpr std::uint8_t DIRECTORY_FILE_ATTRIBUTES = 0x21;  // read-only files are included
+constexpr int EXIT_FATAL = 1;  // a start-up file the program cannot go on without
 constexpr int MOUSE_LEFT_PIXEL = 8;
 constexpr int MOUSE_RIGHT_PIXEL = 631;
 constexpr int MOUSE_TOP_PIXEL = 8;
@@ -78,7 +80,9 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     clearWindow(ui.screen);
 
     parseCommandLine(p, arguments);
-    loadConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    const ConfigLoad config = startConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    if (config == ConfigLoad::ChecksumWrong || config == ConfigLoad::Unreadable)
+        closeUi(ui, EXIT_FATAL);
     refreshCostSettings(p);
     computeFilterBounds(p.filters);
     if (p.config.record.videoHiRes) setTextMode(ui, true);
@@ -96,11 +100,12 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     loadDirectory(reporter, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;
-    firstStart.chooseFile = [&hooks](Ui& ui, std::string_view mask, std::uint8_t attributes) {
-        std::string name = hooks.chooseFile(ui, mask, attributes);
-        return name.empty() ? offerFirstChargeFile(ui) : name;
+    firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {
+        std::string name = hooks.chooseFile(mask, attributes);
+        return name.empty() ? offerFirstChargeFile(p.ui) : name;
     };
-    loadChargeFile(ui, p.store, p.subscribers, true, firstStart);
+    if (loadChargeFile(p.reporter, p.store, p.subscribers, true, firstStart) != ChargeLoad::Loaded)
+        endWithoutChargeFile(p);
     if (ui.settings.soundOn) beepHigh(ui);
     clearWorkArea(ui);
     startReceivePort(p);
@@ -130,7 +135,7 @@ void quitProgram(Program& p) {
     if (p.config.configChanged &&
         askYesNo(ui, cp437("Konfiguration/Projekt geändert. Speichern (J/N) ? "),
                  ui.settings.soundOn))
-        saveConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+        saveConfigurationWithNotice(ui, p.config, p.filters, p.groups, p.subscribers);
     releaseEntries(p.store);
     releaseDirectory(p.directory);
     showExitReminder(p);
@@ -140,34 +145,55 @@ void quitProgram(Program& p) {
 
 EntryStoreHooks entryStoreHooks(Program& p) {
     EntryStoreHooks hooks;
-    hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
-        return chooseFile(ui, mask, attributes);
+    hooks.chooseFile = [&p](std::string_view mask, std::uint8_t attributes) {
+        return chooseFile(p.ui, mask, attributes);
     };
-    hooks.buildDirectoryIndex = [&p](Ui& ui, EntryStore& store) {
-        buildDirectoryIndex(ui.screen, p.directory, store, p.config.record.cpuFast != 0);
+    hooks.buildDirectoryIndex = [&p](EntryStore& store) {
+        buildDirectoryIndex(p.ui.screen, p.directory, store, p.config.record.cpuFast != 0);
     };
-    hooks.rebuildView = [&p](Ui&, EntryStore&) { rebuildListView(p); };
+    hooks.rebuildView = [&p](EntryStore&) { rebuildListView(p); };
     return hooks;
 }
 
+void loadStoreOrEnd(Program& p, bool verbose) {
+    if (loadChargeFile(p.reporter, p.store, p.subscribers, verbose, entryStoreHooks(p)) !=
+        ChargeLoad::Loaded)
+        endWithoutChargeFile(p);
+}
+
+void endWithoutChargeFile(Program& p) {
+    closeUi(p.ui, EXIT_FATAL);
+}
+
 void rebuildListView(Program& p) {
-    rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
-    showLastPage(p.list, p.store.visibleCount);
+    rebuildView(p.reporter, p.store, p.filters, p.groups, p.costs);
+    showLastPage(p.list, p.store.visibleCount());
 }
 
 bool takeWaitingData(Program& p) {
-    return takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
-                       entryStoreHooks(p));
+    // Calls come in while the user works in the list: a reload that only appended keeps the
+    // marks and the place of the list.
+    const KeptMarks kept = keepMarks(p.store);
+    const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount();
+    EntryStoreHooks hooks = entryStoreHooks(p);
+    hooks.rebuildView = [&p, &kept, lastLineShown](EntryStore& store) {
+        if (!restoreMarksAfterAppend(store, kept)) return rebuildListView(p);
+        rebuildView(p.reporter, store, p.filters, p.groups, p.costs);
+        showAfterAppend(p.list, lastLineShown, store.visibleCount());
+    };
+    const NewData taken =
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks);
+    if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
+    return taken == NewData::Taken;
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
-    return PrinterSink{
-        [&p, &output](Ui& ui) {
-            return openPrinterOutput(ui, output, p.config.printerDevice,
-                                     p.config.record.printerPort);
-        },
-        [&output](std::string_view text) { writeText(output, text); },
-        [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+    return PrinterSink{[&p, &output](Ui& ui) {
+                           return openPrinterOutput(ui, output, p.config.printerDevice,
+                                                    p.config.record.printerPort);
+                       },
+                       [&output](std::string_view text) { writeText(output, text); },
+                       [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {

@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "reports/printer_output.h"
 #include "ui/ui.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -62,6 +63,7 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     Ui ui;
+    UiReporter reporter{ui};  // the domain operations' messages and questions, in windows
     ConfigState config;  // record, derived values, configChanged, configMenuPending,
                          // hotkeyColour and the PBX display name
     EntryStore store;
@@ -127,12 +129,22 @@ void drawTitleLine(Program& program);
 /// directory index and rebuildListView.
 EntryStoreHooks entryStoreHooks(Program& program);
 
+/// Loads the store from the current charge file (loadChargeFile with entryStoreHooks); the
+/// program cannot go on without it: one that cannot be opened ends it (endWithoutChargeFile).
+void loadStoreOrEnd(Program& program, bool verbose);
+
+/// Ends the program with exit code 1 after the charge file could not be opened (reported).
+[[noreturn]] void endWithoutChargeFile(Program& program);
+
 /// Applies the display filters (rebuildView) and shows the last page of the list. To be called
 /// after every load and every change of a filter, rate, factor, assignment or name.
 void rebuildListView(Program& program);
 
 /// Takes a waiting log file into the charge file and the store, as the main loop's new-data
 /// poll does (the progress window only outside a memory printout); true when one was taken.
+/// When the records were only appended to the same file, the marks of the entries before stay
+/// and so does the place of the list, which follows the end only when its last line was shown;
+/// any other reload shows the last page without marks.
 bool takeWaitingData(Program& program);
 
 /// The program's printer output as the caller-list print uses it.

@@ -348,25 +348,13 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
     if (!folder.ok()) return REPORT_EXIT_FAILED;
 
     ConfigState config;
-    switch (const ConfigFileRead read = readConfigFile(CONFIG_FILE_NAME, config.record); read.state) {
-        case ConfigFileState::NotOpened:
-            errors << PROGRAM << CONFIG_FILE_NAME << " nicht lesbar, es gelten die Voreinstellungen\n";
-            config.record = defaultConfigRecord();
-            break;
-        case ConfigFileState::RecordUnreadable:
-        case ConfigFileState::ShortRecordUnreadable:
-            reporter.dosError(read.result, CONFIG_FILE_NAME);
-            return REPORT_EXIT_FAILED;
-        case ConfigFileState::ChecksumWrong:
-            reporter.message(MessageCode::ConfigChecksumWrong);
-            return REPORT_EXIT_FAILED;
-        default:
-            break;
-    }
     FilterSettings storedFilters;  // the saved filters are the program's, not the script's
     SubscriberGroups groups;
     SubscriberTable subscribers;
-    deriveConfigValues(config, storedFilters, groups, subscribers);
+    const ConfigLoad loaded =
+        loadConfiguration(reporter, config, storedFilters, groups, subscribers);
+    if (loaded == ConfigLoad::ChecksumWrong || loaded == ConfigLoad::Unreadable)
+        return REPORT_EXIT_FAILED;
 
     ChargeFileFilter filter{options.filters, groups};
     if (!options.subscriberText.empty()) {
