@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/ui_reporter.h"
 #include "ui/screen.h"
 #include "ui/message_window.h"
 
@@ -17,7 +18,8 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
 
 bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
                  bool verbose, const EntryStoreHooks& hooks) {
-    writePendingEntries(ui, intake, false);
+    UiReporter reporter(ui);
+    writePendingEntries(reporter, intake, false);
     const std::string logName =
         hooks.chooseFile ? hooks.chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
     if (logName.empty() || !logFileReady(ui, logName)) return false;
