@@ -67,8 +67,7 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
     store.entries.clear();
 
     if (store.chargeFileName.empty() && hooks.chooseFile) {
-        store.chargeFileName = hooks.chooseFile(ui, "*.GEB", CHARGE_FILE_ATTRIBUTES)
-                                   .substr(0, CHARGE_FILE_NAME_CAPACITY);
+        store.chargeFileName = hooks.chooseFile(ui, "*.GEB", CHARGE_FILE_ATTRIBUTES);
     }
     const std::string& name = store.chargeFileName;
 

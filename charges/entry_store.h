@@ -17,7 +17,6 @@
 namespace rz {
 
 constexpr int MAX_ENTRIES = 1200;
-constexpr int CHARGE_FILE_NAME_CAPACITY = 40;
 constexpr std::uint8_t CHARGE_FILE_ATTRIBUTES = 0x20;  // archive: the chooser's search for "*.GEB"
 
 enum class MarkState : std::uint8_t {
@@ -33,7 +32,7 @@ struct StoredEntry {
 };
 
 struct EntryStore {
-    std::string chargeFileName;        // current charge file; empty = none chosen yet
+    std::string chargeFileName;        // current charge file, whole; empty = none chosen yet
     std::vector<StoredEntry> entries;  // file order; entry number n is entries[n - 1]
     std::uint16_t totalCount = 0;
     // The visible list: visible[v - 1] is the index into entries of visible line v, in file
