@@ -56,7 +56,7 @@ TEST_F(ProgramTest, AChargeFileWithALongNameIsOpenedWhole) {
     folder.write("RIREZOR.DAT", configBytes(config));
     folder.write(name, testCalls(1, 3));
     int loaded = 0;
-    backend.inspect([&] { loaded = program.store.totalCount; });
+    backend.inspect([&] { loaded = program.store.totalCount(); });
     scriptQuit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(program.store.chargeFileName, name);
