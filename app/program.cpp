@@ -9,6 +9,7 @@
 #include "app/list_view.h"
 #include "app/main_loop.h"
 #include "app/receive_path.h"
+#include "charges/entry_marks.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
 #include "config/config_file.h"
@@ -166,20 +167,29 @@ void rebuildListView(Program& p) {
 }
 
 bool takeWaitingData(Program& p) {
-    const NewData taken = takeNewData(p.ui, p.intake, p.store, p.subscribers,
-                                      !p.memoryTransferActive, entryStoreHooks(p));
+    // Calls come in while the user works in the list: a reload that only appended keeps the
+    // marks and the place of the list.
+    const KeptMarks kept = keepMarks(p.store);
+    const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount();
+    EntryStoreHooks hooks = entryStoreHooks(p);
+    hooks.rebuildView = [&p, &kept, lastLineShown](EntryStore& store) {
+        if (!restoreMarksAfterAppend(store, kept)) return rebuildListView(p);
+        rebuildView(p.reporter, store, p.filters, p.groups, p.costs);
+        showAfterAppend(p.list, lastLineShown, store.visibleCount());
+    };
+    const NewData taken =
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks);
     if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
     return taken == NewData::Taken;
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
-    return PrinterSink{
-        [&p, &output](Ui& ui) {
-            return openPrinterOutput(ui, output, p.config.printerDevice,
-                                     p.config.record.printerPort);
-        },
-        [&output](std::string_view text) { writeText(output, text); },
-        [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+    return PrinterSink{[&p, &output](Ui& ui) {
+                           return openPrinterOutput(ui, output, p.config.printerDevice,
+                                                    p.config.record.printerPort);
+                       },
+                       [&output](std::string_view text) { writeText(output, text); },
+                       [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
