@@ -5,6 +5,7 @@
 #include "acquisition/serial_frame_link.h"
 #include "acquisition/take_new_data.h"
 #include "app/command_line.h"
+#include "app/configuration.h"
 #include "app/heap_error.h"
 #include "app/list_view.h"
 #include "app/main_loop.h"
@@ -12,7 +13,6 @@
 #include "charges/entry_marks.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
-#include "config/config_file.h"
 #include "directory/directory_index.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
@@ -79,7 +79,9 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     clearWindow(ui.screen);
 
     parseCommandLine(p, arguments);
-    loadConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    const ConfigLoad config = startConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    if (config == ConfigLoad::ChecksumWrong || config == ConfigLoad::Unreadable)
+        closeUi(ui, EXIT_FATAL);
     refreshCostSettings(p);
     computeFilterBounds(p.filters);
     if (p.config.record.videoHiRes) setTextMode(ui, true);
@@ -131,7 +133,7 @@ void quitProgram(Program& p) {
     if (p.config.configChanged &&
         askYesNo(ui, cp437("Konfiguration/Projekt geändert. Speichern (J/N) ? "),
                  ui.settings.soundOn))
-        saveConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+        saveConfigurationWithNotice(ui, p.config, p.filters, p.groups, p.subscribers);
     releaseEntries(p.store);
     releaseDirectory(p.directory);
     showExitReminder(p);
