@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "charges/full_year.h"
+#include "platform/date_time.h"
+
 namespace rz {
 namespace {
 
@@ -184,6 +187,7 @@ ParsedChargeLine parseChargeLine(std::string_view line, const SubscriberTable& s
 
     protocol.timeText = std::string(columns(line, 20, 24));
     protocol.dateText = std::string(columns(line, 10, 17));
+    protocol.dateExists = dateExists(fullYear(entry.year), entry.month, entry.day);
     protocol.number = entry.number;
     protocol.numberText = entry.number.empty() ? PRIVATE_NUMBER_TEXT : entry.number;
     if (kind == 'G') {

@@ -48,7 +48,8 @@ void writeDbaseProtocol(Ui& ui, ProtocolTable& table, const ReceivedChargeLine& 
     putNumber("TLN", line.subscriber);
     put("NAME", line.subscriberName);
     put("ZEIT", line.timeText);
-    put("DATUM", line.dateText);
+    // A day the calendar does not have stays empty: readers of dBase files refuse such dates.
+    put("DATUM", line.dateExists ? line.dateText : "");
     put("ZIEL", target.found ? target.name : "-?-");
     put("RUFNUMMER", line.numberText);
     putNumber("EINHEITEN", line.units);

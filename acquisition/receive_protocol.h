@@ -35,6 +35,7 @@ struct ReceivedChargeLine {
     std::string subscriberName;   // the short name, "-----" for "AVA"
     std::string timeText;         // columns 20-24 as received (hh:mm)
     std::string dateText;         // columns 10-17 as received (dd.mm.yy)
+    bool dateExists = true;       // the date is a day of the calendar
     std::string number;           // the dialled number without blanks; empty when suppressed
     std::string numberText;       // number, or "[-- privat --]" when it is empty
     std::string unitsText;        // columns 46-50 as received, "0" for K and V

@@ -16,12 +16,18 @@ namespace rz {
 /// When due, the next poll is set to now + LOG_POLL_SECONDS.
 bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t receiveMode);
 
+enum class NewData {
+    None,                 // no log file was ready; nothing was touched
+    Taken,                // a log file was taken in and the store loaded anew
+    ChargeFileNotOpened,  // taken in, but the charge file could not be loaded (reported)
+};
+
 /// Writes entries still pending for "RIREZOR.LOG" (quietly; the error was shown when they
 /// came), then takes one waiting log file that is ready into the charge file, loads the store
-/// anew and rebuilds the view (hooks.rebuildView). Returns false, touching nothing, when no
-/// log file is ready. With verbose the progress goes to the window "Neue Daten". The load may
-/// end the program (see loadChargeFile).
-bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
-                 bool verbose, const EntryStoreHooks& hooks);
+/// anew and rebuilds the view (hooks.rebuildView). With verbose the progress goes to the window
+/// "Neue Daten".
+[[nodiscard]] NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
+                                  SubscriberTable& subscribers, bool verbose,
+                                  const EntryStoreHooks& hooks);
 
 }  // namespace rz

@@ -12,6 +12,7 @@ namespace rz {
 
 namespace {
 
+constexpr int MESSAGE_WRONG_INPUT = 1;
 constexpr int MESSAGE_NAME_TOO_LONG = 305;
 constexpr size_t NEW_FILE_ANSWER_LENGTH = 76;
 const char* const CHARGE_FILE_MASK = "*.GEB";
@@ -22,7 +23,7 @@ void loadCurrentFile(Program& p) {
     releaseEntries(p.store);
     clearWindow(p.ui.screen);
     p.store.newCount = 0;
-    loadChargeFile(p.ui, p.store, p.subscribers, true, entryStoreHooks(p));
+    loadStoreOrEnd(p, true);
     rebuildListView(p);
 }
 
@@ -37,6 +38,10 @@ void shortenNewFileName(std::string& name) {
 
 bool validateNewFileName(Ui& ui, std::string& name) {
     shortenNewFileName(name);
+    if (!isCreatableFileName(name)) {
+        showMessage(ui, MESSAGE_WRONG_INPUT);
+        return false;
+    }
     if (name.size() <= NEW_FILE_NAME_LENGTH) return true;
     showMessage(ui, MESSAGE_NAME_TOO_LONG);
     return false;
@@ -53,8 +58,10 @@ void createNewChargeFile(Program& p) {
     Ui& ui = p.ui;
     std::string name;
     do {
-        name = inputText(ui, p.store.chargeFileName, cp437("Namen der anzulegenden Gebührendatei:"))
-                   .substr(0, NEW_FILE_ANSWER_LENGTH);
+        const InputAnswer answer =
+            askInput(ui, p.store.chargeFileName, cp437("Namen der anzulegenden Gebührendatei:"));
+        if (answer.escaped) return;  // the proposal would name the current file
+        name = answer.text.substr(0, NEW_FILE_ANSWER_LENGTH);
     } while (!validateNewFileName(ui, name));
     if (name.empty()) return;
     name += CHARGE_EXTENSION;

@@ -15,8 +15,9 @@ constexpr size_t NEW_FILE_NAME_LENGTH = 8;
 /// (or "/"), and without a drive up to and including the first ":".
 void shortenNewFileName(std::string& name);
 
-/// shortenNewFileName; then true when at most 8 characters are left, else message 305 and
-/// false.
+/// shortenNewFileName; then true when at most 8 characters are left that a file name can hold
+/// (isCreatableFileName). Otherwise false after message 1 (a wildcard or a control character)
+/// or message 305 (too long).
 bool validateNewFileName(Ui& ui, std::string& name);
 
 /// Lets the user choose another "*.GEB" file with the file chooser and loads it. Without a
@@ -24,8 +25,8 @@ bool validateNewFileName(Ui& ui, std::string& name);
 void changeChargeFile(Program& program);
 
 /// Asks for the name of a new charge file until validateNewFileName accepts it, creates the
-/// empty file <name>.GEB in the current folder and makes it current. An empty name creates
-/// nothing; an existing file is emptied only when the user agrees. When the creation fails the
+/// empty file <name>.GEB in the current folder and makes it current. An empty name or Esc
+/// creates nothing; an existing file is emptied only when the user agrees. When the creation fails the
 /// old file stays current.
 void createNewChargeFile(Program& program);
 

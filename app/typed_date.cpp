@@ -1,20 +1,15 @@
 #include "app/typed_date.h"
 
+#include "ui/number_input.h"
+
 namespace rz {
 
 namespace {
 
-constexpr int MAX_DIGITS = 3;  // enough for every valid part; longer numbers are wrong anyway
-
-// The decimal value of text, or -1 when it is empty, too long or holds anything but digits.
+// The decimal value of one part, or -1 when it is no number.
 int numberOf(std::string_view text) {
-    if (text.empty() || text.size() > MAX_DIGITS) return -1;
     int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return readWholeNumber(text, value) ? value : -1;
 }
 
 bool inRange(int value, int low, int high) {
@@ -31,7 +26,7 @@ std::optional<TypedDate> readTypedDate(std::string_view text) {
     if (secondDot == std::string_view::npos) return std::nullopt;
     const int day = numberOf(text.substr(0, firstDot));
     const int month = numberOf(rest.substr(0, secondDot));
-    const int year = numberOf(rest.substr(secondDot + 1, 2));
+    const int year = numberOf(numberField(rest.substr(secondDot + 1), 2));
     if (!inRange(day, 1, 31) || !inRange(month, 1, 12) || year < 0) return std::nullopt;
     return TypedDate{static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
                      static_cast<std::uint8_t>(year)};
@@ -41,7 +36,7 @@ std::optional<TypedTime> readTypedTime(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const int hour = numberOf(text.substr(0, colon));
-    const int minute = numberOf(text.substr(colon + 1, 2));
+    const int minute = numberOf(numberField(text.substr(colon + 1), 2));
     if (!inRange(hour, 0, 23) || !inRange(minute, 0, 59)) return std::nullopt;
     return TypedTime{static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute)};
 }

@@ -17,11 +17,13 @@ struct TypedTime {
 
 /// The day is the number before the first ".", the month the number before the next ".", the
 /// year the number of the (at most) two characters after it, so "01.02.1998" is read with the
-/// year 19. Every part must consist of digits only; day 1..31, month 1..12. Empty otherwise.
+/// year 19. Every part is a whole number (blanks around it allowed); day 1..31, month 1..12.
+/// Empty otherwise.
 std::optional<TypedDate> readTypedDate(std::string_view text);
 
 /// The hour is the number before ":", the minutes the number of the (at most) two characters
-/// after it; hour 0..23, minutes 0..59. Empty otherwise.
+/// after it, each a whole number (blanks around it allowed); hour 0..23, minutes 0..59. Empty
+/// otherwise.
 std::optional<TypedTime> readTypedTime(std::string_view text);
 
 }  // namespace rz

@@ -74,7 +74,8 @@ struct ReceivingProgram {
         Ui& ui = program.ui;
         return newDataPollDue(program.intake, secondsOfYear(ui), receiveMode(program)) &&
                takeNewData(ui, program.intake, program.store, program.subscribers,
-                           !program.memoryTransferActive, entryStoreHooks(program));
+                           !program.memoryTransferActive,
+                           entryStoreHooks(program)) == NewData::Taken;
     }
 
     /// One line through the whole road; false when it did not arrive as the last entry.
@@ -96,7 +97,7 @@ struct ReceivingProgram {
 
 void receivePipeline(benchmark::State& state) {
     ReceivingProgram r(static_cast<std::uint8_t>(state.range(0)));
-    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount != START_ENTRIES + 1 ||
+    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount() != START_ENTRIES + 1 ||
         r.program.store.entries.back().record.number != benchEntry(START_ENTRIES).number) {
         state.SkipWithError("a received line did not reach the store");
         return;
@@ -133,7 +134,7 @@ void receiveBacklog(benchmark::State& state) {
         }
         std::string lines;
         for (int i = 0; i < LINES; ++i) lines += chargeLine(START_ENTRIES + n++);
-        if (!r.receive(lines) || r.program.store.totalCount != START_ENTRIES + n) {
+        if (!r.receive(lines) || r.program.store.totalCount() != START_ENTRIES + n) {
             state.SkipWithError("the lines did not reach the store");
             break;
         }

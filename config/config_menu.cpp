@@ -1,10 +1,11 @@
 #include "config/config_menu.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "charges/subscriber_designation.h"
 #include "config/colour_setup.h"
-#include "config/number_input.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
@@ -12,8 +13,10 @@
 #include "ui/menu_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -23,10 +26,6 @@ namespace {
 constexpr int MENU_LEFT = 14, MENU_TOP = 4, MENU_RIGHT = 66, MENU_BOTTOM = 23;
 constexpr int FIRST_CLICK_COLUMN = 14, LAST_CLICK_COLUMN = 63;
 constexpr int WINDOW_TEXT = 0, WINDOW_BACKGROUND = 15;
-
-constexpr int MSG_WRONG_INPUT = 1;
-constexpr int MSG_NO_GROUPS_IN_GROUPS = 200;
-
 constexpr int DEFAULT_PAGE_LINES = 60;
 constexpr double DEFAULT_UNIT_COST = 0.121;
 constexpr int GROUP_PROPOSAL_LENGTH = 76;
@@ -174,13 +173,18 @@ void drawPage(Ui& ui, const ConfigMenuContext& c, int page) {
                 " Seite " + std::to_string(page) + "                                  PgUp/PgDn");
 }
 
-std::string ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt) {
-    return inputText(ui, proposal, cp437(utf8Prompt));
+// The answer of the input window; empty on Esc, which leaves every setting as it is.
+std::optional<std::string> ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt) {
+    InputAnswer answer = askInput(ui, proposal, cp437(utf8Prompt));
+    if (answer.escaped) return std::nullopt;
+    return std::move(answer.text);
 }
 
 void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
+    const auto answer = ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit");
+    if (!answer) return;
     int value = 0;
-    if (readWholeNumber(ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit").substr(0, 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.mouseSensitivity = static_cast<std::uint8_t>(value);
         setMouseSpeed(ui, value, value);
     } else {
@@ -189,13 +193,14 @@ void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
 }
 
 void editPageLines(Ui& ui, ConfigRecord& r) {
-    const std::string answer =
+    const auto answer =
         ask(ui, std::to_string(r.printerPageLines), "Seitenlänge Ihres Druckers einstellen");
+    if (!answer) return;
     int value = 0;
-    if (readWholeNumber(answer.substr(0, 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         r.printerPageLines = DEFAULT_PAGE_LINES;
     }
 }
@@ -211,7 +216,9 @@ void showVideoModeNotice(Ui& ui) {
 }
 
 void editCurrency(Ui& ui, ConfigRecord& r) {
-    std::string symbol = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben").substr(0, 2);
+    const auto answer = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben");
+    if (!answer) return;
+    std::string symbol = answer->substr(0, 2);
     if (symbol.empty()) symbol = "DM";
     if (symbol.size() == 1) symbol += ' ';
     r.currencySymbol = symbol;
@@ -219,9 +226,11 @@ void editCurrency(Ui& ui, ConfigRecord& r) {
 
 void editUnitCost(Ui& ui, ConfigRecord& r) {
     const std::string proposal = removeBlanks(fixedText(decodeReal48(r.unitCost), 6, 3));
+    const auto answer = ask(ui, proposal, "Bitte Preis pro Einheit eingeben");
+    if (!answer) return;
     double value = 0;
-    if (!readRealNumber(ask(ui, proposal, "Bitte Preis pro Einheit eingeben"), value)) {
-        showMessage(ui, MSG_WRONG_INPUT);
+    if (!readRealNumber(*answer, value)) {
+        showMessage(ui, MessageCode::WrongInput);
         value = DEFAULT_UNIT_COST;
     }
     r.unitCost = encodeReal48(value);
@@ -236,25 +245,27 @@ std::string takeWord(std::string& rest) {
 }
 
 void editGroup(Ui& ui, ConfigMenuContext& c, int g) {
-    c.filters.subscriberFilter = 0;
     auto& slots = c.groups.members[g - 1];
     std::string proposal;
     for (std::uint8_t m : slots) proposal += c.subscribers.codes[m].name + " ";
-    std::string rest = ask(ui, proposal.substr(0, GROUP_PROPOSAL_LENGTH),
-                           "Bitte bis zu acht Teilnehmer für Gruppe eingeben")
-                           .substr(0, GROUP_PROPOSAL_LENGTH);
+    const auto answer = ask(ui, proposal.substr(0, GROUP_PROPOSAL_LENGTH),
+                            "Bitte bis zu acht Teilnehmer für Gruppe eingeben");
+    if (!answer) return;
+    c.filters.subscriberFilter = 0;
+    std::string rest = answer->substr(0, GROUP_PROPOSAL_LENGTH);
     for (std::uint8_t& slot : slots) {
         const std::string word = upperCaseGerman(takeWord(rest).substr(0, MEMBER_WORD_LENGTH))
                                      .substr(0, MEMBER_NAME_LENGTH);
         slot = 0;
         if (word.empty()) continue;
         std::uint8_t value = 0;
-        if (parseSubscriberDesignation(ui, c.subscribers, word, value)) continue;
+        UiReporter reporter(ui);
+        if (parseSubscriberDesignation(reporter, c.subscribers, word, value)) continue;
         if (value >= FIRST_EXTENSION) {
             slot = value;
             c.filters.subscriberFilter = static_cast<std::uint8_t>(g);
         } else if (value >= 1 && value <= GROUP_COUNT) {
-            showMessage(ui, MSG_NO_GROUPS_IN_GROUPS);
+            showMessage(ui, MessageCode::GroupsInGroups);
         }
     }
     if (c.hooks.rebuildView) c.hooks.rebuildView(ui);

@@ -14,4 +14,12 @@ struct DateTime {
     int weekday = 6;  // 0 Sunday .. 6 Saturday
 };
 
+/// True for a day that the calendar has (Gregorian rules; year with four digits).
+constexpr bool dateExists(int year, int month, int day) {
+    constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && leap ? 29 : DAYS[month - 1]);
+}
+
 }  // namespace rz

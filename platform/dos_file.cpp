@@ -36,7 +36,9 @@ std::string joinPath(const std::string& folder, const std::string& base, const s
     return folder == "/" ? "/" + base : folder + "/" + base;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -150,39 +152,58 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
 }  // namespace
 
 #ifdef RIREZOR_FILE_FAULTS
-void installFileFaults(FileFaults* faults) { installedFaults = faults; }
+void installFileFaults(FileFaults* faults) {
+    installedFaults = faults;
+}
 #endif
 
 int ioResultFromErrno(int error) {
     switch (error) {
-        case 0: return IO_OK;
-        case ENOENT: return IO_FILE_NOT_FOUND;
-        case ENOTDIR: return IO_PATH_NOT_FOUND;
+        case 0:
+            return IO_OK;
+        case ENOENT:
+            return IO_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return IO_PATH_NOT_FOUND;
         case EMFILE:
-        case ENFILE: return IO_TOO_MANY_FILES;
+        case ENFILE:
+            return IO_TOO_MANY_FILES;
         case EACCES:
         case EPERM:
         case EISDIR:
         case EEXIST:
-        case EBUSY: return IO_ACCESS_DENIED;
-        case EBADF: return IO_INVALID_HANDLE;
-        case EROFS: return IO_WRITE_PROTECTED;
+        case EBUSY:
+            return IO_ACCESS_DENIED;
+        case EBADF:
+            return IO_INVALID_HANDLE;
+        case EROFS:
+            return IO_WRITE_PROTECTED;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return IO_DISK_WRITE_ERROR;
+        case EFBIG:
+            return IO_DISK_WRITE_ERROR;
         case ENXIO:
-        case ENODEV: return IO_DRIVE_NOT_READY;
-        case ESPIPE: return IO_SEEK_ERROR;
-        case EIO: return IO_HARDWARE_FAILURE;
-        case ENAMETOOLONG: return IO_PATH_NOT_FOUND;
-        default: return IO_ACCESS_DENIED;
+        case ENODEV:
+            return IO_DRIVE_NOT_READY;
+        case ESPIPE:
+            return IO_SEEK_ERROR;
+        case EIO:
+            return IO_HARDWARE_FAILURE;
+        case ENAMETOOLONG:
+            return IO_PATH_NOT_FOUND;
+        default:
+            return IO_ACCESS_DENIED;
     }
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), buffered_(other.buffered_),
-      buffer_(std::move(other.buffer_)), readAhead_(other.readAhead_),
-      readBuffer_(std::move(other.readBuffer_)), readPosition_(other.readPosition_) {
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      buffered_(other.buffered_),
+      buffer_(std::move(other.buffer_)),
+      readAhead_(other.readAhead_),
+      readBuffer_(std::move(other.readBuffer_)),
+      readPosition_(other.readPosition_) {
     other.fd_ = -1;
 }
 
@@ -201,7 +222,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     return *this;
 }
 
-DosFile::~DosFile() { close(); }
+DosFile::~DosFile() {
+    close();
+}
 
 int DosFile::open(const std::string& name, OpenMode mode) {
     close();
@@ -214,10 +237,18 @@ int DosFile::open(const std::string& name, OpenMode mode) {
     }
     int flags = O_CLOEXEC;
     switch (mode) {
-        case OpenMode::Read: flags |= O_RDONLY; break;
-        case OpenMode::ReadWrite: flags |= O_RDWR; break;
-        case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-        case OpenMode::Append: flags |= O_WRONLY | O_APPEND; break;
+        case OpenMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case OpenMode::Create:
+            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            break;
+        case OpenMode::Append:
+            flags |= O_WRONLY | O_APPEND;
+            break;
     }
     int fd = -1;
     const auto openPath = [&] {
@@ -389,6 +420,14 @@ std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError) {
     return result;
 }
 
+bool isCreatableFileName(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '*' || c == '?' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
 bool fileExists(const std::string& name) {
     struct stat st {};
     return ::stat(resolveFileName(name).c_str(), &st) == 0;
@@ -447,7 +486,9 @@ int64_t freeDiskSpace(const std::string& folder) {
 
 FileReplacement::FileReplacement(std::string target) : target_(resolveFileName(target)) {}
 
-FileReplacement::~FileReplacement() { abandon(); }
+FileReplacement::~FileReplacement() {
+    abandon();
+}
 
 int FileReplacement::begin() {
     abandon();

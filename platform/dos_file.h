@@ -47,7 +47,7 @@ enum class OpenMode {
 /// A file handle. Writes are buffered when setBuffered(true) was called; the buffer goes out on
 /// flush, seek, read, truncate and close, whose results then carry any write error.
 class DosFile {
-public:
+  public:
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -73,7 +73,7 @@ public:
     int close();
     void setBuffered(bool on);
 
-private:
+  private:
     int flushBuffer();
 
     int fd_ = -1;
@@ -101,6 +101,11 @@ std::string resolveFileName(const std::string& name);
 /// sorted by name. folderError is IO_PATH_NOT_FOUND when the folder does not exist.
 std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError = nullptr);
 
+/// True when name (a path whose last part is the file) can be created as it stands. A name with
+/// a wildcard ("*", "?") would match other files in every later search, and a control character
+/// makes a name nobody can type again: both are refused.
+bool isCreatableFileName(std::string_view name);
+
 bool fileExists(const std::string& name);
 int eraseFile(const std::string& name);
 int renameFile(const std::string& from, const std::string& to);
@@ -116,7 +121,7 @@ int64_t freeDiskSpace(const std::string& folder);
 /// temporary file is removed. The temporary file is "." + target name + ".tmp" + process id; one
 /// left behind by a process that was killed while replacing the same target goes at begin.
 class FileReplacement {
-public:
+  public:
     explicit FileReplacement(std::string target);
     ~FileReplacement();  // abandons an uncommitted replacement
     FileReplacement(const FileReplacement&) = delete;
@@ -124,10 +129,12 @@ public:
 
     int begin();
     DosFile& file() { return file_; }
+    /// The temporary file's path, for a writer that fills it by name (valid after begin).
+    const std::string& temporaryName() const { return temporary_; }
     int commit();
     void abandon();
 
-private:
+  private:
     std::string target_;
     std::string temporary_;
     DosFile file_;
@@ -144,12 +151,12 @@ private:
 // test program can arm it. Not for use from several threads.
 
 /// The operations that change the disk, as the faults count them (bits for FileFaults).
-constexpr unsigned FILE_CREATE = 1;    // open with OpenMode::Create (creates or empties)
-constexpr unsigned FILE_WRITE = 2;     // bytes going to the file: an unbuffered write, a buffer
-constexpr unsigned FILE_FLUSH = 4;     // asking the system to put the file on disk
+constexpr unsigned FILE_CREATE = 1;  // open with OpenMode::Create (creates or empties)
+constexpr unsigned FILE_WRITE = 2;   // bytes going to the file: an unbuffered write, a buffer
+constexpr unsigned FILE_FLUSH = 4;   // asking the system to put the file on disk
 constexpr unsigned FILE_TRUNCATE = 8;
-constexpr unsigned FILE_RENAME = 16;   // renameFile, the commit of a FileReplacement
-constexpr unsigned FILE_UNLINK = 32;   // eraseFile, the removal of a temporary file
+constexpr unsigned FILE_RENAME = 16;  // renameFile, the commit of a FileReplacement
+constexpr unsigned FILE_UNLINK = 32;  // eraseFile, the removal of a temporary file
 constexpr unsigned ALL_FILE_OPERATIONS = 63;
 
 enum class FaultAction {

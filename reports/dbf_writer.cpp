@@ -242,17 +242,29 @@ int dbfPutText(DbfFile& dbf, std::string_view name, std::string_view text) {
     return finish(dbf, writeAt(dbf, position, dbf.recordBuffer.data(), field.length));
 }
 
+// A day the calendar does not have is stored as the empty date: strict readers refuse a whole
+// file for one such date, and spreadsheets would show another day.
+std::string dbfDateText(std::string_view date) {
+    const std::string empty(DBF_DATE_LENGTH, ' ');
+    if (date.size() != 10 || date[2] != '.' || date[5] != '.') return empty;
+    int parts[3] = {};  // day, month, year
+    const size_t starts[3] = {0, 3, 6}, ends[3] = {2, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        for (size_t k = starts[i]; k < ends[i]; ++k) {
+            if (date[k] < '0' || date[k] > '9') return empty;
+            parts[i] = parts[i] * 10 + (date[k] - '0');
+        }
+    }
+    if (!dateExists(parts[2], parts[1], parts[0])) return empty;
+    return std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
+           std::string(date.substr(0, 2));
+}
+
 int dbfPutValue(DbfFile& dbf, std::string_view name, std::string_view text) {
     const int index = dbfFindField(dbf, name);
     if (index < 0) return DBF_FIELD_NOT_FOUND;
     if (dbf.fields[static_cast<size_t>(index)].type != 'D') return dbfPutText(dbf, name, text);
-    // "DD.MM.YYYY" -> "YYYYMMDD"
-    auto part = [&](size_t from, size_t count) {
-        return from < text.size() ? text.substr(from, count) : std::string_view{};
-    };
-    std::string date;
-    date.append(part(6, 4)).append(part(3, 2)).append(part(0, 2));
-    return dbfPutText(dbf, name, date);
+    return dbfPutText(dbf, name, dbfDateText(text));
 }
 
 int dbfPutValue(DbfFile& dbf, std::string_view name, const char* text) {

@@ -31,6 +31,7 @@ constexpr uint8_t DBF_VERSION = 0x03;
 constexpr uint8_t DBF_HEADER_TERMINATOR = 0x0D;
 constexpr uint8_t DBF_END_OF_FILE = 0x1A;
 constexpr uint8_t DBF_BLANK = 0x20;
+constexpr size_t DBF_DATE_LENGTH = 8;  // YYYYMMDD
 
 // dbfResult values besides 0 (success) and the positive I/O result codes.
 constexpr int DBF_RECORD_OUT_OF_RANGE = -1;
@@ -101,8 +102,13 @@ int dbfFindField(DbfFile& dbf, std::string_view name);
 /// current record.
 int dbfPutText(DbfFile& dbf, std::string_view name, std::string_view text);
 
+/// The stored form of the ten-character date "DD.MM.YYYY": YYYYMMDD, or eight blanks (the empty
+/// date) for a text that is no such date or a day the calendar does not have (day or month 0,
+/// 31 April, 29 February of a year that is no leap year).
+std::string dbfDateText(std::string_view date);
+
 /// Writes a value converted by the field's type: a text as it is, except for a "D" field, which
-/// takes the ten-character date "DD.MM.YYYY" and stores YYYYMMDD.
+/// takes the ten-character date "DD.MM.YYYY" and stores it as dbfDateText gives it.
 int dbfPutValue(DbfFile& dbf, std::string_view name, std::string_view text);
 int dbfPutValue(DbfFile& dbf, std::string_view name, const char* text);
 /// A number, right-aligned in the field length with the field's decimals; a number wider than

@@ -1,11 +1,11 @@
 #include "reports/form_template.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
 
@@ -91,8 +91,8 @@ std::string variableValue(const std::string& name, BillJob& job, const FormValue
         return f.fromDateActive ? formDateText(f.fromDay, f.fromMonth, f.fromYear) : "Anfang";
     if (name == "ENDE") return f.toDateActive ? formDateText(f.toDay, f.toMonth, f.toYear) : "Ende";
     if (name == "BETRAG") {
-        while (!parseAmount(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
-                            job.extraAmount))
+        while (!readRealNumber(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
+                               job.extraAmount))
             dialog.showMessage(MESSAGE_WRONG_INPUT);
         return amountText(job.extraAmount, 5) + " " + values.currencySymbol;
     }
@@ -174,23 +174,6 @@ std::string formDateText(int day, int month, int year) {
     char text[32];
     std::snprintf(text, sizeof text, "%2d.%2d.%2d", day, month, year);
     return text;
-}
-
-bool parseAmount(std::string_view text, double& amount) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
-    }
-    if (digits == 0 || i != text.size()) return false;
-    amount = std::strtod(std::string(text).c_str(), nullptr);
-    return true;
 }
 
 std::string fillFormLine(std::string_view templateLine, BillJob& job, const FormValues& values,

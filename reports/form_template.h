@@ -78,10 +78,6 @@ struct FormDialog {
 /// in two places each, " 1. 3.98".
 std::string formDateText(int day, int month, int year);
 
-/// Reads an amount typed with a decimal point ("12.50", "-3", "0.5"); blanks around it are
-/// allowed. False when the text is not a number.
-bool parseAmount(std::string_view text, double& amount);
-
 /// The line as printed: every prompt field, left to right, replaced by its answer (a short
 /// answer padded with blanks to the width of the field, a longer one overwriting the text after
 /// it), then every variable by its value; at most 255 characters. A field without "]" (message

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo: installs what is missing, builds rirezor and the PBX simulator, creates the demo
+# The demo: installs what is missing, builds rirezor, konvert and the PBX simulator, creates the demo
 # folder ./demo with generated charge data (only when it does not exist yet; delete it for fresh
 # data) and starts rirezor there with its COM1 on a pseudo-terminal, on whose other end pbxsim
 # prints a new call every few seconds. Arguments are passed on to rirezor (for example /NOCTS).
@@ -12,7 +12,7 @@ demo=$root/demo
 interval=${RIREZOR_DEMO_INTERVAL:-4000}
 
 BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/setup.sh" "$build" -DRIREZOR_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target rirezor make_demo pbxsim
+cmake --build "$build" -j"$(nproc)" --target rirezor konvert make_demo pbxsim
 if [ ! -d "$demo" ]; then
   "$build/tools/make_demo" "$demo" COM1
   # Log files that changed within the last seconds may still be written and wait; these new

@@ -1,7 +1,9 @@
 // make_demo: fills a folder with the data of a small firm for trying rirezor out: a charge file
 // of a few hundred calls over half a year, a log file of new calls that the program takes in at
-// its start, a speed-dial directory with names for some of the numbers, and a configuration
-// with named subscribers and a project. The data is the same on every run.
+// its start, a speed-dial directory with names for some of the numbers, a bill form that uses
+// every form variable, and a configuration with named subscribers and a project that prints
+// to the file RIREZOR.PRN, so every print job can be tried without a printer. The data is the
+// same on every run.
 //
 // Usage: make_demo <folder> [COM1]   (the folder is created when missing; existing files are
 //                                    replaced; with COM1 the reports come on COM1 at 9600 baud)
@@ -112,6 +114,44 @@ std::vector<ChargeEntry> halfYearOfCalls(DemoRandom& r) {
     return calls;
 }
 
+// A bill with prompt fields for the address and every variable of the form language. Lines
+// are text of any editor: CR LF at their ends.
+constexpr const char* BILL_FORM[] = {
+    "",
+    "    [Empfänger                    ]",
+    "    [Straße und Hausnummer        ]",
+    "    [PLZ und Ort                  ]",
+    "",
+    "                                                       Datum: $Datum",
+    "",
+    "                     Telefonabrechnung für Teilnehmer $Tln",
+    "                     Zeitraum: $Start bis $Ende",
+    "",
+    "    Typ   Tln    Datum/Uhrzeit        Rufnummer/Name       Einh.   Betrag",
+    "    ───────────────────────────────────────────────────────────────────────",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    $*",
+    "    ───────────────────────────────────────────────────────────────────────",
+    "    Grundgebühr und Zusatzleistungen:  $Betrag",
+    "    $Summe",
+    "",
+    "    Bitte überweisen Sie den Betrag innerhalb von 14 Tagen.",
+};
+
+std::string billForm() {
+    std::string text;
+    for (const char* line : BILL_FORM) text += cp437(line) + "\r\n";
+    return text;
+}
+
 bool writeBytes(const std::string& name, const std::string& bytes) {
     DosFile file;
     return file.open(name, OpenMode::Create) == IO_OK && file.write(bytes) == IO_OK &&
@@ -140,6 +180,7 @@ std::string directoryFile() {
 std::string configurationFile(bool com1) {
     ConfigRecord record = defaultConfigRecord();
     record.receivePort = RECEIVE_TSR;  // look for new log files every 10 seconds
+    record.printerPort = 3;            // the file RIREZOR.PRN
     if (com1) {
         record.receivePort = 1;
         record.comIrq = 4;
@@ -183,6 +224,7 @@ int main(int argc, char** argv) {
     const bool written = appendChargeEntries(folder + "DEMO.GEB", calls) == IO_OK &&
                          appendChargeEntries(folder + "NEU.LOG", newCalls) == IO_OK &&
                          writeBytes(folder + "DEMO.KWZ", directoryFile()) &&
+                         writeBytes(folder + "RECHNUNG.FRM", billForm()) &&
                          writeBytes(folder + "RIREZOR.DAT", configurationFile(com1));
     if (!written) {
         std::fprintf(stderr, "make_demo: cannot write the demo files in %s\n", argv[1]);

@@ -146,6 +146,26 @@ TEST_F(ReceiveProtocolTest, DbaseRecordFieldsByDirectoryPart) {
     EXPECT_EQ(table.calls[11], "KWZ#0");
 }
 
+// The dBase file holds no day the calendar does not have; the text file keeps what came.
+TEST_F(ReceiveProtocolTest, ADateThatDoesNotExistIsEmptyInTheDbaseFileOnly) {
+    const char* lines[] = {" V  22 | 00.00.97  09:30 | 040998877       |",
+                           " V  22 | 31.04.97  09:30 | 040998877       |",
+                           " V  22 | 29.02.96  09:30 | 040998877       |"};
+    const char* stored[] = {"DATUM=", "DATUM=", "DATUM=29.02.96"};
+    for (int i = 0; i < 3; ++i) {
+        table.calls.clear();
+        write(PROTOCOL_DBASE, line(lines[i]));
+        ASSERT_GT(table.calls.size(), 6u);
+        EXPECT_EQ(table.calls[6], stored[i]) << lines[i];
+        write(PROTOCOL_TEXT, line(lines[i]));
+    }
+    EXPECT_EQ(folder.read("GEB-PROT.TXT"),
+              "Typ;Tln;Zeit;Datum;Name;Rufnummer.;TE;Betrag;KWZ;Projekt\r\n"
+              "V; 22;09:30;00.00.97;unbekannt;040998877;0;0,00;keine;\r\n"
+              "V; 22;09:30;31.04.97;unbekannt;040998877;0;0,00;keine;\r\n"
+              "V; 22;09:30;29.02.96;unbekannt;040998877;0;0,00;keine;\r\n");
+}
+
 TEST_F(ReceiveProtocolTest, MissingDbaseFileIsCreatedWithElevenFieldsAndTakesTheRecord) {
     table.openResults = {IO_FILE_NOT_FOUND};
     write(PROTOCOL_DBASE, line(G_LINE));

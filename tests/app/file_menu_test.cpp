@@ -13,6 +13,7 @@ TEST(NewFileName, ShortenedToTheBaseName) {
         const char* typed;
         const char* base;
         bool accepted;
+        const char* message = "";  // shown when not accepted
     } cases[] = {
         {"MAI98", "MAI98", true},
         {"MAI98.TXT", "MAI98", true},
@@ -22,8 +23,12 @@ TEST(NewFileName, ShortenedToTheBaseName) {
         {"daten/mai98", "mai98", true},
         {"EURACOM.GEB", "EURACOM", true},
         {"12345678", "12345678", true},
-        {"ABRECHNUNG", "ABRECHNUNG", false},
-        {"C:\\X\\ABRECHNUNG.GEB", "ABRECHNUNG", false},
+        {"ABRECHNUNG", "ABRECHNUNG", false, "[45]"},
+        {"C:\\X\\ABRECHNUNG.GEB", "ABRECHNUNG", false, "[45]"},
+        {"*", "*", false, "[1]"},  // a wildcard would match every other charge file
+        {"MAI?", "MAI?", false, "[1]"},
+        {"C:\\*.GEB", "*", false, "[1]"},
+        {"MAI\x01", "MAI\x01", false, "[1]"},
         {"A:B:C", "B:C", true},  // only up to the first ":"
         {"", "", true},
     };
@@ -34,7 +39,8 @@ TEST(NewFileName, ShortenedToTheBaseName) {
         std::string name = c.typed;
         EXPECT_EQ(validateNewFileName(h.ui, name), c.accepted) << c.typed;
         EXPECT_EQ(name, c.base) << c.typed;
-        EXPECT_EQ(shown, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"[45]"})
+        EXPECT_EQ(shown,
+                  c.accepted ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.typed;
     }
 }

@@ -1,6 +1,8 @@
 #include "app/quit_menu.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include "tests/app/menu_fixture.h"
@@ -93,8 +95,8 @@ TEST_F(QuitMenuTest, ChangeLoadsTheChosenFile) {
     backend.type("\r");
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "B.GEB");
-    EXPECT_EQ(program.store.totalCount, 3);
-    EXPECT_EQ(program.store.visibleCount, 3);
+    EXPECT_EQ(program.store.totalCount(), 3);
+    EXPECT_EQ(program.store.visibleCount(), 3);
     EXPECT_EQ(program.store.newCount, 0);
     EXPECT_EQ(program.store.entries[2].markState, MarkState::Normal);
     EXPECT_EQ(program.store.entries[0].record, numberedEntry(10));
@@ -105,8 +107,8 @@ TEST_F(QuitMenuTest, ChangeWithoutAChoiceKeepsTheCurrentFile) {
     backend.type("W\x1b");  // Esc in the chooser
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
-    EXPECT_EQ(program.store.visibleCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
+    EXPECT_EQ(program.store.visibleCount(), 2);
 }
 
 TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
@@ -119,8 +121,8 @@ TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
     runQuitMenu(program);
     EXPECT_EQ(folder.read("MAI98.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "MAI98.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
-    EXPECT_EQ(program.store.visibleCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
+    EXPECT_EQ(program.store.visibleCount(), 0);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
 }
 
@@ -137,29 +139,53 @@ TEST_F(QuitMenuTest, NewFileNameOfMoreThanEightCharactersIsAskedAgain) {
     EXPECT_EQ(program.store.chargeFileName, "JUNI98.GEB");
 }
 
+TEST_F(QuitMenuTest, NewFileNameWithAWildcardIsAskedAgain) {
+    std::vector<std::string> shown;
+    backend.type("N*\r");
+    answerMessages(backend, ui, 1, shown);
+    look([&] { EXPECT_TRUE(findOnScreen(ui, "Namen der anzulegenden").found()); });
+    backend.type("JUNI98\r");
+    runQuitMenu(program);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[1]"}));
+    EXPECT_FALSE(folder.exists("*.GEB"));
+    EXPECT_EQ(program.store.chargeFileName, "JUNI98.GEB");
+}
+
 TEST_F(QuitMenuTest, NewFileOverAnExistingOneOnlyWhenTheUserAgrees) {
     backend.type("N\r");  // the proposal: the current file
     look([&] { EXPECT_TRUE(findOnScreen(ui, "File existiert. Überschreiben?").found()); });
     backend.type("n");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 
     backend.type("N\rj");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
 }
 
-TEST_F(QuitMenuTest, AnEmptyNewFileNameCreatesNothing) {
-    backend.type("N");
-    backend.extendedKey(SCAN_CTRL_DEL);
-    backend.type("\r");
-    runQuitMenu(program);
-    EXPECT_FALSE(folder.exists(".GEB"));
-    EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+TEST_F(QuitMenuTest, AnEmptyNewFileNameOrEscCreatesNothing) {
+    const std::function<void(HeadlessBackend&)> answers[] = {
+        [](HeadlessBackend& b) {
+            b.extendedKey(SCAN_CTRL_DEL);
+            b.type("\r");
+        },
+        [](HeadlessBackend& b) { b.type("\x1b"); },  // the proposal would empty A.GEB
+        [](HeadlessBackend& b) { b.type("NEU\x1b"); },
+    };
+    for (const auto& answer : answers) {
+        backend.type("N");
+        answer(backend);
+        runQuitMenu(program);
+        EXPECT_FALSE(folder.exists(".GEB"));
+        EXPECT_FALSE(folder.exists("NEU.GEB"));
+        EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
+        EXPECT_EQ(program.store.chargeFileName, "A.GEB");
+        EXPECT_EQ(program.store.totalCount(), 2);
+        EXPECT_EQ(backend.pendingEvents(), 0);
+    }
 }
 
 TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {
@@ -172,7 +198,7 @@ TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("NEU.GEB"), std::string::npos);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 }  // namespace

@@ -293,10 +293,10 @@ TEST_F(ReceiveEndToEnd, FiveHundredLinesAtFullSpeedOnAPseudoTerminalReachTheChar
     ASSERT_NO_FATAL_FAILURE(startSim(linesOf(calls), {"--pty", "--delay", "300"}));
     LiveScript script(*this, sim);
     script.answers = {{LINE_GONE, " "}};
-    script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
+    script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_TRUE(script.answers.empty()) << "no message that the line went away";
     EXPECT_TRUE(rtsPromptShown);
     EXPECT_TRUE(script.reminderShown);
@@ -326,10 +326,10 @@ TEST_F(ReceiveEndToEnd, TheSameOverALoopbackTcpConnectionWithTheLineEndsOfFirmwa
     ASSERT_EQ(sim.address.rfind("tcp:127.0.0.1:", 0), 0u) << sim.address;
     LiveScript script(*this, sim);
     script.answers = {{LINE_GONE, " "}};
-    script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
+    script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_TRUE(script.answers.empty()) << "no message that the line went away";
     EXPECT_EQ(sim.finish(), 0);
     EXPECT_TRUE(folder.read("TEST.GEB") == testCalls(1, 3) + recordsOf(calls))
@@ -360,10 +360,10 @@ TEST_F(ReceiveEndToEnd, ASubscriberSumLineBooksTheCompensationThroughTheProgram)
     script.answers = {{"Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?", "j"},
                       {"Ausgleichsbuchung wird eingefügt.", " "},
                       {LINE_GONE, " "}};
-    script.done = [this] { return program.store.totalCount == 3; };
+    script.done = [this] { return program.store.totalCount() == 3; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_EQ(sim.finish(), 0);
 
     ASSERT_EQ(script.answeredAt.size(), 3u);

@@ -118,6 +118,25 @@ TEST_F(SubscriberWindowTest, AFactorThatIsNoNumberIsAskedForAgain) {
     EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
+TEST_F(SubscriberWindowTest, EnterOnTheProposalOfAFactorOrRateKeepsIt) {
+    loadCalls(1);
+    program.config.record.subscriberFactors[21] = encodeReal48(1.5);
+    backend.type("f");
+    std::string field;
+    look([&] { field = screenRow(ui, 10, 10, 70); });
+    backend.type("\r\r");  // the proposal " 1.50" as it stands; then out of the window
+    editSubscriber(program, 21);
+    EXPECT_EQ(field, " 1.50" + std::string(56, ' '));
+    EXPECT_DOUBLE_EQ(decodeReal48(program.config.record.subscriberFactors[21]), 1.5);
+
+    program.config.record.projects[2].rate = encodeReal48(0.15);
+    backend.type("k\r\r");  // " 0.15"
+    editProject(program, 3);
+    EXPECT_DOUBLE_EQ(decodeReal48(program.config.record.projects[2].rate),
+                     decodeReal48(encodeReal48(0.15)));
+    EXPECT_EQ(backend.pendingEvents(), 0);
+}
+
 TEST_F(SubscriberWindowTest, Names) {
     struct Case {
         const char* typed;
@@ -144,6 +163,22 @@ TEST_F(SubscriberWindowTest, Names) {
                    33));
         EXPECT_TRUE(program.config.configChanged);
     }
+}
+
+TEST_F(SubscriberWindowTest, EscInAnInputKeepsNameAndFactor) {
+    loadCalls(1);
+    setSubscriberName(program.subscribers, 21, "Anna");
+    program.config.record.subscriberFactors[21] = encodeReal48(1.234567);  // more than shown
+    const Real48 factor = program.config.record.subscriberFactors[21];
+    program.config.configChanged = false;
+    backend.type("nBert\x1b");
+    backend.type("f\x1b");
+    backend.type("\r");
+    editSubscriber(program, 21);
+    EXPECT_EQ(program.subscribers.codes[21].name, "Anna");
+    EXPECT_EQ(program.config.record.subscriberFactors[21], factor);
+    EXPECT_FALSE(program.config.configChanged);
+    EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
 TEST_F(SubscriberWindowTest, OnlyEnterEscNAndFAreTaken) {

@@ -19,7 +19,9 @@ TEST(TypedDate, PartsAndRanges) {
         {"1.2.", false, 0, 0, 0},       {"1.2", false, 0, 0, 0},
         {"1298", false, 0, 0, 0},       {"a.2.98", false, 0, 0, 0},
         {"1.2.9x", false, 0, 0, 0},     {".2.98", false, 0, 0, 0},
-        {"DD.MM.JJ", false, 0, 0, 0},   {" 1.2.98", false, 0, 0, 0},
+        {"DD.MM.JJ", false, 0, 0, 0},   {" 1.2.98 ", true, 1, 2, 98},
+        {" 1. 2. 98", true, 1, 2, 98},  // the two characters of the year follow its blanks
+        {"1 .2.98", true, 1, 2, 98},    {"1 1.2.98", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const auto date = readTypedDate(c.text);
@@ -37,10 +39,11 @@ TEST(TypedTime, PartsAndRanges) {
         bool valid;
         int hour, minute;
     } cases[] = {
-        {"08:00", true, 8, 0},    {"0:5", true, 0, 5},    {"23:59", true, 23, 59},
+        {"08:00", true, 8, 0},    {"0:5", true, 0, 5},     {"23:59", true, 23, 59},
         {"17:301", true, 17, 30},  // the minutes are the two characters after ":"
-        {"24:00", false, 0, 0},   {"12:60", false, 0, 0}, {"12", false, 0, 0},
-        {":30", false, 0, 0},     {"12:", false, 0, 0},   {"HH:MM", false, 0, 0},
+        {"24:00", false, 0, 0},   {"12:60", false, 0, 0},  {"12", false, 0, 0},
+        {":30", false, 0, 0},     {"12:", false, 0, 0},    {"HH:MM", false, 0, 0},
+        {" 8: 05", true, 8, 5},   {"8 8:00", false, 0, 0},
     };
     for (const Case& c : cases) {
         const auto time = readTypedTime(c.text);

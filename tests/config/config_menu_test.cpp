@@ -13,6 +13,7 @@
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 #include "ui/key_codes.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -316,6 +317,11 @@ TEST(ConfigMenu, PrinterPortAndPageLength) {
     EXPECT_EQ(f.config.printerDevice, "LPT");
     EXPECT_EQ(f.config.record.printerPageLines, 45);
 
+    MenuFixture blanks;
+    blanks.h.backend.type("l 50 \r\r");
+    blanks.run();
+    EXPECT_EQ(blanks.config.record.printerPageLines, 50);
+
     MenuFixture bad;
     bad.h.backend.type("l7a\r");
     std::string message;
@@ -341,6 +347,31 @@ TEST(ConfigMenu, MouseSensitivityIsSetAtOnceOrBecomesZero) {
     g.run();
     EXPECT_EQ(g.config.record.mouseSensitivity, 0);
     EXPECT_EQ(g.h.ui.mouse.driver.mickeysPer8PixelsX, 3);
+}
+
+TEST(ConfigMenu, EscInAnInputLeavesItsSettingAsItIs) {
+    // Settings that their proposals would not give back unchanged.
+    const struct {
+        const char* keys;
+        const char* item;
+    } cases[] = {{"x", "mouse sensitivity"}, {"l", "page lines"}, {"+w", "currency"},
+                 {"+e", "unit cost"},        {"+1", "group"}};
+    for (const auto& c : cases) {
+        MenuFixture f;
+        f.config.record.mouseSensitivity = 7;
+        f.config.record.printerPageLines = 120;
+        f.config.record.currencySymbol = "E";
+        f.config.record.unitCost = encodeReal48(0.1215);
+        f.groups.members[0] = {21, 22};
+        f.filters.subscriberFilter = 2;
+        const ConfigRecord before = f.config.record;
+        f.h.backend.type(std::string(c.keys) + "\x1b\r");
+        f.run();
+        EXPECT_EQ(f.config.record, before) << c.item;
+        EXPECT_EQ(f.groups.members[0], (std::array<uint8_t, 8>{21, 22})) << c.item;
+        EXPECT_EQ(f.filters.subscriberFilter, 2) << c.item;
+        EXPECT_EQ(f.rebuilds, 0) << c.item;
+    }
 }
 
 TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
@@ -380,6 +411,7 @@ TEST(ConfigMenu, CurrencyAndUnitCost) {
     const Case cases[] = {
         {"EUR\r0.15\r", "EU", 0.15, false},
         {"$\r1\r", "$ ", 1.0, false},
+        {"EUR\r 0.15 \r", "EU", 0.15, false},  // blanks around the number are no error
         {" \b\r0,15\r", "DM", 0.121, true},
     };
     for (const Case& c : cases) {
@@ -463,11 +495,11 @@ struct GroupFixture : MenuFixture {
             store.entries.push_back(e);
         }
         store.entries[3].directoryIndex = 7;  // subscriber 30 called a number of project 5
-        store.totalCount = 4;
         config.record.speedDialProject[7] = 5;
         context.hooks.rebuildView = [this](Ui& ui) {
             ++rebuilds;
-            rebuildView(ui, store, filters, groups, costSettingsFromConfig(config.record));
+            UiReporter reporter(ui);
+            rebuildView(reporter, store, filters, groups, costSettingsFromConfig(config.record));
         };
     }
 };
@@ -483,7 +515,7 @@ TEST(ConfigMenu, GroupMembersFilterTheList) {
     EXPECT_EQ(f.groups.members[0], (std::array<uint8_t, 8>{21, 22, 105, 0, 0, 0, 0, 0}));
     EXPECT_EQ(f.filters.subscriberFilter, 1);
     EXPECT_EQ(f.rebuilds, 1);
-    ASSERT_EQ(f.store.visibleCount, 3);
+    ASSERT_EQ(f.store.visibleCount(), 3);
     EXPECT_EQ(f.store.visible, (std::vector<uint16_t>{0, 1, 3}));
     EXPECT_EQ(shown, padded("    [1]. Gruppe :  21  22 P05 "));
 }
@@ -508,7 +540,7 @@ TEST(ConfigMenu, EnterOnAnEmptyGroupGivesNoMemberAndTwoMessagesThirteen) {
         EXPECT_NE(m.find("[13] Teilnehmer konnte nicht erkannt werden"), std::string::npos) << m;
     EXPECT_EQ(f.groups.members[1], (std::array<uint8_t, 8>{}));
     EXPECT_EQ(f.filters.subscriberFilter, 0);
-    EXPECT_EQ(f.store.visibleCount, 4);
+    EXPECT_EQ(f.store.visibleCount(), 4);
 }
 
 TEST(ConfigMenu, GroupWordsThatAreNoMembers) {
@@ -535,7 +567,7 @@ TEST(ConfigMenu, GroupWordsThatAreNoMembers) {
     // gr1 (group), xyz (unknown), fax (kept though not known), "" (two blanks), toolon, 23.
     EXPECT_EQ(f.groups.members[2], (std::array<uint8_t, 8>{0, 0, 30, 0, 0, 23, 0, 0}));
     EXPECT_EQ(f.filters.subscriberFilter, 3);
-    EXPECT_EQ(f.store.visibleCount, 2);
+    EXPECT_EQ(f.store.visibleCount(), 2);
 }
 
 TEST(ConfigMenu, AFullGroupOfLongNamesStaysOnItsLine) {

@@ -68,20 +68,25 @@ TEST(DirectoryEditorRules, ProjectDigits) {
     }
 }
 
+const std::string ESC_ANSWER = "\x1b";
+
 struct DirectoryEditor : ::testing::Test {
     HeadlessUi h;
     SpeedDialDirectory directory;
     ConfigState config;
     EntryStore store;
     std::vector<std::string> prompts, proposals;
-    std::vector<std::string> answers;  // returned by the input window, in order
+    // Returned by the input window, in order; ESC_ANSWER stands for Esc.
+    std::vector<std::string> answers;
     SpeedDialEditContext context{directory, config, store,
                                  [this](Ui&, std::string_view proposal, std::string_view prompt) {
                                      proposals.emplace_back(proposal);
                                      prompts.emplace_back(prompt);
-                                     std::string answer = answers.front();
+                                     const std::string answer = answers.front();
                                      answers.erase(answers.begin());
-                                     return answer;
+                                     if (answer == ESC_ANSWER)
+                                         return InputAnswer{std::string(proposal), true};
+                                     return InputAnswer{answer};
                                  },
                                  nullptr};
 
@@ -247,6 +252,17 @@ TEST_F(DirectoryEditor, ShiftInsProposesTheTrunkPrefixAndAsks) {
     EXPECT_TRUE(directory.directoryChanged);
 }
 
+TEST_F(DirectoryEditor, EscOnTheNameKeepsNumberAndName) {
+    directory.entries[7] = {"12345678", "Alt" + NUL};
+    h.backend.extendedKey(SCAN_INS, SHIFT_LEFT);
+    h.backend.type("jq");
+    answers = {ESC_ANSWER};
+    open("12345678");
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(directory.entries[7].number, "12345678");
+    EXPECT_EQ(directory.entries[7].name, "Alt" + NUL);
+}
+
 TEST_F(DirectoryEditor, DeclinedOverwriteKeepsTheEntry) {
     directory.entries[7] = {"301234", "Alt" + NUL};
     h.backend.extendedKey(SCAN_INS);  // the given 0301234 differs from the stored number
@@ -260,9 +276,7 @@ TEST_F(DirectoryEditor, InsOnAFreeEntryAsksOnlyForTheNameAndIndexesTheStore) {
     StoredEntry charge;
     charge.record.number = "0301234";
     store.entries.push_back(charge);
-    store.totalCount = 1;
     store.visible = {0};
-    store.visibleCount = 1;
     h.backend.extendedKey(SCAN_DOWN);
     h.backend.extendedKey(SCAN_INS);
     h.backend.type("q");

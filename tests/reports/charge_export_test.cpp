@@ -75,7 +75,6 @@ struct ChargeExport : ::testing::Test {
         stored.record = e;
         stored.directoryIndex = directoryIndex;
         store.entries.push_back(stored);
-        store.totalCount = static_cast<uint16_t>(store.entries.size());
     }
     // The export window's rows 3..8 of its text area (columns 16..65) while it waits.
     void recordWindow(std::vector<std::string>& rows) {
@@ -138,7 +137,6 @@ TEST_F(ChargeExport, TextFileWithTabsReplacesAnOlderOne) {
 
 TEST_F(ChargeExport, EmptyStoreGivesTheHeaderLineAndAnEmptyTable) {
     store.entries.clear();
-    store.totalCount = 0;
     h.backend.type("  ");
     EXPECT_TRUE(exportChargesText(h.ui, sources, ';'));
     EXPECT_TRUE(exportChargesDbf(h.ui, sources));
@@ -194,6 +192,20 @@ TEST_F(ChargeExport, DbaseFileHoldsTheThirteenFieldsOfEveryEntry) {
     EXPECT_DOUBLE_EQ(DBFReadDoubleAttribute(handle, 0, 12), 0.25);
     EXPECT_EQ(DBFReadIntegerAttribute(handle, 0, 10), 3);
     DBFClose(handle);
+}
+
+// Strict readers refuse a whole file for one date that does not exist.
+TEST_F(ChargeExport, AnEntryWithoutAValidDateHasTheEmptyDate) {
+    store.entries.clear();
+    add(chargeEntry(CallType::Outgoing, 21, 0, 0, 125, 9, 5, "07114711", 1, 12), 7);
+    add(chargeEntry(CallType::Outgoing, 21, 31, 4, 125, 9, 5, "07114711", 1, 12), 7);
+    add(chargeEntry(CallType::Outgoing, 21, 30, 4, 125, 9, 5, "07114711", 1, 12), 7);
+    h.backend.type(" ");
+    EXPECT_TRUE(exportChargesDbf(h.ui, sources));
+    const std::string bytes = dir.read("MAI.DBF");
+    ASSERT_EQ(bytes.size(), 449u + 3 * 129 + 1);
+    const std::string dates[] = {std::string(8, ' '), std::string(8, ' '), "20250430"};
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(bytes.substr(449 + r * 129 + 10, 8), dates[r]) << r;
 }
 
 TEST_F(ChargeExport, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {

@@ -231,6 +231,32 @@ TEST(DbfWriter, DateTextLogicalAndTextFields) {
     EXPECT_EQ(bytes.substr(161), " 19970305TFabcd" + std::string(11, ' ') + "x   \x1a");
 }
 
+TEST(DbfWriter, ADateTheCalendarDoesNotHaveIsStoredAsTheEmptyDate) {
+    const std::string empty(8, ' ');
+    const std::pair<const char*, std::string> cases[] = {
+        {"29.02.2024", "20240229"}, {"29.02.2000", "20000229"}, {"31.12.1999", "19991231"},
+        {"00.00.2025", empty},      {"00.05.2025", empty},      {"05.00.2025", empty},
+        {"31.04.1997", empty},      {"29.02.2025", empty},      {"29.02.1900", empty},
+        {"01.13.1997", empty},      {"32.01.1997", empty},      {"5.3.1997", empty},
+        {"05.03.97", empty},        {"", empty},
+    };
+    TempFolder dir;
+    DbfFile dbf;
+    dbf.fields = {{"DATUM", 'D', 8, 0}};
+    ASSERT_EQ(dbfCreate(dbf, dir.path("D"), TODAY), IO_OK);
+    for (const auto& [text, stored] : cases) {
+        ASSERT_EQ(dbfAppendBlank(dbf), IO_OK);
+        EXPECT_EQ(dbfPutValue(dbf, "DATUM", "01.01.1990"), IO_OK);  // a value to overwrite
+        EXPECT_EQ(dbfPutValue(dbf, "DATUM", text), IO_OK) << text;
+    }
+    ASSERT_EQ(dbfClose(dbf, TODAY), IO_OK);
+    const std::string bytes = dir.read("D.dbf");
+    const size_t size = std::size(cases);
+    ASSERT_EQ(bytes.size(), 65u + size * 9 + 1);
+    for (size_t i = 0; i < size; ++i)
+        EXPECT_EQ(bytes.substr(65 + i * 9, 9), " " + cases[i].second) << cases[i].first;
+}
+
 TEST(DbfWriter, UnknownFieldsAndRecordNumbersAreRefused) {
     TempFolder dir;
     DbfFile dbf;

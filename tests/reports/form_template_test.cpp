@@ -191,28 +191,6 @@ TEST(FormSumLine, WidthsOfTheTotal) {
               std::string(38, ' ') + cp437("Gebührensumme =      123456.79 EU"));
 }
 
-TEST(ParseAmount, NumbersWithADecimalPoint) {
-    struct Case {
-        const char* text;
-        bool number;
-        double value;
-    };
-    const Case cases[] = {
-        {"12.50", true, 12.5}, {" 7 ", true, 7},      {"-3", true, -3},    {".5", true, 0.5},
-        {"5.", true, 5},       {"+0.25", true, 0.25}, {"DM.Pf", false, 0}, {"", false, 0},
-        {"  ", false, 0},      {"1,5", false, 0},     {"1.2.3", false, 0}, {"nan", false, 0},
-        {"+", false, 0},       {".", false, 0},       {"1e3", false, 0},   {"12 50", false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        double value = -99;
-        EXPECT_EQ(parseAmount(c.text, value), c.number);
-        if (c.number) {
-            EXPECT_DOUBLE_EQ(value, c.value);
-        }
-    }
-}
-
 std::vector<std::string> readLines(const std::string& bytes, int& ioResult) {
     TempFolder folder;
     folder.write("T.FRM", bytes);
