@@ -11,13 +11,12 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
 namespace {
 
-constexpr int MESSAGE_NO_SPEED_DIAL_DATA = 6;
-constexpr int MESSAGE_CREATE_FAILED = 12;
 constexpr char ESC_CHOICE[] = "\x1B";
 constexpr std::string_view SEPARATOR_LINE = "--------------------------------";
 constexpr int SAVED_PAUSE_MS = 1000;
@@ -74,25 +73,25 @@ std::string withoutKwzExtension(std::string name) {
     return name;
 }
 
-void writeProgress(Ui& ui, int count, std::string_view text) {
-    writeText(ui.screen, "\r" + std::to_string(count) + std::string(text));
+void writeProgress(Reporter& reporter, int count, std::string_view text) {
+    reporter.progressUpdate(std::to_string(count) + std::string(text));
 }
 
 /// Reads the number fields, then the name fields of entries first..first+199.
-void readFields(Ui& ui, FieldReader& reader, SpeedDialDirectory& directory, int first,
+void readFields(Reporter& reporter, FieldReader& reader, SpeedDialDirectory& directory, int first,
                 std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i)
         if (const uint8_t* field = reader.take(NUMBER_FIELD_SIZE))
             directory.entries[first + i].number = decodeNumberField(
                 std::span<const uint8_t, NUMBER_FIELD_SIZE>(field, NUMBER_FIELD_SIZE));
-    writeLine(ui.screen, SEPARATOR_LINE);
+    reporter.progressLine(SEPARATOR_LINE);
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         if (const uint8_t* field = reader.take(NAME_FIELD_SIZE))
             directory.entries[first + i].name =
                 decodeNameField(std::span<const uint8_t, NAME_FIELD_SIZE>(field, NAME_FIELD_SIZE));
-        writeProgress(ui, i + 1, progressText);
+        writeProgress(reporter, i + 1, progressText);
     }
-    writeLine(ui.screen, "");
+    reporter.progressLine("");
 }
 
 /// Opens name for reading after clearing its read-only attribute; false when it cannot be
@@ -107,18 +106,18 @@ bool openForReading(const std::string& name, DosFile& file) {
 }
 
 /// Closes the file and makes it read-only again; true when every read succeeded.
-bool finishReading(Ui& ui, DosFile& file, const std::string& name, const FieldReader& reader) {
+bool finishReading(Reporter& reporter, DosFile& file, const std::string& name, const FieldReader& reader) {
     file.close();
     setReadOnly(name, true);
-    return showDosError(ui, reader.error, name);
+    return reporter.dosError(reader.error, name);
 }
 
 void addPartTwo(SpeedDialDirectory& directory) {
     if (directory.directoryParts < PART_TWO) directory.directoryParts += PART_TWO;
 }
 
-void startWithoutKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
-    showMessage(ui, MESSAGE_NO_SPEED_DIAL_DATA);
+void startWithoutKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel) {
+    reporter.message(MessageCode::NoSpeedDialData);
     directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     directory.directoryHeader = headerForModel(pbxModel);
     directory.localAndBlockedNumbers.fill(0);
@@ -126,31 +125,31 @@ void startWithoutKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
     directory.directoryParts = PART_ONE;
 }
 
-void readKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel, const std::string& name) {
+void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel, const std::string& name) {
     DosFile file;
     if (name.empty() || !openForReading(name, file)) {
-        startWithoutKwz(ui, directory, pbxModel);
+        startWithoutKwz(reporter, directory, pbxModel);
         return;
     }
     std::string bytes;
     const int readResult = readAll(file, bytes);
     FieldReader reader(std::move(bytes), readResult);
 
-    writeLine(ui.screen, "Lese Kurzwahldaten aus " + name);
+    reporter.progressLine("Lese Kurzwahldaten aus " + name);
     directory.directoryHeader.clear();
     while (const uint8_t* byte = reader.take(1)) {
         if (*byte == 0) break;
         directory.directoryHeader += static_cast<char>(*byte);
     }
-    writeLine(ui.screen, directory.directoryHeader);
-    readFields(ui, reader, directory, 1, cp437(" Daten eingelesen"));
+    reporter.progressLine(directory.directoryHeader);
+    readFields(reporter, reader, directory, 1, cp437(" Daten eingelesen"));
     if (const uint8_t* trailer = reader.take(LOCAL_AND_BLOCKED_SIZE))
         std::copy_n(trailer, LOCAL_AND_BLOCKED_SIZE, directory.localAndBlockedNumbers.begin());
-    writeLine(ui.screen, "Nahbereichs- und Sperrnummern gelesen.");
-    if (finishReading(ui, file, name, reader)) directory.directoryParts = PART_ONE;
+    reporter.progressLine("Nahbereichs- und Sperrnummern gelesen.");
+    if (finishReading(reporter, file, name, reader)) directory.directoryParts = PART_ONE;
 }
 
-void readKw2(Ui& ui, SpeedDialDirectory& directory) {
+void readKw2(Reporter& reporter, SpeedDialDirectory& directory) {
     const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
     DosFile file;
     if (!openForReading(name, file)) {
@@ -161,9 +160,9 @@ void readKw2(Ui& ui, SpeedDialDirectory& directory) {
     std::string bytes;
     const int readResult = readAll(file, bytes);
     FieldReader reader(std::move(bytes), readResult);
-    writeLine(ui.screen, "Lese Zuordnung 2 aus " + name);
-    readFields(ui, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
-    if (finishReading(ui, file, name, reader)) addPartTwo(directory);
+    reporter.progressLine("Lese Zuordnung 2 aus " + name);
+    readFields(reporter, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
+    if (finishReading(reporter, file, name, reader)) addPartTwo(directory);
 }
 
 /// Collects the first error of a series of writes.
@@ -175,17 +174,17 @@ struct FieldWriter {
     }
 };
 
-void writeFields(Ui& ui, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
+void writeFields(Reporter& reporter, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
                  std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         const NumberField field = encodeNumberField(directory.entries[first + i].number);
         writer.put(field.data(), field.size());
     }
-    writeLine(ui.screen, " " + std::string(SEPARATOR_LINE));
+    reporter.progressLine(" " + std::string(SEPARATOR_LINE));
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         const NameField field = encodeNameField(directory.entries[first + i].name);
         writer.put(field.data(), field.size());
-        writeProgress(ui, i + 1, progressText);
+        writeProgress(reporter, i + 1, progressText);
     }
 }
 
@@ -193,7 +192,7 @@ void writeFields(Ui& ui, FieldWriter& writer, const SpeedDialDirectory& director
 /// message 12 and returns false when the file cannot be created, reports a write error through
 /// showDosError. The file is read-only afterwards whenever it was before or was written.
 template <typename Write>
-bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
+bool replaceFile(Reporter& reporter, const std::string& name, bool& created, Write write) {
     bool wasReadOnly = false;
     const bool existed = getReadOnly(name, wasReadOnly) == IO_OK;
     setReadOnly(name, false);
@@ -201,7 +200,7 @@ bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
     created = replacement.begin() == IO_OK;
     if (!created) {
         if (existed && wasReadOnly) setReadOnly(name, true);
-        showMessage(ui, MESSAGE_CREATE_FAILED);
+        reporter.message(MessageCode::FileCreationFailed);
         return false;
     }
     FieldWriter writer{replacement.file()};
@@ -212,18 +211,20 @@ bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
     else
         replacement.abandon();
     if (result == IO_OK || wasReadOnly) setReadOnly(name, true);
-    return showDosError(ui, result, name);
+    return reporter.dosError(result, name);
 }
 
-void writeKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+}  // namespace
+
+bool saveSpeedDialFile(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel) {
     const std::string name = directory.directoryBaseName + std::string(KWZ_EXTENSION);
     bool created = false;
-    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
+    const bool written = replaceFile(reporter, name, created, [&](FieldWriter& writer) {
         const std::string header = directory.directoryHeader + '\0';
         writer.put(header.data(), header.size());
-        writeLine(ui.screen, " " + directory.directoryHeader);
-        writeLine(ui.screen, " Schreibe Kurzwahl in " + name);
-        writeFields(ui, writer, directory, 1, " Daten geschrieben");
+        reporter.progressLine(" " + directory.directoryHeader);
+        reporter.progressLine(" Schreibe Kurzwahl in " + name);
+        writeFields(reporter, writer, directory, 1, " Daten geschrieben");
         if (directory.directoryParts & PART_ONE) {
             writer.put(directory.localAndBlockedNumbers.data(), LOCAL_AND_BLOCKED_SIZE);
         } else {
@@ -237,34 +238,35 @@ void writeKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     }
     if (written) directory.directoryChanged = false;
+    return written;
 }
 
-void writeKw2(Ui& ui, SpeedDialDirectory& directory) {
+bool savePhoneBookFile(Reporter& reporter, SpeedDialDirectory& directory) {
     const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
     bool created = false;
-    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
-        writeLine(ui.screen, " Schreibe Telefonbuch in " + name);
-        writeFields(ui, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
+    const bool written = replaceFile(reporter, name, created, [&](FieldWriter& writer) {
+        reporter.progressLine(" Schreibe Telefonbuch in " + name);
+        writeFields(reporter, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
     });
     if (!created) directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     if (written) directory.phoneBookChanged = false;
+    return written;
 }
 
-}  // namespace
-
-void loadDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel,
+void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
                    std::string_view chosenKwzName) {
     directory.directoryParts = 0;
     directory.entries.assign(SPEED_DIAL_ENTRIES + 1, SpeedDialEntry{});
     std::string name(chosenKwzName == ESC_CHOICE ? std::string_view{} : chosenKwzName);
     if (!name.empty()) directory.directoryBaseName = withoutKwzExtension(name);
-    readKwz(ui, directory, pbxModel, name);
-    writeLine(ui.screen, "");
-    readKw2(ui, directory);
-    writeLine(ui.screen, "");
+    readKwz(reporter, directory, pbxModel, name);
+    reporter.progressLine("");
+    readKw2(reporter, directory);
+    reporter.progressLine("");
 }
 
 void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    UiReporter reporter(ui);
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
@@ -284,7 +286,7 @@ void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
             writeLine(ui.screen, "");
             setCursorVisible(ui, false);
-            writeKwz(ui, directory, pbxModel);
+            saveSpeedDialFile(reporter, directory, pbxModel);
         }
     }
     if (directory.phoneBookChanged) {
@@ -294,7 +296,7 @@ void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
             writeLine(ui.screen, "");
             setCursorVisible(ui, false);
-            writeKw2(ui, directory);
+            savePhoneBookFile(reporter, directory);
             if (ui.settings.soundOn) beepHigh(ui);
             ui.backend.sleepMs(SAVED_PAUSE_MS);
         }
