@@ -24,6 +24,7 @@
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/window.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 

@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "ui/ask_yes_no.h"
 #include "ui/error_catalog.h"
+#include "ui/message_code.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -106,7 +107,8 @@ bool openForReading(const std::string& name, DosFile& file) {
 }
 
 /// Closes the file and makes it read-only again; true when every read succeeded.
-bool finishReading(Reporter& reporter, DosFile& file, const std::string& name, const FieldReader& reader) {
+bool finishReading(Reporter& reporter, DosFile& file, const std::string& name,
+                   const FieldReader& reader) {
     file.close();
     setReadOnly(name, true);
     return reporter.dosError(reader.error, name);
@@ -125,7 +127,8 @@ void startWithoutKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxM
     directory.directoryParts = PART_ONE;
 }
 
-void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel, const std::string& name) {
+void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
+             const std::string& name) {
     DosFile file;
     if (name.empty() || !openForReading(name, file)) {
         startWithoutKwz(reporter, directory, pbxModel);

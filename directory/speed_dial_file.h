@@ -21,7 +21,7 @@ constexpr std::string_view KW2_EXTENSION = ".KW2";
 constexpr std::string_view DEFAULT_DIRECTORY_BASE_NAME = "RIREZOR";
 constexpr size_t KW2_FILE_SIZE = 200 * (25 + 39);
 
-/// Allocates the table and reads both files, with progress lines.
+/// Allocates the table and reads both files, reporting progress lines and errors to reporter.
 /// chosenKwzName is what the file chooser gave for "*.KWZ" with read-only files included (empty,
 /// or the ESC text, when nothing was chosen). Without a readable ".KWZ" part 1 is empty, the
 /// base name "RIREZOR" and the header that of pbxModel (message 6); without a readable ".KW2"
