@@ -14,6 +14,9 @@ struct DateTime {
     int weekday = 6;  // 0 Sunday .. 6 Saturday
 };
 
+/// The local date and time of the system clock.
+DateTime localNow();
+
 /// True for a day that the calendar has (Gregorian rules; year with four digits).
 constexpr bool dateExists(int year, int month, int day) {
     constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
