@@ -127,13 +127,13 @@ void finishVerbose(Ui& ui, int newCount, bool verbose) {
 
 }  // namespace
 
-void appendToReceiveLog(Ui& ui, LogIntakeState& intake, const ChargeEntry& entry) {
+void appendToReceiveLog(Reporter& reporter, LogIntakeState& intake, const ChargeEntry& entry) {
     intake.pendingEntries.push_back(entry);
-    writePendingEntries(ui, intake, true);
+    writePendingEntries(reporter, intake, true);
     intake.nextPollTime = 0;
 }
 
-bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors) {
+bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showErrors) {
     std::vector<ChargeEntry>& pending = intake.pendingEntries;
     if (pending.empty()) return true;
     DosFile file;
@@ -152,7 +152,7 @@ bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors) {
     const int closed = file.close();
     if (result == IO_OK) result = closed;
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(written));
-    if (showErrors) showDosError(ui, result, RECEIVE_LOG_NAME);
+    if (showErrors) reporter.dosError(result, RECEIVE_LOG_NAME);
     return pending.empty();
 }
 
