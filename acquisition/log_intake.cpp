@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
+#include "ui/message_code.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 
@@ -165,6 +166,17 @@ bool logFileReady(Ui& ui, const std::string& name) {
     return age > LOG_SETTLE_SECONDS || age < -LOG_SETTLE_SECONDS;
 }
 
+bool awaitQuietLogFile(Ui& ui, const std::string& name) {
+    for (int waited = 0; !logFileReady(ui, name); waited += LOG_SETTLE_STEP_MS) {
+        if (waited >= LOG_SETTLE_LIMIT_SECONDS * 1000) {
+            showMessage(ui, static_cast<int>(MessageCode::LogFileStillWritten), name);
+            return false;
+        }
+        pause(ui, LOG_SETTLE_STEP_MS);
+    }
+    return true;
+}
+
 void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
                    const FileChooser& chooseFile, const std::string& chosenLog) {
     store.newCount = 0;
@@ -178,8 +190,8 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
         finishVerbose(ui, 0, verbose);
         return;
     }
-    if (!logFileReady(ui, logName)) return;
     if (verbose) writeLine(ui.screen, cp437("Übernehme neue Gebührendaten."));
+    if (!awaitQuietLogFile(ui, logName)) return;
 
     DosFile log;
     if (!showDosError(ui, log.open(logName, OpenMode::Read), logName)) return;

@@ -16,11 +16,11 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
 }
 
 bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
-                 bool verbose, const EntryStoreHooks& hooks) {
+                 bool verbose, const EntryStoreHooks& hooks, bool pollsByClock) {
     writePendingEntries(ui, intake, false);
     const std::string logName =
         hooks.chooseFile ? hooks.chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
-    if (logName.empty() || !logFileReady(ui, logName)) return false;
+    if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return false;
 
     if (verbose) {
         openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");

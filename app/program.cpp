@@ -155,7 +155,7 @@ void rebuildListView(Program& p) {
 
 bool takeWaitingData(Program& p) {
     return takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
-                       entryStoreHooks(p));
+                       entryStoreHooks(p), receiveMode(p) == RECEIVE_TSR);
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {

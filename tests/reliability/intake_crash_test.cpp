@@ -48,7 +48,7 @@ int takeNewLogFile(const std::string& chargeFile, WindowWatch* watch = nullptr) 
     hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
         return chooseFile(ui, mask, attributes);
     };
-    takeNewData(ui, intake, store, subscribers, true, hooks);
+    takeNewData(ui, intake, store, subscribers, true, hooks, false);
     return store.totalCount;
 }
 
