@@ -79,10 +79,13 @@ void installPort(SerialPort& serial, int port, int /*irq*/) {
     serial.activePort = port;
     if (!portPresent(serial, port)) return;
     SerialError error = SerialError::None;
-    serial.device = serial.openDevice(serial.ports[port - 1].setting, error);
+    int holderPid = 0;
+    serial.device = serial.openDevice(serial.ports[port - 1].setting, error, holderPid);
     if (!serial.device) {
-        setError(serial,
-                 "RS232-OPEN: COM" + std::to_string(port) + " - " + serialDeviceErrorText(error));
+        std::string reason = serialDeviceErrorText(error);
+        if (error == SerialError::Busy && holderPid != 0)
+            reason += " durch Prozess " + std::to_string(holderPid);
+        setError(serial, "RS232-OPEN: COM" + std::to_string(port) + " - " + reason);
         return;
     }
     serial.device->ring.lineStatusError.store(0);

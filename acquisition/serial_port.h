@@ -41,12 +41,16 @@ using SerialPortTable = std::array<SerialPortEntry, 4>;
 /// Reads RIREZOR_COM1..RIREZOR_COM4 and looks once at each device (at program start).
 SerialPortTable scanSerialPorts();
 
-using SerialDeviceOpener =
-    std::function<std::unique_ptr<SerialDevice>(const SerialDeviceSetting&, SerialError&)>;
+/// Opens a device; holderPid names the program that holds a Busy one (0: unknown).
+using SerialDeviceOpener = std::function<std::unique_ptr<SerialDevice>(
+    const SerialDeviceSetting&, SerialError&, int& holderPid)>;
 
 struct SerialPort {
     SerialPortTable ports{};  // COM1..COM4; absent until scanned
-    SerialDeviceOpener openDevice = openSerialDevice;
+    SerialDeviceOpener openDevice = [](const SerialDeviceSetting& setting, SerialError& error,
+                                       int& holderPid) {
+        return openSerialDevice(setting, error, holderPid);
+    };
     int activePort = 1;                    // the port of the last installPort
     std::unique_ptr<SerialDevice> device;  // the installed line; none when not open
     bool fifoPresent = false;              // found at configurePort
@@ -61,7 +65,8 @@ uint16_t portBaseAddress(const SerialPort& serial, int port);
 
 /// Opens the device of port (a port outside 1..4 means COM1) with RTS off and an empty ring.
 /// The interrupt line belongs to the kernel's driver and is not used. When a present device
-/// cannot be opened, serialErrorFlag is set with the reason and the port stays without a line.
+/// cannot be opened, serialErrorFlag is set with the reason and the port stays without a line;
+/// a device that another program holds is named with that program's PID where it is known.
 void installPort(SerialPort& serial, int port, int irq);
 /// Speed and line format (a port outside 1..4 means COM1); RTS stays off, the ring is emptied
 /// and what the system had received is dropped. A refused setting sets serialErrorFlag.

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/serial_lock.h"
 #include "platform/serial_reader.h"
 
 namespace rz {
@@ -128,8 +129,8 @@ class TerminalLine final : public SerialDevice, public SerialSource {
   public:
     /// termiosFd is the descriptor whose settings count (the held slave of a pseudo-terminal,
     /// else fd itself); heldFd is closed with the line (-1: none).
-    TerminalLine(int fd, int termiosFd, int heldFd)
-        : fd_(fd), termiosFd_(termiosFd), heldFd_(heldFd) {
+    TerminalLine(int fd, int termiosFd, int heldFd, SerialDeviceLock lock = {})
+        : fd_(fd), termiosFd_(termiosFd), heldFd_(heldFd), lock_(std::move(lock)) {
         int bits = 0;
         modemLines_ = ioctl(fd_, TIOCMGET, &bits) == 0;
         countersAvailable_ = ioctl(fd_, TIOCGICOUNT, &counters_) == 0;
@@ -137,6 +138,7 @@ class TerminalLine final : public SerialDevice, public SerialSource {
     }
     ~TerminalLine() override {
         reader_.reset();  // the thread uses the descriptor: stop it first
+        lock_.release();
         close(fd_);
         if (heldFd_ >= 0) close(heldFd_);
     }
@@ -247,6 +249,7 @@ class TerminalLine final : public SerialDevice, public SerialSource {
     int fd_;
     int termiosFd_;
     int heldFd_;
+    SerialDeviceLock lock_;
     bool modemLines_ = false;
     bool countersAvailable_ = false;
     serial_icounter_struct counters_{};  // only the reader thread reads and writes them
@@ -468,12 +471,16 @@ uint16_t serialBaseAddress(const SerialDeviceSetting& setting, const std::string
 }
 
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
-                                               SerialError& error) {
+                                               SerialError& error, int& holderPid) {
     error = SerialError::None;
+    holderPid = 0;
     if (setting.tcp) return std::make_unique<TcpLine>(setting.host, setting.tcpPort);
     const int fd = open(setting.path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = openError(errno);
+        // EBUSY: another program set exclusive use; its lock file may name it.
+        if (error == SerialError::Busy)
+            holderPid = lockFileHolder(setting.path, setting.lockFolder);
         return nullptr;
     }
     termios t{};
@@ -482,13 +489,27 @@ std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& settin
         error = SerialError::NotATerminal;
         return nullptr;
     }
+    // Locked before anything is changed: the settings belong to the program that holds it.
+    SerialDeviceLock lock;
+    if (!lock.take(fd, setting.path, setting.lockFolder, holderPid)) {
+        close(fd);
+        error = SerialError::Busy;
+        return nullptr;
+    }
     makeRaw(t);
     if (tcsetattr(fd, TCSANOW, &t) != 0) {
+        lock.release();
         close(fd);
         error = SerialError::ConfigureFailed;
         return nullptr;
     }
-    return std::make_unique<TerminalLine>(fd, fd, -1);
+    return std::make_unique<TerminalLine>(fd, fd, -1, std::move(lock));
+}
+
+std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
+                                               SerialError& error) {
+    int holderPid = 0;
+    return openSerialDevice(setting, error, holderPid);
 }
 
 std::unique_ptr<SerialDevice> openPseudoTerminal(std::string& slavePath, SerialError& error) {

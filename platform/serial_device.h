@@ -21,7 +21,7 @@ enum class SerialError : uint8_t {
     BadSetting,        // the RIREZOR_COMn value is "tcp:" without a usable HOST:PORT
     NotFound,          // the device path does not exist or names no device
     AccessDenied,      // the user may not open the device
-    Busy,              // the device is held exclusively by another program
+    Busy,              // another program holds the device (its lock, or exclusive use)
     NotATerminal,      // the path opens, but it is no terminal device
     OpenFailed,        // the device could not be opened for another reason
     UnsupportedSpeed,  // the speed has no equivalent on this system
@@ -37,6 +37,8 @@ struct SerialDeviceSetting {
     std::string path;
     std::string host;
     uint16_t tcpPort = 0;
+    /// Where the lock file of a device goes; empty: the system's lock folder.
+    std::string lockFolder;
 };
 
 /// The setting of COMn (n 1..4) from value, the text of RIREZOR_COMn: "tcp:HOST:PORT" or a
@@ -94,6 +96,12 @@ class SerialDevice {
 /// Opens a terminal device (raw 8N1, the speed as it was until configure) or starts the
 /// connection to a network serial server (made, and made again after it drops, in the
 /// background: the call never waits for the network). Null with error set on failure.
+///
+/// A device is locked for the program while it is open (platform/serial_lock.h): one that
+/// another program holds gives Busy, with holderPid naming that program where the system
+/// tells (else 0). A tcp: line has no device to lock: the server decides who may connect.
+std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
+                                               SerialError& error, int& holderPid);
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
                                                SerialError& error);
 

@@ -64,9 +64,11 @@ class SerialPortTest : public ::testing::Test {
         serial.ports[0].setting.path = "/dev/ttyS0";
         serial.ports[0].baseAddress = 0x3F8;
         serial.ports[2].present = true;
-        serial.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error) {
+        serial.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
+                                   int& holderPid) {
             openedPath = setting.path;
             error = openError;
+            holderPid = openHolder;
             if (openError != SerialError::None) return std::unique_ptr<SerialDevice>();
             auto fake = std::make_unique<FakeLine>();
             line = fake.get();
@@ -85,6 +87,7 @@ class SerialPortTest : public ::testing::Test {
     FakeLine* line = nullptr;
     std::string openedPath;
     SerialError openError = SerialError::None;
+    int openHolder = 0;
 };
 
 // ---- Installing, configuring, removing ----
@@ -146,6 +149,14 @@ TEST_F(SerialPortTest, DeviceFailuresAreReportedWithTheirReason) {
     EXPECT_TRUE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "RS232-OPEN: COM1 - Zugriff verweigert");
     EXPECT_FALSE(dataAvailable(serial));
+
+    openError = SerialError::Busy;
+    openHolder = 4711;
+    installPort(serial, 1, 4);
+    EXPECT_EQ(serial.serialErrorText, cp437("RS232-OPEN: COM1 - Gerät belegt durch Prozess 4711"));
+    openHolder = 0;
+    installPort(serial, 1, 4);
+    EXPECT_EQ(serial.serialErrorText, cp437("RS232-OPEN: COM1 - Gerät belegt"));
 
     openError = SerialError::None;
     installPort(serial, 1, 4);

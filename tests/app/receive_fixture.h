@@ -56,7 +56,7 @@ struct ScriptedLine : SerialDevice {
 struct ScriptedPorts {
     explicit ScriptedPorts(SerialPort& serial) {
         for (SerialPortEntry& entry : serial.ports) entry.present = true;
-        serial.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error) {
+        serial.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error, int&) {
             openedPaths.push_back(setting.path);
             error = openError;
             if (openError != SerialError::None) return std::unique_ptr<SerialDevice>();

@@ -125,7 +125,7 @@ TEST(SerialDevice, PresentOnlyForTerminalDevicesAndTcp) {
     setting.path = slave;
     EXPECT_TRUE(serialDevicePresent(setting));
 
-    setting = SerialDeviceSetting{true, "", "127.0.0.1", 1};
+    setting = SerialDeviceSetting{true, "", "127.0.0.1", 1, ""};
     EXPECT_TRUE(serialDevicePresent(setting));
 
     setting = SerialDeviceSetting{};
@@ -152,7 +152,7 @@ TEST(SerialDevice, BaseAddressFromTheKernelsPortFile) {
     EXPECT_EQ(serialBaseAddress(setting, folder.path("sys")), 0x2F8);
     setting.path = folder.path("dev/ttyUSB0");
     EXPECT_EQ(serialBaseAddress(setting, folder.path("sys")), 0);
-    setting = SerialDeviceSetting{true, "", "127.0.0.1", 1};
+    setting = SerialDeviceSetting{true, "", "127.0.0.1", 1, ""};
     EXPECT_EQ(serialBaseAddress(setting, folder.path("sys")), 0);
 }
 
@@ -284,7 +284,7 @@ TEST(TcpSerialLine, ConnectsInTheBackgroundAndAgainAfterTheServerDrops) {
         Listener probe;  // a free port, with nobody listening on it yet
         port = probe.port();
     }
-    SerialDeviceSetting setting{true, "", "127.0.0.1", port};
+    SerialDeviceSetting setting{true, "", "127.0.0.1", port, ""};
     SerialError error = SerialError::OpenFailed;
     auto line = openSerialDevice(setting, error);
     ASSERT_NE(line, nullptr);

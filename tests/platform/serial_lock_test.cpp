@@ -1,0 +1,146 @@
+// One program at a time on a serial device: a second opener is refused and told who holds the
+// device, a lock file of a process that is gone is taken over, and everything is given back
+// when the device is closed. The device is the slave of a pseudo-terminal, the lock folder a
+// temporary one.
+
+#include "platform/serial_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/serial_device.h"
+#include "tests/support/temp_folder.h"
+
+namespace rz {
+namespace {
+
+std::string pidText(int pid) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", pid);
+    return text;
+}
+
+/// A process number that ran and is gone.
+int deadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+class SerialLockTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SerialError error = SerialError::OpenFailed;
+        pbx = openPseudoTerminal(setting.path, error);
+        ASSERT_NE(pbx, nullptr);
+        setting.lockFolder = locks.root();
+        lockFile = lockFileName(setting.path);
+    }
+
+    std::unique_ptr<SerialDevice> open(SerialError& error, int& holder) {
+        return openSerialDevice(setting, error, holder);
+    }
+
+    TempFolder locks;
+    SerialDeviceSetting setting;
+    std::unique_ptr<SerialDevice> pbx;
+    std::string lockFile;
+};
+
+TEST_F(SerialLockTest, ASecondOpenerIsRefusedAndToldTheHolder) {
+    EXPECT_EQ(lockFile, "LCK..pts_" + setting.path.substr(std::string("/dev/pts/").size()));
+    SerialError error = SerialError::OpenFailed;
+    int holder = -1;
+    auto first = open(error, holder);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(locks.read(lockFile), pidText(getpid()));
+
+    // The flock binds every opener, also a second one of the same program.
+    auto second = open(error, holder);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(error, SerialError::Busy);
+    EXPECT_EQ(holder, getpid());
+    EXPECT_EQ(locks.read(lockFile), pidText(getpid()));  // the holder's lock stays
+
+    first.reset();
+    EXPECT_FALSE(locks.exists(lockFile));
+    auto again = open(error, holder);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(error, SerialError::None);
+}
+
+TEST_F(SerialLockTest, ALockFileOfAProcessThatIsGoneIsTakenOver) {
+    for (const std::string& stale : {pidText(deadPid()), std::string("garbage\n"), pidText(getpid())}) {
+        locks.write(lockFile, stale);
+        SerialError error = SerialError::OpenFailed;
+        int holder = -1;
+        auto line = open(error, holder);
+        ASSERT_NE(line, nullptr) << stale;
+        EXPECT_EQ(locks.read(lockFile), pidText(getpid()));
+    }
+}
+
+TEST_F(SerialLockTest, ALockFileOfARunningProgramRefusesTheDevice) {
+    // A terminal program that takes only the lock file, as many do.
+    locks.write(lockFile, pidText(getppid()));
+    SerialError error = SerialError::OpenFailed;
+    int holder = 0;
+    EXPECT_EQ(open(error, holder), nullptr);
+    EXPECT_EQ(error, SerialError::Busy);
+    EXPECT_EQ(holder, getppid());
+    EXPECT_EQ(locks.read(lockFile), pidText(getppid()));  // not ours to remove
+    // The device itself was given back: the flock is free again.
+    locks.write(lockFile, pidText(deadPid()));
+    EXPECT_NE(open(error, holder), nullptr);
+}
+
+TEST_F(SerialLockTest, AnotherProcessHoldingTheDeviceIsNamedByItsPid) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        SerialError error = SerialError::OpenFailed;
+        int holder = 0;
+        auto line = openSerialDevice(setting, error, holder);
+        const char ok = line ? '1' : '0';
+        [[maybe_unused]] const ssize_t n = write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    // Without the lock file the flock alone still names the holder.
+    locks.write(lockFile, "");
+    SerialError error = SerialError::OpenFailed;
+    int holder = 0;
+    EXPECT_EQ(open(error, holder), nullptr);
+    EXPECT_EQ(error, SerialError::Busy);
+    EXPECT_EQ(holder, child);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    // Killed: its flock went with it and its lock file is stale.
+    EXPECT_NE(open(error, holder), nullptr);
+}
+
+TEST(SerialLock, ATcpLineHasNoDeviceToLock) {
+    TempFolder locks;
+    SerialDeviceSetting setting{true, "", "127.0.0.1", 1, locks.root()};
+    SerialError error = SerialError::OpenFailed;
+    int holder = -1;
+    auto first = openSerialDevice(setting, error, holder);
+    auto second = openSerialDevice(setting, error, holder);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(holder, 0);
+}
+
+}  // namespace
+}  // namespace rz
