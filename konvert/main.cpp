@@ -14,6 +14,7 @@
 #include "konvert/console_output.h"
 #include "konvert/konvert.h"
 #include "platform/cp437.h"
+#include "platform/local_time.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ std::vector<std::string> cp437Arguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(rz::cp437(argv[i]));
     return arguments;
-}
-
-rz::DateTime today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    rz::DateTime date;
-    date.year = local.tm_year + 1900;
-    date.month = local.tm_mon + 1;
-    date.day = local.tm_mday;
-    date.hour = local.tm_hour;
-    date.minute = local.tm_min;
-    date.second = local.tm_sec;
-    date.weekday = local.tm_wday;
-    return date;
 }
 
 // Waits for one key on a terminal, without echo; keys typed before and the rest of a key's
@@ -67,6 +53,6 @@ int main(int argc, char** argv) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);  // the progress marks show as each record is done
     };
-    rz::KonvertContext context{out, today(), waitForAnyKey};
+    rz::KonvertContext context{out, rz::localDateTime(std::time(nullptr)), waitForAnyKey};
     return rz::runKonvert(cp437Arguments(argc, argv), context);
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/local_time.h"
 #include "platform/terminal_curses.h"
 #include "platform/terminal_restore.h"
 
@@ -301,19 +302,9 @@ void TerminalBackend::waitForInput(int timeoutMs) {
 DateTime TerminalBackend::now() {
     using namespace std::chrono;
     const auto moment = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(moment);
-    std::tm local{};
-    localtime_r(&seconds, &local);
     const auto millis = duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()) % 1000;
-    DateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
+    DateTime t = localDateTime(system_clock::to_time_t(moment));
     t.hundredths = static_cast<int>(millis.count()) / 10;
-    t.weekday = local.tm_wday;
     return t;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_time.h"
 #include "tests/acquisition/intake_fixture.h"
-#include "tests/support/file_clock.h"
 
 namespace rz {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/local_time.h"
 #include "tests/app/program_fixture.h"
-#include "tests/support/file_clock.h"
 
 namespace rz {
 namespace {
