@@ -184,9 +184,12 @@ void saveFilteredData(Program& p) {
     do {
         clearWindow(ui.screen);
         writeLine(ui.screen, "");
-        name = inputText(ui, FILTERED_PRESET, cp437("Ausgabedatei und Pfad festlegen"));
+        const InputAnswer answer =
+            askInput(ui, FILTERED_PRESET, cp437("Ausgabedatei und Pfad festlegen"));
+        name = answer.text;
         writeLine(ui.screen, "");
-        if (name.empty()) break;  // a file without a name would be no file to find again
+        // A file without a name would be no file to find again.
+        if (answer.escaped || name.empty()) break;
         if (name.find('.') == std::string::npos) name += CHARGE_EXTENSION;
         if (!isCreatableFileName(name)) {
             showMessage(ui, MESSAGE_WRONG_INPUT);  // the name stays: the question comes again

@@ -36,7 +36,7 @@ void deleteBeforeDate(Program& program);
 
 /// Asks for a file name and writes the visible entries into it, asking before an existing file
 /// is overwritten; repeats the question after a failed creation and, with message 1, after a
-/// name that cannot be created (a wildcard, as in the proposal "*.GEB"). An empty answer
+/// name that cannot be created (a wildcard, as in the proposal "*.GEB"). An empty answer or Esc
 /// writes nothing.
 void saveFilteredData(Program& program);
 

@@ -58,8 +58,10 @@ void createNewChargeFile(Program& p) {
     Ui& ui = p.ui;
     std::string name;
     do {
-        name = inputText(ui, p.store.chargeFileName, cp437("Namen der anzulegenden Gebührendatei:"))
-                   .substr(0, NEW_FILE_ANSWER_LENGTH);
+        const InputAnswer answer =
+            askInput(ui, p.store.chargeFileName, cp437("Namen der anzulegenden Gebührendatei:"));
+        if (answer.escaped) return;  // the proposal would name the current file
+        name = answer.text.substr(0, NEW_FILE_ANSWER_LENGTH);
     } while (!validateNewFileName(ui, name));
     if (name.empty()) return;
     name += CHARGE_EXTENSION;

@@ -25,8 +25,8 @@ bool validateNewFileName(Ui& ui, std::string& name);
 void changeChargeFile(Program& program);
 
 /// Asks for the name of a new charge file until validateNewFileName accepts it, creates the
-/// empty file <name>.GEB in the current folder and makes it current. An empty name creates
-/// nothing; an existing file is emptied only when the user agrees. When the creation fails the
+/// empty file <name>.GEB in the current folder and makes it current. An empty name or Esc
+/// creates nothing; an existing file is emptied only when the user agrees. When the creation fails the
 /// old file stays current.
 void createNewChargeFile(Program& program);
 

@@ -57,7 +57,7 @@ LeftClick command(MainCommand c) {
 }
 
 void openSpeedDialEditor(Program& p, int v) {
-    SpeedDialEditContext context{p.directory, p.config, p.store, inputText, showEditorHelp};
+    SpeedDialEditContext context{p.directory, p.config, p.store, askInput, showEditorHelp};
     editSpeedDial(p.ui, context, v, {});
     refreshCostSettings(p);
     rebuildListView(p);
@@ -120,7 +120,7 @@ void runEgsMenu(Program& p) {
     withMemoryLink(p, [&p](MemoryLink& link) {
         PrinterOutput output;
         output.targets = printerTargetsFromEnvironment();
-        SpeedDialEditContext editor{p.directory, p.config, p.store, inputText, showEditorHelp};
+        SpeedDialEditContext editor{p.directory, p.config, p.store, askInput, showEditorHelp};
         MemoryMenuContext menu{link,
                                p.store,
                                p.subscribers,

@@ -1,5 +1,6 @@
 #include "app/subscriber_windows.h"
 
+#include <optional>
 #include <string>
 
 #include "charges/cost_rules.h"
@@ -47,10 +48,13 @@ MenuKey waitForChoice(Ui& ui, const ClickField (&fields)[N]) {
 }
 
 // Asks until the answer reads as a number ("0,5" counts as 0.5); message 1 after each miss.
-double askNumber(Ui& ui, double current, const std::string& prompt) {
+// Empty on Esc: the value stays as it is.
+std::optional<double> askNumber(Ui& ui, double current, const std::string& prompt) {
     for (;;) {
+        const InputAnswer answer = askInput(ui, amountText(current, 5), prompt);
+        if (answer.escaped) return std::nullopt;
         double value = 0;
-        if (readDecimalInput(inputText(ui, amountText(current, 5), prompt), value)) return value;
+        if (readDecimalInput(answer.text, value)) return value;
         showMessage(ui, MSG_WRONG_INPUT);
     }
 }
@@ -67,8 +71,9 @@ void drawSubscriber(Program& p, int s) {
     const std::string number = s < FIRST_EXTENSION ? "  --" : intText(s, 4);
     writeLineAt(ui, 2, "  Teilnehmer-Nummer:" + number);
     writeLineAt(ui, 4, "  [N] - Name   :" + rightAligned(p.subscribers.codes[s].name, 6));
-    writeLineAt(ui, 5,
-                "  [F] - Faktor :" + amountText(decodeReal48(p.config.record.subscriberFactors[s]), 6));
+    writeLineAt(
+        ui, 5,
+        "  [F] - Faktor :" + amountText(decodeReal48(p.config.record.subscriberFactors[s]), 6));
     writeLineAt(ui, 7, cp437("        Bitte Auswahl treffen."));
     writeLineAt(ui, 8, cp437("        Zurück mit ") + ENTER_SYMBOL);
 }
@@ -101,16 +106,18 @@ void editSubscriber(Program& p, int s) {
         const MenuKey key = waitForChoice(ui, FIELDS);
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;
         if (key.is('N')) {
-            std::string name =
-                inputText(ui, p.subscribers.codes[s].name, cp437("Teilnehmerkennung:"))
-                    .substr(0, NAME_INPUT_LENGTH);
+            const InputAnswer answer =
+                askInput(ui, p.subscribers.codes[s].name, cp437("Teilnehmerkennung:"));
+            if (answer.escaped) continue;
+            std::string name = answer.text.substr(0, NAME_INPUT_LENGTH);
             if (name.empty()) name = std::to_string(s);
             setSubscriberName(p.subscribers, s, name);
             p.config.configChanged = true;
         } else if (key.is('F')) {
-            const double factor = askNumber(ui, decodeReal48(p.config.record.subscriberFactors[s]),
-                                            cp437("Teilnehmerfaktor eingeben:"));
-            p.config.record.subscriberFactors[s] = encodeReal48(factor);
+            const auto factor = askNumber(ui, decodeReal48(p.config.record.subscriberFactors[s]),
+                                          cp437("Teilnehmerfaktor eingeben:"));
+            if (!factor) continue;
+            p.config.record.subscriberFactors[s] = encodeReal48(*factor);
             putIntoEffect(p);
         }
     }
@@ -163,14 +170,17 @@ void editProject(Program& p, int project) {
         const MenuKey key = waitForChoice(ui, FIELDS);
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;
         if (key.is('N')) {
-            data.name = inputText(ui, data.name, cp437("Projektbezeichnung eingeben:"))
-                            .substr(0, PROJECT_NAME_LENGTH);
+            const InputAnswer answer =
+                askInput(ui, data.name, cp437("Projektbezeichnung eingeben:"));
+            if (answer.escaped) continue;
+            data.name = answer.text.substr(0, PROJECT_NAME_LENGTH);
             p.config.configChanged = true;
         } else if (key.is('K')) {
-            const double rate = askNumber(
+            const auto rate = askNumber(
                 ui, decodeReal48(data.rate),
                 cp437("Gebührensatz eingeben in ") + p.config.record.currencySymbol + " :");
-            data.rate = encodeReal48(rate);
+            if (!rate) continue;
+            data.rate = encodeReal48(*rate);
             putIntoEffect(p);
         }
     }

@@ -1,6 +1,8 @@
 #include "config/config_menu.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "charges/subscriber_designation.h"
 #include "config/colour_setup.h"
@@ -174,13 +176,18 @@ void drawPage(Ui& ui, const ConfigMenuContext& c, int page) {
                 " Seite " + std::to_string(page) + "                                  PgUp/PgDn");
 }
 
-std::string ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt) {
-    return inputText(ui, proposal, cp437(utf8Prompt));
+// The answer of the input window; empty on Esc, which leaves every setting as it is.
+std::optional<std::string> ask(Ui& ui, const std::string& proposal, std::string_view utf8Prompt) {
+    InputAnswer answer = askInput(ui, proposal, cp437(utf8Prompt));
+    if (answer.escaped) return std::nullopt;
+    return std::move(answer.text);
 }
 
 void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
+    const auto answer = ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit");
+    if (!answer) return;
     int value = 0;
-    if (readWholeNumber(numberField(ask(ui, "XX", "Eingabe der Maus-Empfindlichkeit"), 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.mouseSensitivity = static_cast<std::uint8_t>(value);
         setMouseSpeed(ui, value, value);
     } else {
@@ -189,10 +196,11 @@ void editMouseSensitivity(Ui& ui, ConfigRecord& r) {
 }
 
 void editPageLines(Ui& ui, ConfigRecord& r) {
-    const std::string answer =
+    const auto answer =
         ask(ui, std::to_string(r.printerPageLines), "Seitenlänge Ihres Druckers einstellen");
+    if (!answer) return;
     int value = 0;
-    if (readWholeNumber(numberField(answer, 2), value)) {
+    if (readWholeNumber(numberField(*answer, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
         showMessage(ui, MSG_WRONG_INPUT);
@@ -211,7 +219,9 @@ void showVideoModeNotice(Ui& ui) {
 }
 
 void editCurrency(Ui& ui, ConfigRecord& r) {
-    std::string symbol = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben").substr(0, 2);
+    const auto answer = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben");
+    if (!answer) return;
+    std::string symbol = answer->substr(0, 2);
     if (symbol.empty()) symbol = "DM";
     if (symbol.size() == 1) symbol += ' ';
     r.currencySymbol = symbol;
@@ -219,8 +229,10 @@ void editCurrency(Ui& ui, ConfigRecord& r) {
 
 void editUnitCost(Ui& ui, ConfigRecord& r) {
     const std::string proposal = removeBlanks(fixedText(decodeReal48(r.unitCost), 6, 3));
+    const auto answer = ask(ui, proposal, "Bitte Preis pro Einheit eingeben");
+    if (!answer) return;
     double value = 0;
-    if (!readRealNumber(ask(ui, proposal, "Bitte Preis pro Einheit eingeben"), value)) {
+    if (!readRealNumber(*answer, value)) {
         showMessage(ui, MSG_WRONG_INPUT);
         value = DEFAULT_UNIT_COST;
     }
@@ -236,13 +248,14 @@ std::string takeWord(std::string& rest) {
 }
 
 void editGroup(Ui& ui, ConfigMenuContext& c, int g) {
-    c.filters.subscriberFilter = 0;
     auto& slots = c.groups.members[g - 1];
     std::string proposal;
     for (std::uint8_t m : slots) proposal += c.subscribers.codes[m].name + " ";
-    std::string rest = ask(ui, proposal.substr(0, GROUP_PROPOSAL_LENGTH),
-                           "Bitte bis zu acht Teilnehmer für Gruppe eingeben")
-                           .substr(0, GROUP_PROPOSAL_LENGTH);
+    const auto answer = ask(ui, proposal.substr(0, GROUP_PROPOSAL_LENGTH),
+                            "Bitte bis zu acht Teilnehmer für Gruppe eingeben");
+    if (!answer) return;
+    c.filters.subscriberFilter = 0;
+    std::string rest = answer->substr(0, GROUP_PROPOSAL_LENGTH);
     for (std::uint8_t& slot : slots) {
         const std::string word = upperCaseGerman(takeWord(rest).substr(0, MEMBER_WORD_LENGTH))
                                      .substr(0, MEMBER_NAME_LENGTH);

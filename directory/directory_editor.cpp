@@ -301,10 +301,12 @@ int projectAfterDigit(int current, int digit, bool& tooMany) {
 
 void assignEntry(Ui& ui, SpeedDialEditContext& context, int index, std::string_view number) {
     SpeedDialEntry& entry = context.directory.entries[index];
-    entry.number = std::string(number.substr(0, NUMBER_CAPACITY));
-    const std::string answer =
-        context.inputText(ui, entry.name, cp437("Zuordnung für Rufnummer: ") + entry.number);
-    entry.name = nameFromInput(answer);
+    const std::string given(number.substr(0, NUMBER_CAPACITY));
+    const InputAnswer answer =
+        context.inputText(ui, entry.name, cp437("Zuordnung für Rufnummer: ") + given);
+    if (answer.escaped) return;
+    entry.number = given;
+    entry.name = nameFromInput(answer.text);
     markEntryChanged(context.directory, index);
 }
 

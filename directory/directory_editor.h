@@ -9,6 +9,7 @@
 #include "charges/entry_store.h"
 #include "config/config_state.h"
 #include "directory/speed_dial_directory.h"
+#include "ui/input_window.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -22,8 +23,8 @@ struct SpeedDialEditContext {
     SpeedDialDirectory& directory;
     ConfigState& config;  // speedDialProject, cpuFast and configChanged
     EntryStore& store;    // the number of a visible entry; its directory index is rebuilt
-    /// The input window: returns the text confirmed with Enter.
-    std::function<std::string(Ui&, std::string_view defaultText, std::string_view prompt)>
+    /// The input window (askInput): the text confirmed with Enter, or Esc.
+    std::function<InputAnswer(Ui&, std::string_view defaultText, std::string_view prompt)>
         inputText;
     /// The editor's help screen (F1).
     std::function<void(Ui&)> showHelp;
@@ -37,7 +38,8 @@ struct SpeedDialEditContext {
 void editSpeedDial(Ui& ui, SpeedDialEditContext& context, int visibleIndex,
                    std::string_view number);
 
-/// Gives entry index the number (at most 16 characters) and asks for its name.
+/// Gives entry index the number (at most 16 characters) and asks for its name; Esc leaves the
+/// entry as it was.
 void assignEntry(Ui& ui, SpeedDialEditContext& context, int index, std::string_view number);
 
 /// The number proposed when a number is assigned: a "0" in front of one longer than 7

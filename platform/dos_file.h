@@ -129,6 +129,8 @@ class FileReplacement {
 
     int begin();
     DosFile& file() { return file_; }
+    /// The temporary file's path, for a writer that fills it by name (valid after begin).
+    const std::string& temporaryName() const { return temporary_; }
     int commit();
     void abandon();
 

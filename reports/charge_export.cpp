@@ -30,13 +30,6 @@ std::vector<DbfField> chargeFields() {
             {"PROJ.-GEB.", 'N', 8, 2}};
 }
 
-// The number before its blanks are removed: what the directory lookup is given.
-std::string_view numberText(const ChargeEntry& entry) {
-    if (entry.callType == CallType::Compensation) return COMPENSATION_TEXT;
-    if (entry.number.empty()) return PRIVATE_NUMBER_TEXT;
-    return entry.number;
-}
-
 std::string directoryName(const SpeedDialDirectory& directory, uint16_t index) {
     if (index == 0) return std::string(UNKNOWN_NAME_TEXT);
     std::string name = directory.entries[index].name.substr(0, EXPORT_NAME_LENGTH);
@@ -61,7 +54,7 @@ struct ExportedEntry {
 ExportedEntry exported(const StoredEntry& entry, const ChargeExportSources& sources,
                        const NumberMatcher& matcher) {
     return {entry.record, exportNumberText(entry.record),
-            directoryName(sources.directory, matcher.find(numberText(entry.record))),
+            directoryName(sources.directory, matcher.find(chargeNumberText(entry.record))),
             entryProject(entry, sources.costs)};
 }
 
@@ -133,8 +126,14 @@ std::string chargeExportBaseName(std::string_view chargeFileName) {
     return std::string(chargeFileName.substr(0, chargeFileName.find('.')));
 }
 
+std::string_view chargeNumberText(const ChargeEntry& entry) {
+    if (entry.callType == CallType::Compensation) return COMPENSATION_TEXT;
+    if (entry.number.empty()) return PRIVATE_NUMBER_TEXT;
+    return entry.number;
+}
+
 std::string exportNumberText(const ChargeEntry& entry) {
-    return removeBlanks(numberText(entry));
+    return removeBlanks(chargeNumberText(entry));
 }
 
 bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {

@@ -34,6 +34,10 @@ struct ChargeExportSources {
 /// The charge file's name without its folder, up to its first ".".
 std::string chargeExportBaseName(std::string_view chargeFileName);
 
+/// The number before its blanks are removed, as the directory lookup is given it: the stored
+/// number, "[-- privat --]" when there is none, "[- Ausgleich -]" for every compensation entry.
+std::string_view chargeNumberText(const ChargeEntry& entry);
+
 /// The number as the exports write it: the stored number, "[--privat--]" when there is none,
 /// "[-Ausgleich-]" for every compensation entry, all blanks removed.
 std::string exportNumberText(const ChargeEntry& entry);

@@ -35,6 +35,10 @@ double entryValue(const ChargeEntry& entry) {
 
 }  // namespace
 
+std::string_view tariffBandLabel(int band) {
+    return band >= 1 && band <= TARIFF_BAND_COUNT ? BAND_LABELS[band] : "";
+}
+
 int tariffBand(int hour) {
     if (hour >= 2 && hour <= 4) return 1;
     if (hour >= 5 && hour <= 8) return 2;
@@ -45,15 +49,17 @@ int tariffBand(int hour) {
     return 0;
 }
 
+void addToTariffDistribution(TariffDistribution& d, const ChargeEntry& entry) {
+    const double value = entryValue(entry);
+    d.grandTotal += value;
+    if (entry.callType == CallType::Outgoing || entry.callType == CallType::Memory)
+        d.bandTotal[tariffBand(entry.hour)] += value;  // band 0 collects hours above 23
+}
+
 TariffDistribution tariffDistribution(const EntryStore& store) {
     TariffDistribution d;
-    for (int v = 1; v <= store.visibleCount; ++v) {
-        const ChargeEntry& entry = visibleEntry(store, v).record;
-        const double value = entryValue(entry);
-        d.grandTotal += value;
-        if (entry.callType == CallType::Outgoing || entry.callType == CallType::Memory)
-            d.bandTotal[tariffBand(entry.hour)] += value;  // band 0 collects hours above 23
-    }
+    for (int v = 1; v <= store.visibleCount; ++v)
+        addToTariffDistribution(d, visibleEntry(store, v).record);
     return d;
 }
 

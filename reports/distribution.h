@@ -15,6 +15,9 @@ namespace rz {
 
 constexpr int TARIFF_BAND_COUNT = 6;
 
+/// The label of band 1..6 as the distribution window shows it, "  Zwischen  2:00 -  4:59 : ".
+std::string_view tariffBandLabel(int band);
+
 /// The band 1..6 of an end hour: 2-4, 5-8, 9-11, 12-17, 18-20, 21-1; 0 for hours above 23.
 int tariffBand(int hour);
 
@@ -23,6 +26,9 @@ struct TariffDistribution {
     std::array<double, TARIFF_BAND_COUNT + 1> bandTotal{};  // index 1..6
     double grandTotal = 0;
 };
+
+/// Adds one visible entry as tariffDistribution does.
+void addToTariffDistribution(TariffDistribution& distribution, const ChargeEntry& entry);
 
 /// Every visible entry adds its amount to grandTotal; entries of type G and M also to the band
 /// of their hour. So the bands add up to the total only when no other type carries an amount.

@@ -41,6 +41,8 @@ class ExportTextFile {
     void writeLine(std::string_view text);
     /// The first write error, else the result of putting the file in place.
     int close();
+    /// Removes what was written; the target stays as it was.
+    void abandon() { replacement_.abandon(); }
 
   private:
     FileReplacement replacement_;

@@ -39,7 +39,7 @@ void drawInputWindow(Ui& ui, std::string_view prompt) {
 
 }  // namespace
 
-std::string inputText(Ui& ui, std::string_view defaultText, std::string_view prompt) {
+InputAnswer askInput(Ui& ui, std::string_view defaultText, std::string_view prompt) {
     InputHistory& history = ui.history;
     InputLine line;
     line.proposalText = std::string(defaultText.substr(0, INPUT_CAPACITY));
@@ -58,6 +58,10 @@ std::string inputText(Ui& ui, std::string_view defaultText, std::string_view pro
     }
     for (;;) {
         const uint8_t scanCode = key == 0 ? readKey(ui) : 0;
+        if (key == KEY_ESC) {
+            closeWindow(ui);
+            return {line.proposalText, true};
+        }
         editInputLine(ui, line, key, scanCode);
         if (key == KEY_ENTER) break;
         key = readKey(ui);
@@ -69,7 +73,11 @@ std::string inputText(Ui& ui, std::string_view defaultText, std::string_view pro
             history.historyTail = (history.historyTail + 1) % HISTORY_SLOTS;
     }
     closeWindow(ui);
-    return history.slots[history.historyCurrent];
+    return {history.slots[history.historyCurrent], false};
+}
+
+std::string inputText(Ui& ui, std::string_view defaultText, std::string_view prompt) {
+    return askInput(ui, defaultText, prompt).text;
 }
 
 }  // namespace rz

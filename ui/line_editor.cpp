@@ -238,6 +238,7 @@ void writeHelpLines(Ui& ui) {
     writeLine(s, cp437("  Del  (Entf)  -  zum löschen des aktuellen Zeichens"));
     writeLine(s, cp437(" ^Del (^Entf)  -  zum löschen der gesamten Zeile"));
     writeLine(s, cp437("  Ins  (Einfg) -  wechselt zwischen einfügen und überschreiben"));
+    writeLine(s, cp437("  Esc          -  bricht ab: gilt, als wäre nichts eingegeben"));
     writeCentredLine(ui, cp437("  F3: Stellt die ursprüngliche Textzeile wieder her."));
 }
 
@@ -306,7 +307,7 @@ void editInputLine(Ui& ui, InputLine& line, uint8_t character, uint8_t scanCode)
 
 void showInputHelp(Ui& ui) {
     Screen& s = ui.screen;
-    openWindow(ui, 14, 1, 9, 5, 71, 18, FRAME_DISSOLVE, cp437("Hilfe zur Texteingabe"));
+    openWindow(ui, 14, 1, 9, 5, 71, 19, FRAME_DISSOLVE, cp437("Hilfe zur Texteingabe"));
     setBackgroundColour(s, 2);
     clearToEndOfLine(s);
     writeCentredLine(ui, cp437("Folgende Eingaben bzw. Befehle sind möglich:"));

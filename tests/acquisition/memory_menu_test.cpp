@@ -34,7 +34,7 @@ class MemoryMenuTest : public MemoryTest {
     SubscriberTable subscribers;
     SpeedDialEditContext editor{directory, config, store,
                                 [this](Ui&, std::string_view, std::string_view) {
-                                    std::string answer = answers.front();
+                                    InputAnswer answer{answers.front()};
                                     answers.erase(answers.begin());
                                     return answer;
                                 },

@@ -1,6 +1,8 @@
 #include "app/quit_menu.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include "tests/app/menu_fixture.h"
@@ -164,14 +166,26 @@ TEST_F(QuitMenuTest, NewFileOverAnExistingOneOnlyWhenTheUserAgrees) {
     EXPECT_EQ(program.store.totalCount, 0);
 }
 
-TEST_F(QuitMenuTest, AnEmptyNewFileNameCreatesNothing) {
-    backend.type("N");
-    backend.extendedKey(SCAN_CTRL_DEL);
-    backend.type("\r");
-    runQuitMenu(program);
-    EXPECT_FALSE(folder.exists(".GEB"));
-    EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+TEST_F(QuitMenuTest, AnEmptyNewFileNameOrEscCreatesNothing) {
+    const std::function<void(HeadlessBackend&)> answers[] = {
+        [](HeadlessBackend& b) {
+            b.extendedKey(SCAN_CTRL_DEL);
+            b.type("\r");
+        },
+        [](HeadlessBackend& b) { b.type("\x1b"); },  // the proposal would empty A.GEB
+        [](HeadlessBackend& b) { b.type("NEU\x1b"); },
+    };
+    for (const auto& answer : answers) {
+        backend.type("N");
+        answer(backend);
+        runQuitMenu(program);
+        EXPECT_FALSE(folder.exists(".GEB"));
+        EXPECT_FALSE(folder.exists("NEU.GEB"));
+        EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
+        EXPECT_EQ(program.store.chargeFileName, "A.GEB");
+        EXPECT_EQ(program.store.totalCount, 2);
+        EXPECT_EQ(backend.pendingEvents(), 0);
+    }
 }
 
 TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {

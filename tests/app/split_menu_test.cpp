@@ -361,14 +361,18 @@ TEST_F(SplitMenuTest, FilteredDataRefusesAWildcardNameAndAsksAgain) {
     EXPECT_EQ(folder.read("AUS.GEB"), imageOf(JAN98));
 }
 
-TEST_F(SplitMenuTest, FilteredDataWithAnEmptyNameWritesNothing) {
+TEST_F(SplitMenuTest, FilteredDataWithAnEmptyNameOrEscWritesNothing) {
     loadEntries("A.GEB", {JAN98});
     backend.type("F\r");
     backend.extendedKey(SCAN_CTRL_DEL);
     backend.type("\r");
     runSplitMenu(program);
+    backend.type("F\rAUS\x1b");
+    runSplitMenu(program);
     EXPECT_FALSE(folder.exists(".GEB"));
+    EXPECT_FALSE(folder.exists("AUS.GEB"));
     EXPECT_EQ(windowDepth(ui), 0);
+    EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
 TEST_F(SplitMenuTest, FilteredDataAsksAgainAfterAFailedCreation) {

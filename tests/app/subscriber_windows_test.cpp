@@ -165,6 +165,22 @@ TEST_F(SubscriberWindowTest, Names) {
     }
 }
 
+TEST_F(SubscriberWindowTest, EscInAnInputKeepsNameAndFactor) {
+    loadCalls(1);
+    setSubscriberName(program.subscribers, 21, "Anna");
+    program.config.record.subscriberFactors[21] = encodeReal48(1.234567);  // more than shown
+    const Real48 factor = program.config.record.subscriberFactors[21];
+    program.config.configChanged = false;
+    backend.type("nBert\x1b");
+    backend.type("f\x1b");
+    backend.type("\r");
+    editSubscriber(program, 21);
+    EXPECT_EQ(program.subscribers.codes[21].name, "Anna");
+    EXPECT_EQ(program.config.record.subscriberFactors[21], factor);
+    EXPECT_FALSE(program.config.configChanged);
+    EXPECT_EQ(backend.pendingEvents(), 0);
+}
+
 TEST_F(SubscriberWindowTest, OnlyEnterEscNAndFAreTaken) {
     loadCalls(1);
     backend.type("xq1");

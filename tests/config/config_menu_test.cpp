@@ -348,6 +348,31 @@ TEST(ConfigMenu, MouseSensitivityIsSetAtOnceOrBecomesZero) {
     EXPECT_EQ(g.h.ui.mouse.driver.mickeysPer8PixelsX, 3);
 }
 
+TEST(ConfigMenu, EscInAnInputLeavesItsSettingAsItIs) {
+    // Settings that their proposals would not give back unchanged.
+    const struct {
+        const char* keys;
+        const char* item;
+    } cases[] = {{"x", "mouse sensitivity"}, {"l", "page lines"}, {"+w", "currency"},
+                 {"+e", "unit cost"},        {"+1", "group"}};
+    for (const auto& c : cases) {
+        MenuFixture f;
+        f.config.record.mouseSensitivity = 7;
+        f.config.record.printerPageLines = 120;
+        f.config.record.currencySymbol = "E";
+        f.config.record.unitCost = encodeReal48(0.1215);
+        f.groups.members[0] = {21, 22};
+        f.filters.subscriberFilter = 2;
+        const ConfigRecord before = f.config.record;
+        f.h.backend.type(std::string(c.keys) + "\x1b\r");
+        f.run();
+        EXPECT_EQ(f.config.record, before) << c.item;
+        EXPECT_EQ(f.groups.members[0], (std::array<uint8_t, 8>{21, 22})) << c.item;
+        EXPECT_EQ(f.filters.subscriberFilter, 2) << c.item;
+        EXPECT_EQ(f.rebuilds, 0) << c.item;
+    }
+}
+
 TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
     MenuFixture f;
     f.h.backend.type("v");

@@ -68,20 +68,25 @@ TEST(DirectoryEditorRules, ProjectDigits) {
     }
 }
 
+const std::string ESC_ANSWER = "\x1b";
+
 struct DirectoryEditor : ::testing::Test {
     HeadlessUi h;
     SpeedDialDirectory directory;
     ConfigState config;
     EntryStore store;
     std::vector<std::string> prompts, proposals;
-    std::vector<std::string> answers;  // returned by the input window, in order
+    // Returned by the input window, in order; ESC_ANSWER stands for Esc.
+    std::vector<std::string> answers;
     SpeedDialEditContext context{directory, config, store,
                                  [this](Ui&, std::string_view proposal, std::string_view prompt) {
                                      proposals.emplace_back(proposal);
                                      prompts.emplace_back(prompt);
-                                     std::string answer = answers.front();
+                                     const std::string answer = answers.front();
                                      answers.erase(answers.begin());
-                                     return answer;
+                                     if (answer == ESC_ANSWER)
+                                         return InputAnswer{std::string(proposal), true};
+                                     return InputAnswer{answer};
                                  },
                                  nullptr};
 
@@ -245,6 +250,17 @@ TEST_F(DirectoryEditor, ShiftInsProposesTheTrunkPrefixAndAsks) {
     EXPECT_EQ(proposals, (std::vector<std::string>{"Alt" + NUL}));
     EXPECT_EQ(directory.entries[7].number, "012345678");
     EXPECT_TRUE(directory.directoryChanged);
+}
+
+TEST_F(DirectoryEditor, EscOnTheNameKeepsNumberAndName) {
+    directory.entries[7] = {"12345678", "Alt" + NUL};
+    h.backend.extendedKey(SCAN_INS, SHIFT_LEFT);
+    h.backend.type("jq");
+    answers = {ESC_ANSWER};
+    open("12345678");
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(directory.entries[7].number, "12345678");
+    EXPECT_EQ(directory.entries[7].name, "Alt" + NUL);
 }
 
 TEST_F(DirectoryEditor, DeclinedOverwriteKeepsTheEntry) {

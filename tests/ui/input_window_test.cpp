@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,9 @@ TEST(InputWindow, PromptIsCutToEightyCharacters) {
     EXPECT_EQ(rows, std::string(61, 'a') + "|" + std::string(19, 'b') + std::string(42, ' '));
 }
 
-TEST(InputWindow, EscAndClicksDoNotEndTheInput) {
+TEST(InputWindow, ClicksDoNotEndTheInput) {
     HeadlessUi h;
-    h.backend.type("abc\x1b");
+    h.backend.type("abc");
     h.backend.leftClick(30, 9);
     h.backend.rightClick(30, 9);
     h.backend.middleClick(30, 9);
@@ -118,6 +119,35 @@ TEST(InputWindow, EscAndClicksDoNotEndTheInput) {
     EXPECT_EQ(inputText(h.ui, "p", "?"), "abcd");
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(h.backend.pendingEvents(), 0);
+}
+
+TEST(InputWindow, EscAnswersTheUnchangedProposalAndTakesNoSlotOfTheRing) {
+    HeadlessUi h;
+    enter(h, "alt");
+    const auto cellsBefore = h.ui.screen.image.cells;
+    const std::function<void(HeadlessBackend&)> edits[] = {
+        [](HeadlessBackend&) {},                    // Esc at once
+        [](HeadlessBackend& b) { b.type("neu"); },  // over the proposal
+        [](HeadlessBackend& b) {                    // within it
+            press(b, SCAN_HOME);
+            press(b, SCAN_DEL);
+            b.type("x");
+        },
+    };
+    for (const auto& edit : edits) {
+        edit(h.backend);
+        h.backend.type("\x1b");
+        const InputAnswer answer = askInput(h.ui, "vorschlag", "?");
+        EXPECT_TRUE(answer.escaped);
+        EXPECT_EQ(answer.text, "vorschlag");
+        EXPECT_EQ(windowDepth(h.ui), 0);
+        EXPECT_EQ(h.ui.screen.image.cells, cellsBefore);
+    }
+    press(h.backend, SCAN_UP);  // the newest input of the ring is still the confirmed one
+    h.backend.type("\r");
+    const InputAnswer recalled = askInput(h.ui, "p", "?");
+    EXPECT_EQ(recalled.text, "alt");
+    EXPECT_FALSE(recalled.escaped);
 }
 
 TEST(InputWindow, WaitsForEnterWithoutEnd) {

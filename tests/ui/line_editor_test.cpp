@@ -38,7 +38,6 @@ void script(HeadlessBackend& b, std::string_view keys) {
         {"Up", SCAN_UP << 8},
         {"Down", SCAN_DOWN << 8},
         {"Bs", 0x0E08},
-        {"Esc", 0x011B},
         {"Tab", 0x0F09},
         {"CtrlA", 0x1E01},
     };
@@ -100,7 +99,6 @@ TEST(LineEditor, EditingKeys) {
         {"DD.MM.JJ", "", "DD.MM.JJ", 9},
         {"DD.MM.JJ", "{Right}", "DD.MM.JJ", 9},
         {"DD.MM.JJ", "{Right}1", "DD.MM.JJ1", 10},
-        {"DD.MM.JJ", "{Esc}", "DD.MM.JJ", 9},
         {"DD.MM.JJ", "{Tab}", "", 1},  // an ordinary character, though not one that is typed
         {"abcd", "{Bs}", "abc", 4},
         // Insert and overwrite.
@@ -133,7 +131,7 @@ TEST(LineEditor, EditingKeys) {
         {"abc", "xyz{F3}", "abc", 4},
         {"abc", "{CtrlDel}{F3}d", "abcd", 5},
         // Ignored: keys without meaning and characters that cannot be typed.
-        {"abc", "{Right}{Tab}{Esc}{CtrlA}{F5}éÇ½", "abc", 4},
+        {"abc", "{Right}{Tab}{CtrlA}{F5}éÇ½", "abc", 4},
         {"", "äöüÄÖÜßµ°ⁿ²~ ", "äöüÄÖÜßµ°ⁿ²~ ", 14},
     };
     for (const Case& c : cases) {
@@ -268,6 +266,7 @@ TEST(LineEditor, HelpListsTheKeysAndLeavesTheEditingAsItWas) {
         "      ║   Del  (Entf)  -  zum löschen des aktuellen Zeichens            ║\n"
         "      ║  ^Del (^Entf)  -  zum löschen der gesamten Zeile                ║\n"
         "      ║   Ins  (Einfg) -  wechselt zwischen einfügen und überschreiben  ║\n"
+        "      ║   Esc          -  bricht ab: gilt, als wäre nichts eingegeben   ║\n"
         "      ║        F3: Stellt die ursprüngliche Textzeile wieder her.       ║\n"
         "      ║ --------------------------------------------------------------- ║\n"
         "      ║                                                                 ║\n"
@@ -290,7 +289,7 @@ TEST(LineEditor, HelpListsTheKeysAndLeavesTheEditingAsItWas) {
         script(h.backend, "{Home}{Right}");
         c.open(h.backend);
         h.backend.inspect([&] {
-            help = screenText(h.ui, 4, 19);
+            help = screenText(h.ui, 4, 20);
             headerColour = attributeAt(h.ui, 12, 5);
             bodyColour = attributeAt(h.ui, 12, 9);
         });

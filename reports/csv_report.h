@@ -1,0 +1,27 @@
+#pragma once
+// The shown entries as CSV for other programs: UTF-8 with a byte-order mark, ";" between the
+// fields, one header row, CR LF line ends, a field holding ";", a quote or a line end quoted
+// (RFC 4180), dates as YYYY-MM-DD and amounts as the charge list shows them, with a decimal
+// point. Written to a temporary file that replaces the target only when complete.
+//
+//     Typ;Tln;Teilnehmer;Datum;Uhrzeit;Rufnummer;Name;Dauer;Einheiten;Betrag;Währung;Proj.-Nr.;Projekt
+
+#include <string>
+#include <string_view>
+
+#include "reports/report_summary.h"
+
+namespace rz {
+
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr char CSV_SEPARATOR = ';';
+
+/// field as a CSV field: unchanged, or in quotes with its quotes doubled when it holds ";", a
+/// quote, CR or LF.
+std::string csvField(std::string_view field);
+
+/// Writes the CSV to fileName. Returns the I/O result of reading the entries or of writing the
+/// file; on any error the target is left as it was.
+int writeCsvReport(const std::string& fileName, const ReportInput& input);
+
+}  // namespace rz

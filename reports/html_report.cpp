@@ -1,0 +1,322 @@
+#include "reports/html_report.h"
+
+#include <string_view>
+#include <vector>
+
+#include "charges/cost_rules.h"
+#include "charges/full_year.h"
+#include "platform/dos_file.h"
+#include "reports/export_frame.h"
+#include "reports/report_text.h"
+#include "reports/svg_chart.h"
+#include "ui/text_format.h"
+
+namespace rz {
+
+namespace {
+
+constexpr std::string_view STYLE = R"(<style>
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 14px; color: #1a1a1a; margin: 24px; }
+h1 { font-size: 22px; margin: 0 0 4px; }
+h2 { font-size: 17px; margin: 28px 0 8px; border-bottom: 1px solid #999; }
+p.meta { margin: 2px 0; color: #444; }
+table { border-collapse: collapse; margin: 6px 0 12px; }
+th, td { border: 1px solid #bbb; padding: 2px 8px; text-align: left; }
+th { background: #e8edf3; }
+td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; }
+tr.sum td, tr.sum th { font-weight: bold; border-top: 2px solid #555; }
+.pair { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
+svg.chart { max-width: 100%; height: auto; font-size: 12px; }
+svg .caption { font-weight: bold; font-size: 13px; }
+svg .bar { fill: #2f6da8; }
+svg .axis { stroke: #333; stroke-width: 1; }
+svg .grid { stroke: #ccc; stroke-width: 1; }
+svg .tick, svg .value { fill: #333; font-size: 11px; }
+p.note { font-style: italic; }
+@media print {
+  body { margin: 0; font-size: 10pt; }
+  h2 { break-after: avoid; }
+  .pair, svg.chart, table.summary { break-inside: avoid; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; }
+  svg .bar, th { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
+}
+</style>)";
+
+constexpr std::string_view TYPE_NAMES[] = {"Gehende (G)", "Kommende (K)", "Vermittelte (V)",
+                                           "Memory-Daten (M)", "Ausgleichsbuchungen (A)"};
+constexpr std::string_view TYPE_FIGURES[] = {"calls-G", "calls-K", "calls-V", "calls-M",
+                                             "calls-A"};
+
+// The pieces of the page, appended to one text and written in large pieces.
+class Page {
+  public:
+    explicit Page(const std::string& fileName) : file_(fileName) {}
+    int create() { return file_.create(); }
+    Page& operator<<(std::string_view text) {
+        text_ += text;
+        if (text_.size() >= CHUNK) flush();
+        return *this;
+    }
+    /// Puts the page in place of the target; with an error of its own, abandons it.
+    int close(int result) {
+        if (result != IO_OK) {
+            file_.abandon();
+            return result;
+        }
+        flush();
+        return file_.close();
+    }
+
+  private:
+    static constexpr std::size_t CHUNK = 1 << 16;
+    void flush() {
+        if (text_.empty()) return;
+        if (text_.back() == '\n') text_.pop_back();  // writeLine ends it
+        file_.writeLine(text_);
+        text_.clear();
+    }
+    ExportTextFile file_;
+    std::string text_;
+};
+
+std::string cell(std::string_view text) { return "<td>" + htmlEscaped(text) + "</td>"; }
+
+std::string numberCell(std::string_view text, std::string_view figure = {}) {
+    std::string td = "<td class=\"num\"";
+    if (!figure.empty()) td += " data-figure=\"" + std::string(figure) + "\"";
+    return td + ">" + htmlEscaped(text) + "</td>";
+}
+
+std::string headerRow(std::initializer_list<std::string_view> names,
+                      std::initializer_list<bool> numeric) {
+    std::string row = "<thead><tr>";
+    auto isNumber = numeric.begin();
+    for (const std::string_view name : names) {
+        const bool num = isNumber != numeric.end() && *isNumber++;
+        row += num ? "<th class=\"num\">" : "<th>";
+        row += htmlEscaped(name);
+        row += "</th>";
+    }
+    return row + "</tr></thead>\n";
+}
+
+struct Report {
+    const ReportInput& input;
+    const ReportSummary& summary;
+    std::string currency;
+
+    const ReportSources& sources() const { return input.sources; }
+    std::string amount(double value) const { return shownAmount(value) + " " + currency; }
+};
+
+void writeHead(Page& page, const Report& r) {
+    const std::string file = reportText(r.input.chargeFileName);
+    page << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
+         << "<title>" << htmlEscaped("Gebührenauswertung " + file) << "</title>\n"
+         << STYLE << "\n</head>\n<body>\n<header>\n<h1>"
+         << htmlEscaped("Gebührenauswertung " + file) << "</h1>\n";
+    std::string period = "Zeitraum: keine Gespräche";
+    if (r.summary.shown > 0) {
+        const ReportDay& a = r.summary.firstDay;
+        const ReportDay& b = r.summary.lastDay;
+        period = "Zeitraum: " + germanDate(a.day, a.month, a.year) + " bis " +
+                 germanDate(b.day, b.month, b.year);
+    }
+    page << "<p class=\"meta\" id=\"period\">" << htmlEscaped(period) << "</p>\n"
+         << "<p class=\"meta\" id=\"filter\">" << htmlEscaped(trimmedReportText(r.input.filterLine))
+         << "</p>\n</header>\n";
+}
+
+void writeTotals(Page& page, const Report& r) {
+    page << "<section id=\"totals\">\n<h2>Summen</h2>\n<table class=\"summary\">\n"
+         << headerRow({"", "Anzahl"}, {false, true}) << "<tbody>\n";
+    for (std::size_t t = 0; t < REPORTED_CALL_TYPES.size(); ++t) {
+        page << "<tr><th>" << htmlEscaped(TYPE_NAMES[t]) << "</th>"
+             << numberCell(std::to_string(r.summary.callsByType[t]), TYPE_FIGURES[t]) << "</tr>\n";
+    }
+    page << "<tr><th>Einheiten</th>" << numberCell(std::to_string(r.summary.units), "units")
+         << "</tr>\n<tr class=\"sum\"><th>" << htmlEscaped("Gebührensumme") << "</th>"
+         << numberCell(r.amount(r.summary.sum), "sum") << "</tr>\n</tbody>\n</table>\n";
+    if (r.summary.unitOverflows > 0) {
+        page << "<p class=\"note\">" << std::to_string(r.summary.unitOverflows)
+             << htmlEscaped(" Gespräche mit mehr als 30000 Einheiten zählen in der Summe 0.")
+             << "</p>\n";
+    }
+    page << "</section>\n";
+}
+
+// A table with a bar chart beside it.
+struct Breakdown {
+    std::string id, title, keyHeader, figurePrefix;
+    struct Row {
+        std::string key, name, figure;
+        AmountAndCalls total;
+    };
+    std::vector<Row> rows;
+};
+
+void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
+    page << "<section id=\"" << b.id << "\">\n<h2>" << htmlEscaped(b.title)
+         << "</h2>\n<div class=\"pair\">\n<table class=\"summary\">\n"
+         << headerRow({b.keyHeader, "Name", "Gespräche", "Betrag"}, {false, false, true, true})
+         << "<tbody>\n";
+    std::vector<ChartBar> bars;
+    for (const Breakdown::Row& row : b.rows) {
+        page << "<tr>" << cell(row.key) << cell(row.name)
+             << numberCell(std::to_string(row.total.calls))
+             << numberCell(r.amount(row.total.amount), b.figurePrefix + row.figure) << "</tr>\n";
+        const std::string label = row.name.empty() ? row.key : row.key + " " + row.name;
+        bars.push_back({label, row.total.amount, r.amount(row.total.amount)});
+    }
+    page << "</tbody>\n</table>\n"
+         << horizontalBarChart("chart-" + b.id, b.title + " (Betrag in " + r.currency + ")", bars)
+         << "\n</div>\n</section>\n";
+}
+
+Breakdown subscriberBreakdown(const Report& r) {
+    Breakdown b{"subscribers", "Teilnehmer", "Tln", "subscriber-", {}};
+    for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
+        const AmountAndCalls& total = r.summary.bySubscriber[code];
+        if (total.calls == 0) continue;
+        const std::string name = subscriberName(r.sources(), code);
+        const std::string number = std::to_string(code);
+        b.rows.push_back({number, name == number ? std::string() : name, number, total});
+    }
+    return b;
+}
+
+Breakdown projectBreakdown(const Report& r) {
+    Breakdown b{"projects", "Projekte", "Projekt", "project-", {}};
+    for (int p = 1; p <= PROJECT_COUNT; ++p) {
+        const AmountAndCalls& total = r.summary.byProject[p];
+        if (total.calls == 0) continue;
+        b.rows.push_back({subscriberName(r.sources(), PROJECT_CODE_BASE + p),
+                          projectName(r.sources(), p), std::to_string(p), total});
+    }
+    if (r.summary.byProject[0].calls > 0)
+        b.rows.push_back({"--", "(ohne Projektzuordnung)", "0", r.summary.byProject[0]});
+    return b;
+}
+
+void writeMonths(Page& page, const Report& r) {
+    page << "<section id=\"months\">\n<h2>Monate</h2>\n<table class=\"summary\">\n"
+         << headerRow({"Monat", "Gespräche", "Betrag"}, {false, true, true}) << "<tbody>\n";
+    std::vector<ChartBar> amounts, calls;
+    for (const auto& [key, total] : r.summary.byMonth) {
+        const std::string label = monthLabel(key);
+        const std::string figure = "month-" + std::to_string(key);
+        page << "<tr>" << cell(label) << numberCell(std::to_string(total.calls), figure + "-calls")
+             << numberCell(r.amount(total.amount), figure + "-amount") << "</tr>\n";
+        amounts.push_back({label, total.amount, shownAmount(total.amount)});
+        calls.push_back({label, static_cast<double>(total.calls), std::to_string(total.calls)});
+    }
+    page << "</tbody>\n</table>\n<div class=\"pair\">\n"
+         << columnChart("chart-months-amount", "Betrag je Monat (" + r.currency + ")", amounts)
+         << "\n"
+         << columnChart("chart-months-calls", "Gespräche je Monat", calls) << "\n</div>\n</section>\n";
+}
+
+void writeTariff(Page& page, const Report& r) {
+    const TariffDistribution& d = r.summary.tariff;
+    page << "<section id=\"tariff\">\n<h2>Verteilung auf Tarifzeiten</h2>\n"
+         << "<p class=\"meta\">" << htmlEscaped("Nach den Beträgen der Anlage, ohne Projekttarife "
+                                              "und Faktoren, nach der Uhrzeit des Gesprächsendes.")
+         << "</p>\n<div class=\"pair\">\n<table class=\"summary\">\n"
+         << headerRow({"Tarifzeit", "Betrag", "Anteil"}, {false, true, true}) << "<tbody>\n";
+    std::vector<ChartBar> bars;
+    for (int band = 1; band <= TARIFF_BAND_COUNT; ++band) {
+        const std::string label = trimmedReportText(tariffBandLabel(band));
+        const std::string text = r.amount(d.bandTotal[band] / 100);
+        std::string share = "-";
+        if (d.grandTotal > 0.1) share = fixedText(100 * d.bandTotal[band] / d.grandTotal, 0, 1) + " %";
+        page << "<tr>" << cell(label.substr(0, label.find(" :")))
+             << numberCell(text, "tariff-" + std::to_string(band)) << numberCell(share) << "</tr>\n";
+        bars.push_back({label.substr(0, label.find(" :")), d.bandTotal[band] / 100, text});
+    }
+    page << "<tr class=\"sum\">" << cell("Summe")
+         << numberCell(r.amount(d.grandTotal / 100), "tariff-total") << numberCell("100.0 %")
+         << "</tr>\n</tbody>\n</table>\n"
+         << horizontalBarChart("chart-tariff", "Tarifzeiten (Betrag in " + r.currency + ")", bars)
+         << "\n</div>\n</section>\n";
+}
+
+void writeTopNumbers(Page& page, const Report& r) {
+    page << "<section id=\"top\">\n<h2>Die zehn teuersten Rufnummern</h2>\n<table class=\"summary\">\n"
+         << headerRow({"Platz", "Rufnummer", "Name", "Gespräche", "Betrag"},
+                      {true, false, false, true, true})
+         << "<tbody>\n";
+    int place = 0;
+    for (const NumberTotal& n : mostExpensiveNumbers(r.summary, TOP_NUMBER_COUNT)) {
+        ++place;
+        ChargeEntry probe;
+        probe.number = n.number;
+        page << "<tr>" << numberCell(std::to_string(place)) << cell(trimmedReportText(n.number))
+             << cell(directoryName(r.sources(), n.directoryIndex, probe))
+             << numberCell(std::to_string(n.total.calls))
+             << numberCell(r.amount(n.total.amount), "top-" + std::to_string(place)) << "</tr>\n";
+    }
+    page << "</tbody>\n</table>\n</section>\n";
+}
+
+void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
+    const ChargeEntry& e = entry.record;
+    const int project = entryProject(entry, r.sources().costs);
+    const std::string unitsOrTime = e.callType == CallType::Memory
+                                        ? connectionTime(e)
+                                        : std::to_string(entryUnits(e, r.sources().costs));
+    page << "<tr>" << cell(std::string(1, static_cast<char>(e.callType)))
+         << cell(subscriberName(r.sources(), e.subscriber))
+         << cell(germanDate(e.day, e.month, fullYear(e.year))) << cell(timeOfDay(e))
+         << cell(reportNumber(e)) << cell(directoryName(r.sources(), entry.directoryIndex, e))
+         << numberCell(unitsOrTime)
+         << numberCell(shownAmount(entryAmount(e, project, r.sources().costs)))
+         << cell(project != 0 ? std::to_string(project) : "--") << "</tr>\n";
+}
+
+int writeCalls(Page& page, const Report& r) {
+    page << "<section id=\"calls\">\n<h2>Alle Gespräche</h2>\n";
+    const std::uint64_t shown = r.summary.shown;
+    const std::uint64_t skipped = shown > HTML_CALL_ROWS_LIMIT ? shown - HTML_CALL_ROWS_LIMIT : 0;
+    if (skipped > 0) {
+        page << "<p class=\"note\" id=\"calls-limited\">"
+             << htmlEscaped("Die Tabelle zeigt die letzten " + std::to_string(HTML_CALL_ROWS_LIMIT) +
+                            " von " + std::to_string(shown) + " Gesprächen.")
+             << "</p>\n";
+    }
+    page << "<table class=\"calls\">\n"
+         << headerRow({"Typ", "Tln", "Datum", "Uhrzeit", "Rufnummer", "Name", "Dauer/TE",
+                       "Betrag " + r.currency, "Prj"},
+                      {false, false, false, false, false, false, true, true, false})
+         << "<tbody>\n";
+    std::uint64_t index = 0;
+    const int result = r.input.entries([&](const StoredEntry& entry) {
+        if (index++ >= skipped) writeCallRow(page, r, entry);
+    });
+    page << "</tbody>\n</table>\n</section>\n";
+    return result;
+}
+
+}  // namespace
+
+int writeHtmlReport(const std::string& fileName, const ReportInput& input) {
+    int result = IO_OK;
+    const ReportSummary summary = summarize(input, result);
+    if (result != IO_OK) return result;
+    Page page(fileName);
+    if (const int created = page.create(); created != IO_OK) return created;
+    const Report r{input, summary, trimmedReportText(input.sources.costs.currencySymbol)};
+    writeHead(page, r);
+    writeTotals(page, r);
+    writeBreakdown(page, r, subscriberBreakdown(r));
+    writeBreakdown(page, r, projectBreakdown(r));
+    writeMonths(page, r);
+    writeTariff(page, r);
+    writeTopNumbers(page, r);
+    result = writeCalls(page, r);
+    page << "</body>\n</html>";
+    return page.close(result);
+}
+
+}  // namespace rz

@@ -1,0 +1,87 @@
+#include "reports/report_summary.h"
+
+#include <algorithm>
+
+#include "charges/cost_rules.h"
+#include "charges/filter_bounds.h"
+#include "charges/full_year.h"
+#include "reports/charge_export.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MONTH_KEY_FACTOR = 100;
+
+ReportDay dayOf(const ChargeEntry& e) {
+    return {dateKey(e.day, e.month, e.year), e.day, e.month, fullYear(e.year)};
+}
+
+void add(AmountAndCalls& total, double amount, bool counts) {
+    ++total.calls;
+    if (counts) total.amount += amount;
+}
+
+}  // namespace
+
+int reportedTypeIndex(CallType type) {
+    for (std::size_t i = 0; i < REPORTED_CALL_TYPES.size(); ++i)
+        if (REPORTED_CALL_TYPES[i] == type) return static_cast<int>(i);
+    return -1;
+}
+
+void addToSummary(ReportSummary& summary, const StoredEntry& entry, const ReportSources& sources) {
+    const ChargeEntry& e = entry.record;
+    const int project = entryProject(entry, sources.costs);
+    const bool counts = countsInSum(e);
+    double amount = 0;
+    if (counts) {
+        const SumContribution contribution = sumContribution(e, project, sources.costs);
+        amount = contribution.amount;
+        summary.sum += amount;
+        if (contribution.unitOverflow) ++summary.unitOverflows;
+    }
+    if (const int type = reportedTypeIndex(e.callType); type >= 0) ++summary.callsByType[type];
+    summary.units += entryUnits(e, sources.costs);
+    add(summary.bySubscriber[e.subscriber], amount, counts);
+    add(summary.byProject[project], amount, counts);
+    add(summary.byMonth[fullYear(e.year) * MONTH_KEY_FACTOR + e.month], amount, counts);
+    addToTariffDistribution(summary.tariff, e);
+    if (e.callType == CallType::Outgoing || e.callType == CallType::Memory) {
+        const std::string_view number = chargeNumberText(e);
+        auto [it, inserted] = summary.byNumber.try_emplace(std::string(number));
+        if (inserted) {
+            it->second.number = it->first;
+            it->second.directoryIndex = entry.directoryIndex;
+        }
+        add(it->second.total, amount, counts);
+    }
+    const ReportDay day = dayOf(e);
+    if (summary.shown == 0 || day.key < summary.firstDay.key) summary.firstDay = day;
+    if (summary.shown == 0 || day.key > summary.lastDay.key) summary.lastDay = day;
+    ++summary.shown;
+}
+
+ReportSummary summarize(const ReportInput& input, int& result) {
+    ReportSummary summary;
+    result = input.entries(
+        [&](const StoredEntry& entry) { addToSummary(summary, entry, input.sources); });
+    return summary;
+}
+
+std::vector<NumberTotal> mostExpensiveNumbers(const ReportSummary& summary, std::size_t count) {
+    std::vector<NumberTotal> all;
+    all.reserve(summary.byNumber.size());
+    for (const auto& [number, total] : summary.byNumber) all.push_back(total);
+    const auto higher = [](const NumberTotal& a, const NumberTotal& b) {
+        if (a.total.amount != b.total.amount) return a.total.amount > b.total.amount;
+        return a.number < b.number;
+    };
+    const std::size_t kept = std::min(count, all.size());
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
+                      higher);
+    all.resize(kept);
+    return all;
+}
+
+}  // namespace rz

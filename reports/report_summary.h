@@ -1,0 +1,96 @@
+#pragma once
+// The entries a report shows and the figures it draws from them. A report is made from the
+// shown entries (those that pass the display filters), visited in order, possibly several
+// times; the figures are gathered in one pass into a summary whose size does not depend on the
+// number of entries (only on the months, subscribers and distinct numbers they hold).
+//
+// Amounts follow the charge list: an entry's amount is the one its list line shows, and the
+// sum and every total below take the entries of types G, A and M the way the sum under the
+// list takes them (with its limit on the units of a project entry).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "charges/cost_settings.h"
+#include "charges/entry_store.h"
+#include "charges/subscriber_table.h"
+#include "config/config_record.h"
+#include "directory/speed_dial_directory.h"
+#include "reports/distribution.h"
+
+namespace rz {
+
+/// What the reports read besides the entries.
+struct ReportSources {
+    const SubscriberTable& subscribers;
+    const CostSettings& costs;   // amounts, currency, projects of numbers
+    const ConfigRecord& record;  // project names
+    const SpeedDialDirectory& directory;
+};
+
+using EntryVisitor = std::function<void(const StoredEntry&)>;
+/// Visits every shown entry in order (directoryIndex set); returns the I/O result of reading
+/// them (0 when all were read). Each call visits the same entries.
+using ShownEntries = std::function<int(const EntryVisitor&)>;
+
+/// What a report is made of.
+struct ReportInput {
+    ReportSources sources;
+    std::string chargeFileName;  // CP437, as the title names it
+    std::string filterLine;      // CP437, the filter description of the overview print
+    ShownEntries entries;
+};
+
+struct AmountAndCalls {
+    double amount = 0;  // of the entries that count in the sum
+    std::uint64_t calls = 0;
+};
+
+struct NumberTotal {
+    std::string number;               // chargeNumberText of the entries
+    std::uint16_t directoryIndex = 0; // of the first entry with this number
+    AmountAndCalls total;
+};
+
+/// The call types in the order the reports list them.
+constexpr std::array<CallType, 5> REPORTED_CALL_TYPES = {
+    CallType::Outgoing, CallType::Incoming, CallType::Connected, CallType::Memory,
+    CallType::Compensation};
+
+struct ReportDay {
+    std::int32_t key = 0;  // dateKey
+    int day = 0, month = 0, year = 0;  // year in full
+};
+
+struct ReportSummary {
+    std::uint64_t shown = 0;
+    std::array<std::uint64_t, REPORTED_CALL_TYPES.size()> callsByType{};
+    std::uint64_t units = 0;  // entryUnits of every shown entry
+    double sum = 0;           // as the sum under the list
+    std::uint64_t unitOverflows = 0;
+    std::array<AmountAndCalls, SUBSCRIBER_CODE_COUNT> bySubscriber{};
+    std::array<AmountAndCalls, PROJECT_COUNT + 1> byProject{};  // 0: no project
+    std::map<int, AmountAndCalls> byMonth;                      // key: full year x 100 + month
+    TariffDistribution tariff;  // the PBX's amounts, as the distribution window takes them
+    std::unordered_map<std::string, NumberTotal> byNumber;  // outgoing and memory entries
+    ReportDay firstDay, lastDay;  // of the earliest and the latest shown entry
+};
+
+/// Adds one shown entry.
+void addToSummary(ReportSummary& summary, const StoredEntry& entry, const ReportSources& sources);
+
+/// The summary of all shown entries; result receives the I/O result of reading them.
+ReportSummary summarize(const ReportInput& input, int& result);
+
+/// The count numbers with the highest amounts, highest first (equal amounts by number).
+std::vector<NumberTotal> mostExpensiveNumbers(const ReportSummary& summary, std::size_t count);
+
+/// Index into callsByType of a type letter, or -1 for a letter the reports do not list.
+int reportedTypeIndex(CallType type);
+
+}  // namespace rz

@@ -1,0 +1,83 @@
+#include "reports/report_text.h"
+
+#include "charges/full_year.h"
+#include "directory/name_substitution.h"
+#include "platform/cp437.h"
+#include "reports/charge_export.h"
+#include "ui/text_format.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int MONTH_KEY_FACTOR = 100;
+// The report has room for the whole visible name of a directory entry.
+constexpr int REPORT_NAME_WIDTH = static_cast<int>(NAME_CAPACITY) - 1;
+
+std::string trimmed(std::string text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string reportText(std::string_view cp437Text) {
+    std::string text = cp437ToUtf8(cp437Text);
+    std::erase(text, '\0');
+    return text;
+}
+
+std::string trimmedReportText(std::string_view cp437Text) {
+    return trimmed(reportText(cp437Text));
+}
+
+std::string shownAmount(double amount) {
+    return amountText(amount, 0);
+}
+
+std::string subscriberName(const ReportSources& sources, int code) {
+    return trimmedReportText(sources.subscribers.codes[code].name);
+}
+
+std::string projectName(const ReportSources& sources, int project) {
+    if (project < 1 || project > PROJECT_COUNT) return {};
+    return trimmedReportText(sources.record.projects[project - 1].name);
+}
+
+std::string reportNumber(const ChargeEntry& entry) {
+    return trimmedReportText(chargeNumberText(entry));
+}
+
+std::string directoryName(const ReportSources& sources, std::uint16_t directoryIndex,
+                          const ChargeEntry& entry) {
+    return trimmedReportText(
+        substitutedName(sources.directory, directoryIndex, entry.number, REPORT_NAME_WIDTH));
+}
+
+std::string isoDate(const ChargeEntry& e) {
+    return std::to_string(fullYear(e.year)) + "-" + zeroPadded(e.month, 2) + "-" + zeroPadded(e.day, 2);
+}
+
+std::string germanDate(int day, int month, int year) {
+    return zeroPadded(static_cast<unsigned>(day), 2) + "." + zeroPadded(static_cast<unsigned>(month), 2) +
+           "." + std::to_string(year);
+}
+
+std::string timeOfDay(const ChargeEntry& e) {
+    return zeroPadded(e.hour, 2) + ":" + zeroPadded(e.minute, 2);
+}
+
+std::string connectionTime(const ChargeEntry& e) {
+    if (e.callType != CallType::Memory) return {};
+    return std::to_string(e.durationHours) + ":" + zeroPadded(e.durationMinutes, 2) + ":" +
+           zeroPadded(e.durationSeconds, 2);
+}
+
+std::string monthLabel(int monthKey) {
+    return zeroPadded(static_cast<unsigned>(monthKey % MONTH_KEY_FACTOR), 2) + "/" +
+           std::to_string(monthKey / MONTH_KEY_FACTOR);
+}
+
+}  // namespace rz

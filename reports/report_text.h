@@ -1,0 +1,47 @@
+#pragma once
+// The texts the HTML report, the workbook and the CSV share. These outputs are read by current
+// tools, so they are UTF-8 (the program's CP437 texts are converted here), dates are written
+// in full, and amounts are exactly the texts of the charge list without their padding.
+
+#include <string>
+#include <string_view>
+
+#include "charges/entry_store.h"
+#include "reports/report_summary.h"
+
+namespace rz {
+
+/// The UTF-8 form of a CP437 text, without NUL bytes.
+std::string reportText(std::string_view cp437Text);
+
+/// reportText without leading and trailing blanks.
+std::string trimmedReportText(std::string_view cp437Text);
+
+/// An amount as the charge list shows it (two decimals, a point), without padding.
+std::string shownAmount(double amount);
+
+/// The name of a subscriber code (trimmed, UTF-8): " 21" gives "21", "Chef" stays.
+std::string subscriberName(const ReportSources& sources, int code);
+
+/// The name of project 1..25 from the configuration, "" for 0 (UTF-8).
+std::string projectName(const ReportSources& sources, int project);
+
+/// The number as the list shows it before a directory name takes its place (UTF-8).
+std::string reportNumber(const ChargeEntry& entry);
+
+/// The directory name of the entry's number, with the digits under a wildcard, or "" (UTF-8).
+std::string directoryName(const ReportSources& sources, std::uint16_t directoryIndex,
+                          const ChargeEntry& entry);
+
+/// "2026-03-05".
+std::string isoDate(const ChargeEntry& entry);
+/// "05.03.2026".
+std::string germanDate(int day, int month, int fullYear);
+/// "09:05".
+std::string timeOfDay(const ChargeEntry& entry);
+/// The connection time of a type M entry, "1:05:07"; "" for other types.
+std::string connectionTime(const ChargeEntry& entry);
+/// "03/2026" for a month key of the summary.
+std::string monthLabel(int monthKey);
+
+}  // namespace rz

@@ -1,0 +1,286 @@
+#include "reports/xlsx_report.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "charges/full_year.h"
+#include "platform/dos_file.h"
+#include "reports/report_row.h"
+#include "reports/report_text.h"
+
+namespace rz {
+
+namespace {
+
+constexpr const char* CALLS_SHEET = "Gespräche";
+constexpr const char* OVERVIEW_SHEET = "Übersicht";
+constexpr double SECONDS_PER_DAY = 86400;
+// The charts of the overview lie right of its tables, each as high as this many rows.
+constexpr lxw_col_t CHART_COLUMN = 5;
+constexpr lxw_row_t CHART_ROWS = 18;
+
+enum CallColumn : lxw_col_t {
+    TYPE, SUBSCRIBER, SUBSCRIBER_NAME, DATE_TIME, NUMBER, NAME, CONNECTION_TIME, UNITS, AMOUNT,
+    PROJECT, PROJECT_NAME, CALL_COLUMNS
+};
+constexpr std::array<const char*, CALL_COLUMNS> CALL_HEADERS = {
+    "Typ", "Tln", "Teilnehmer", "Datum", "Rufnummer", "Name", "Dauer", "Einheiten", "Betrag",
+    "Proj.-Nr.", "Projekt"};
+
+// Characters, not bytes, of a UTF-8 text: what a column must be wide for.
+std::size_t shownLength(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+int resultOf(lxw_error error) {
+    switch (error) {
+        case LXW_NO_ERROR: return IO_OK;
+        case LXW_ERROR_CREATING_XLSX_FILE: return IO_ACCESS_DENIED;
+        default: return IO_DISK_WRITE_ERROR;
+    }
+}
+
+bool validDate(int year, int month, int day) {
+    static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
+struct Formats {
+    lxw_format* header;
+    lxw_format* text;
+    lxw_format* dateTime;
+    lxw_format* duration;
+    lxw_format* amount;
+    lxw_format* month;
+    lxw_format* bold;
+    lxw_format* boldAmount;
+};
+
+Formats makeFormats(lxw_workbook* book, const std::string& currency) {
+    Formats f{};
+    f.header = workbook_add_format(book);
+    format_set_bold(f.header);
+    format_set_bottom(f.header, LXW_BORDER_THIN);
+    f.text = workbook_add_format(book);
+    format_set_num_format(f.text, "@");
+    f.dateTime = workbook_add_format(book);
+    format_set_num_format(f.dateTime, "dd.mm.yyyy hh:mm");
+    f.duration = workbook_add_format(book);
+    format_set_num_format(f.duration, "[h]:mm:ss");
+    // The currency in quotes is shown as it stands; a quote of its own would end it.
+    std::string quoted;
+    for (const char c : currency)
+        if (c != '"') quoted += c;
+    const std::string amountFormat = "0.00 \"" + quoted + "\"";
+    f.amount = workbook_add_format(book);
+    format_set_num_format(f.amount, amountFormat.c_str());
+    f.month = workbook_add_format(book);
+    format_set_num_format(f.month, "mm/yyyy");
+    f.bold = workbook_add_format(book);
+    format_set_bold(f.bold);
+    f.boldAmount = workbook_add_format(book);
+    format_set_bold(f.boldAmount);
+    format_set_num_format(f.boldAmount, amountFormat.c_str());
+    return f;
+}
+
+// The amount cell holds the list's text as a number, so it agrees with the list to the cent.
+double amountValue(const std::string& shown) {
+    return std::stod(shown);
+}
+
+class CallSheet {
+  public:
+    CallSheet(lxw_worksheet* sheet, const Formats& formats) : sheet_(sheet), f_(formats) {
+        for (lxw_col_t c = 0; c < CALL_COLUMNS; ++c) {
+            worksheet_write_string(sheet_, 0, c, CALL_HEADERS[c], f_.header);
+            widths_[c] = shownLength(CALL_HEADERS[c]);
+        }
+        widths_[DATE_TIME] = std::max<std::size_t>(widths_[DATE_TIME], 16);
+        widths_[AMOUNT] = std::max<std::size_t>(widths_[AMOUNT], 12);
+    }
+
+    void add(const ReportRow& r, const ChargeEntry& e) {
+        ++row_;
+        text(TYPE, std::string_view(&r.type, 1));
+        worksheet_write_number(sheet_, row_, SUBSCRIBER, r.subscriber, nullptr);
+        text(SUBSCRIBER_NAME, *r.subscriberName);
+        const int year = fullYear(e.year);
+        if (validDate(year, e.month, e.day) && e.hour < 24 && e.minute < 60) {
+            lxw_datetime when = {year, e.month, e.day, e.hour, e.minute, 0};
+            worksheet_write_datetime(sheet_, row_, DATE_TIME, &when, f_.dateTime);
+        } else {
+            text(DATE_TIME, r.date + " " + r.time);
+        }
+        text(NUMBER, r.number);
+        if (!r.name.empty()) text(NAME, r.name);
+        if (!r.connectionTime.empty()) {
+            const double seconds =
+                e.durationHours * 3600.0 + e.durationMinutes * 60.0 + e.durationSeconds;
+            worksheet_write_number(sheet_, row_, CONNECTION_TIME, seconds / SECONDS_PER_DAY,
+                                   f_.duration);
+        }
+        worksheet_write_number(sheet_, row_, UNITS, r.units, nullptr);
+        worksheet_write_number(sheet_, row_, AMOUNT, amountValue(r.amount), f_.amount);
+        if (r.project != 0) {
+            worksheet_write_number(sheet_, row_, PROJECT, r.project, nullptr);
+            text(PROJECT_NAME, *r.projectName);
+        }
+    }
+
+    void finish() {
+        worksheet_freeze_panes(sheet_, 1, 0);
+        worksheet_autofilter(sheet_, 0, 0, row_, CALL_COLUMNS - 1);
+        for (lxw_col_t c = 0; c < CALL_COLUMNS; ++c)
+            worksheet_set_column(sheet_, c, c, static_cast<double>(widths_[c] + 2), nullptr);
+    }
+
+  private:
+    void text(lxw_col_t column, std::string_view value) {
+        const std::string s(value);
+        worksheet_write_string(sheet_, row_, column, s.c_str(), f_.text);
+        widths_[column] = std::max(widths_[column], shownLength(value));
+    }
+
+    lxw_worksheet* sheet_;
+    const Formats& f_;
+    lxw_row_t row_ = 0;
+    std::array<std::size_t, CALL_COLUMNS> widths_{};
+};
+
+// The overview: three tables one below the other, each with its chart beside it.
+class OverviewSheet {
+  public:
+    OverviewSheet(lxw_workbook* book, lxw_worksheet* sheet, const Formats& formats)
+        : book_(book), sheet_(sheet), f_(formats) {
+        worksheet_set_column(sheet_, 0, 0, 16, nullptr);
+        worksheet_set_column(sheet_, 1, 1, 30, nullptr);
+        worksheet_set_column(sheet_, 2, 3, 14, nullptr);
+    }
+
+    struct Row {
+        std::string key, name;
+        const lxw_datetime* month = nullptr;  // the key as a month cell
+        AmountAndCalls total;
+    };
+
+    void table(const char* title, const char* keyHeader, const std::vector<Row>& rows,
+               double sum, lxw_chart_type chartType) {
+        const lxw_row_t top = row_;
+        worksheet_write_string(sheet_, row_, 0, title, f_.bold);
+        ++row_;
+        const char* headers[] = {keyHeader, "Name", "Gespräche", "Betrag"};
+        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet_, row_, c, headers[c], f_.header);
+        const lxw_row_t first = row_ + 1;
+        for (const Row& r : rows) {
+            ++row_;
+            if (r.month != nullptr) {
+                worksheet_write_datetime(sheet_, row_, 0, const_cast<lxw_datetime*>(r.month), f_.month);
+            } else {
+                worksheet_write_string(sheet_, row_, 0, r.key.c_str(), f_.text);
+            }
+            worksheet_write_string(sheet_, row_, 1, r.name.c_str(), f_.text);
+            worksheet_write_number(sheet_, row_, 2, static_cast<double>(r.total.calls), nullptr);
+            worksheet_write_number(sheet_, row_, 3, amountValue(shownAmount(r.total.amount)),
+                                   f_.amount);
+        }
+        const lxw_row_t last = row_;
+        ++row_;
+        worksheet_write_string(sheet_, row_, 0, "Summe", f_.bold);
+        worksheet_write_number(sheet_, row_, 3, amountValue(shownAmount(sum)), f_.boldAmount);
+        if (!rows.empty()) chart(title, chartType, top, first, last);
+        row_ = std::max(row_ + 2, top + CHART_ROWS + 1);
+    }
+
+  private:
+    void chart(const char* title, lxw_chart_type type, lxw_row_t top, lxw_row_t first,
+               lxw_row_t last) {
+        lxw_chart* chart = workbook_add_chart(book_, type);
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(series, OVERVIEW_SHEET, first, 0, last, 0);
+        chart_series_set_values(series, OVERVIEW_SHEET, first, 3, last, 3);
+        chart_series_set_name(series, "Betrag");
+        chart_title_set_name(chart, title);
+        chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+        worksheet_insert_chart(sheet_, top, CHART_COLUMN, chart);
+    }
+
+    lxw_workbook* book_;
+    lxw_worksheet* sheet_;
+    const Formats& f_;
+    lxw_row_t row_ = 0;
+};
+
+void writeOverview(OverviewSheet& overview, const ReportSummary& summary,
+                   const ReportSources& sources) {
+    std::vector<OverviewSheet::Row> rows;
+    for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
+        if (summary.bySubscriber[code].calls == 0) continue;
+        rows.push_back({std::to_string(code), subscriberName(sources, code), nullptr,
+                        summary.bySubscriber[code]});
+    }
+    overview.table("Teilnehmer", "Tln", rows, summary.sum, LXW_CHART_BAR);
+
+    rows.clear();
+    for (int p = 1; p <= PROJECT_COUNT; ++p) {
+        if (summary.byProject[p].calls == 0) continue;
+        rows.push_back({subscriberName(sources, PROJECT_CODE_BASE + p), projectName(sources, p),
+                        nullptr, summary.byProject[p]});
+    }
+    if (summary.byProject[0].calls > 0)
+        rows.push_back({"--", "(ohne Projektzuordnung)", nullptr, summary.byProject[0]});
+    overview.table("Projekte", "Projekt", rows, summary.sum, LXW_CHART_BAR);
+
+    rows.clear();
+    std::vector<lxw_datetime> months;
+    months.reserve(summary.byMonth.size());
+    for (const auto& [key, total] : summary.byMonth) {
+        const int year = key / 100, month = key % 100;
+        const bool valid = validDate(year, month, 1);
+        if (valid) months.push_back({year, month, 1, 0, 0, 0});
+        rows.push_back({monthLabel(key), "", valid ? &months.back() : nullptr, total});
+    }
+    overview.table("Monate", "Monat", rows, summary.sum, LXW_CHART_COLUMN);
+}
+
+}  // namespace
+
+int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
+    int result = IO_OK;
+    const ReportSummary summary = summarize(input, result);
+    if (result != IO_OK) return result;
+    if (summary.shown > WORKBOOK_MAX_ENTRIES) return WORKBOOK_TOO_MANY_ENTRIES;
+
+    FileReplacement replacement(fileName);
+    if (const int begun = replacement.begin(); begun != IO_OK) return begun;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    lxw_workbook* book = workbook_new_opt(replacement.temporaryName().c_str(), &options);
+    if (book == nullptr) return IO_DISK_WRITE_ERROR;
+    const Formats formats =
+        makeFormats(book, trimmedReportText(input.sources.costs.currencySymbol));
+    CallSheet calls(workbook_add_worksheet(book, CALLS_SHEET), formats);
+    OverviewSheet overview(book, workbook_add_worksheet(book, OVERVIEW_SHEET), formats);
+
+    const ReportRowMaker maker(input.sources);
+    ReportRow row;
+    result = input.entries([&](const StoredEntry& entry) {
+        maker.make(entry, row);
+        calls.add(row, entry.record);
+    });
+    calls.finish();
+    writeOverview(overview, summary, input.sources);
+    const int closed = resultOf(workbook_close(book));
+    if (result == IO_OK) result = closed;
+    if (result != IO_OK) return result;  // the replacement removes the temporary file
+    return replacement.commit();
+}
+
+}  // namespace rz

@@ -1,0 +1,67 @@
+#include "reports/csv_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace rz {
+namespace {
+
+TEST(CsvField, QuotesOnlyWhatWouldBreakTheColumns) {
+    const struct {
+        std::string field, written;
+    } cases[] = {
+        {"069987654", "069987654"},
+        {"Müller & <Söhne>", "Müller & <Söhne>"},
+        {"", ""},
+        {"a;b", "\"a;b\""},
+        {"Umbau \"Halle\"", "\"Umbau \"\"Halle\"\"\""},
+        {"zwei\r\nZeilen", "\"zwei\r\nZeilen\""},
+        {"nur\nLF", "\"nur\nLF\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(csvField(c.field), c.written) << c.field;
+}
+
+struct CsvReport : ::testing::Test {
+    TempFolder dir;
+    ReportFixture fixture;
+};
+
+TEST_F(CsvReport, PythonsCsvReaderGetsEveryFieldAsWritten) {
+    if (!debianPythonPresent()) GTEST_SKIP() << "/usr/bin/python3 is missing";
+    ASSERT_EQ(writeCsvReport(dir.path("b.csv"), fixture.input()), IO_OK);
+    std::istringstream rows(debianPython("csv_rows.py", "'" + dir.path("b.csv") + "'"));
+    std::vector<std::string> read;
+    for (std::string row; std::getline(rows, row);) read.push_back(row);
+    const std::vector<std::string> expected = {
+        "Typ|Tln|Teilnehmer|Datum|Uhrzeit|Rufnummer|Name|Dauer|Einheiten|Betrag|Währung|Proj.-Nr."
+        "|Projekt",
+        "G|21|21|2026-03-05|09:05|07114711|Meier||12|3.00|DM|3|Umbau; \"Halle\" 3",
+        "G|22|A&<B>|2026-03-06|19:40|069987654|||4|0.48|DM||",
+        "K|21|21|2026-03-07|10:00|030123|||0|0.00|DM||",
+        "G|21|21|2026-04-02|03:30|[-- privat --]|||2|0.24|DM||",
+        "M|22|A&<B>|2026-04-15|23:59|0221999|Müller & <Söhne>|1:05:07|10|1.21|DM||",
+        "A|22|A&<B>|2026-04-30|12:00|[- Ausgleich -]|||0|0.50|DM||",
+        "V|23|23|2026-05-01|08:00|0815|||0|0.00|DM||",
+    };
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(CsvReport, StartsWithTheByteOrderMarkAndEndsLinesWithCrLf) {
+    ASSERT_EQ(writeCsvReport(dir.path("b.csv"), fixture.input()), IO_OK);
+    const std::string bytes = dir.read("b.csv");
+    EXPECT_EQ(bytes.substr(0, 6), "\xEF\xBB\xBFTyp");
+    EXPECT_NE(bytes.find("Projekt\r\nG;21;21;2026-03-05;09:05;07114711;Meier;;12;3.00;DM;3;"
+                         "\"Umbau; \"\"Halle\"\" 3\"\r\n"),
+              std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+}  // namespace
+}  // namespace rz

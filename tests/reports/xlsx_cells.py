@@ -1,0 +1,21 @@
+# Reads a workbook with openpyxl and prints, per sheet, "sheet NAME", every cell that holds a
+# value as "cell REF TYPE NUMBER-FORMAT VALUE" (TYPE: str, int, float, datetime), the frozen
+# pane, the autofilter, the column widths and the charts (type and their value references).
+import sys
+import openpyxl
+
+book = openpyxl.load_workbook(sys.argv[1])
+for sheet in book.worksheets:
+    print("sheet", sheet.title, sep="\t")
+    print("freeze", sheet.freeze_panes, sep="\t")
+    print("filter", sheet.auto_filter.ref, sep="\t")
+    for letter, dim in sorted(sheet.column_dimensions.items()):
+        print("width", letter, dim.width, sep="\t")
+    for row in sheet.iter_rows():
+        for c in row:
+            if c.value is not None:
+                print("cell", c.coordinate, type(c.value).__name__, c.number_format, c.value,
+                      sep="\t")
+    for chart in sheet._charts:
+        refs = [s.val.numRef.f for s in chart.series]
+        print("chart", chart.tagname, *refs, sep="\t")
