@@ -62,7 +62,7 @@ SubscriberSumLine readSubscriberSumLine(std::string_view line) {
 OwnSums ownSums(const EntryStore& store, std::uint8_t subscriber) {
     std::uint16_t units = 0;
     std::uint32_t amount = 0;  // wraps like the 32-bit sum it stands for
-    for (int v = 1; v <= store.visibleCount; ++v) {
+    for (int v = 1; v <= store.visibleCount(); ++v) {
         const ChargeEntry& entry = visibleEntry(store, v).record;
         if (entry.subscriber != subscriber) continue;
         units = static_cast<std::uint16_t>(units + entry.units);

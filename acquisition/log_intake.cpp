@@ -171,7 +171,7 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
     if (!recoverCutOffIntake(ui)) return;
     intake.logFileName = chosenLog;
     if (intake.logFileName.empty() && chooseFile)
-        intake.logFileName = chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
+        intake.logFileName = chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
     const std::string logName = intake.logFileName;
     if (logName.empty()) {
         if (verbose) writeLine(ui.screen, cp437("Keine neuen Gebührendaten gefunden."));
@@ -185,7 +185,7 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
     if (!showDosError(ui, log.open(logName, OpenMode::Read), logName)) return;
 
     if (store.chargeFileName.empty() && chooseFile) {
-        const std::string chosen = chooseFile(ui, CHARGE_FILE_MASK, CHARGE_FILE_ATTRIBUTES);
+        const std::string chosen = chooseFile(CHARGE_FILE_MASK, CHARGE_FILE_ATTRIBUTES);
         if (chosen == std::string(1, CHOOSER_ESCAPED)) return;  // nothing taken; the log file stays
         store.chargeFileName = chosen;
     }

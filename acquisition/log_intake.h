@@ -31,10 +31,6 @@ constexpr int LOG_SETTLE_STEP_MS = 250;
 // Interval of the log-file poll in TSR mode.
 constexpr std::uint32_t LOG_POLL_SECONDS = 10;
 
-/// The file chooser: the only file matching mask without asking, the user's choice among
-/// several (ESC alone when the user cancels), empty when none matches.
-using FileChooser = std::function<std::string(Ui&, std::string_view mask, std::uint8_t attributes)>;
-
 struct LogIntakeState {
     std::string logFileName;  // the log file taken last
     // Received entries that could not be written to "RIREZOR.LOG" yet, oldest first. They go

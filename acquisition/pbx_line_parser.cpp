@@ -68,16 +68,6 @@ void showNotice(Ui& ui, std::string notice) {
     closeWindow(ui);
 }
 
-// The store follows the charge file that was just emptied.
-void emptyStore(EntryStore& store) {
-    releaseEntries(store);
-    store.visible.clear();
-    store.visibleCount = 0;
-    store.filteredSum = 0;
-    store.newCount = 0;
-    store.markAnchor = 0;
-}
-
 void startMemoryPrintout(Ui& ui, EntryStore& store) {
     openPbxWindow(ui, NOTICE_BOTTOM, "Datenempfang aus Geb.-Speicher");
     writeLine(ui.screen, "");
@@ -91,7 +81,7 @@ void startMemoryPrintout(Ui& ui, EntryStore& store) {
         if (waitForYesNoKey(ui)) {
             const std::string name = store.chargeFileName;
             if (showDosError(ui, createChargeFile(name), name)) {
-                emptyStore(store);
+                emptyEntryStore(store);
             } else {
                 store.chargeFileName.clear();
             }

@@ -4,6 +4,7 @@
 
 #include "ui/screen.h"
 #include "ui/message_window.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -15,12 +16,13 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
     return true;
 }
 
-bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
-                 bool verbose, const EntryStoreHooks& hooks, bool pollsByClock) {
+NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
+                    SubscriberTable& subscribers, bool verbose, const EntryStoreHooks& hooks,
+                    bool pollsByClock) {
     writePendingEntries(ui, intake, false);
     const std::string logName =
-        hooks.chooseFile ? hooks.chooseFile(ui, LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
-    if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return false;
+        hooks.chooseFile ? hooks.chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
+    if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return NewData::None;
 
     if (verbose) {
         openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
@@ -28,10 +30,12 @@ bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTa
     }
     importLogFile(ui, intake, store, verbose, hooks.chooseFile, logName);
     releaseEntries(store);
-    loadChargeFile(ui, store, subscribers, verbose, hooks);
+    UiReporter reporter(ui);
+    if (loadChargeFile(reporter, store, subscribers, verbose, hooks) != ChargeLoad::Loaded)
+        return NewData::ChargeFileNotOpened;
     if (verbose) closeWindow(ui);
-    if (hooks.rebuildView) hooks.rebuildView(ui, store);
-    return true;
+    if (hooks.rebuildView) hooks.rebuildView(store);
+    return NewData::Taken;
 }
 
 }  // namespace rz

@@ -16,15 +16,20 @@ namespace rz {
 /// When due, the next poll is set to now + LOG_POLL_SECONDS.
 bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t receiveMode);
 
+enum class NewData {
+    None,                 // no log file was ready; nothing was touched
+    Taken,                // a log file was taken in and the store loaded anew
+    ChargeFileNotOpened,  // taken in, but the charge file could not be loaded (reported)
+};
+
 /// Writes entries still pending for "RIREZOR.LOG" (quietly; the error was shown when they
 /// came), then takes one waiting log file into the charge file, loads the store anew and
 /// rebuilds the view (hooks.rebuildView). A log file that another program may still be writing
 /// is left for the next poll when pollsByClock (TSR mode: the next poll comes within
 /// LOG_POLL_SECONDS); otherwise no later poll may come, and the intake waits until the file is
-/// quiet. Returns false, touching nothing, when no log file is waiting (or it is left). With
-/// verbose the progress goes to the window "Neue Daten". The load may end the program (see
-/// loadChargeFile).
-bool takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, SubscriberTable& subscribers,
-                 bool verbose, const EntryStoreHooks& hooks, bool pollsByClock);
+/// quiet. With verbose the progress goes to the window "Neue Daten".
+[[nodiscard]] NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
+                                  SubscriberTable& subscribers, bool verbose,
+                                  const EntryStoreHooks& hooks, bool pollsByClock);
 
 }  // namespace rz

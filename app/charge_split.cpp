@@ -55,7 +55,7 @@ int replaceWithImages(Ui& ui, const std::string& name,
 // The store no longer matches a current file that a split or save has just written.
 void reloadStore(Program& p, bool verbose) {
     releaseEntries(p.store);
-    loadChargeFile(p.ui, p.store, p.subscribers, verbose, entryStoreHooks(p));
+    loadStoreOrEnd(p, verbose);
     rebuildListView(p);
 }
 
@@ -107,9 +107,9 @@ std::string deletionQuestion(size_t count, const SplitSettings& split) {
 
 // The entries of the last import that the deletion keeps; they stay the newest ones.
 std::uint16_t keptNewEntries(const EntryStore& store, std::int32_t splitDateKey) {
-    if (store.newCount > store.totalCount) return store.newCount;
+    if (store.newCount > store.totalCount()) return store.newCount;
     std::uint16_t kept = 0;
-    for (int i = store.totalCount - store.newCount; i < store.totalCount; ++i)
+    for (int i = store.totalCount() - store.newCount; i < store.totalCount(); ++i)
         if (keptByDateDeletion(store.entries[i].record, splitDateKey)) ++kept;
     return kept;
 }
@@ -207,7 +207,7 @@ void saveFilteredData(Program& p) {
             const bool current = isCurrentChargeFile(p.store, name);
             const std::vector<ChargeRecordBytes> images = storeRecordImages(p.store);
             std::vector<const ChargeRecordBytes*> visible;
-            for (int v = 1; v <= p.store.visibleCount; ++v)
+            for (int v = 1; v <= p.store.visibleCount(); ++v)
                 visible.push_back(&images[p.store.visible[v - 1]]);
             const int result = replaceWithImages(ui, name, visible);
             if (showDosError(ui, result, name)) {

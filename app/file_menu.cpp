@@ -23,7 +23,7 @@ void loadCurrentFile(Program& p) {
     releaseEntries(p.store);
     clearWindow(p.ui.screen);
     p.store.newCount = 0;
-    loadChargeFile(p.ui, p.store, p.subscribers, true, entryStoreHooks(p));
+    loadStoreOrEnd(p, true);
     rebuildListView(p);
 }
 

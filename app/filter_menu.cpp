@@ -127,7 +127,7 @@ void askSubscriber(Program& p) {
         std::string text = upperCaseGerman(answer);
         if (subscriberCodeNamed(p.subscribers, text) == 0)
             text.resize(std::min(text.size(), DESIGNATION_LENGTH));
-        repeat = parseSubscriberDesignation(p.ui, p.subscribers, text, p.filters.subscriberFilter);
+        repeat = parseSubscriberDesignation(p.reporter, p.subscribers, text, p.filters.subscriberFilter);
     }
 }
 

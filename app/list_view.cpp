@@ -95,8 +95,8 @@ void drawListArea(Program& p, int rows) {
     clearWindow(ui.screen);
     ListView& list = p.list;
     list.thumbRow =
-        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount, list.listRows);
-    if (p.store.visibleCount > 0) {
+        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount(), list.listRows);
+    if (p.store.visibleCount() > 0) {
         for (int v = list.firstVisibleRow; v <= list.lastVisibleRow; ++v) drawListLine(p, v);
     } else {
         static const std::string NO_ENTRIES = cp437("Keine Einträge darstellbar...");
@@ -253,7 +253,7 @@ void drawInfoLine(Program& program) {
     setWindow(ui.screen, 3, row, 79, row);
     setMainColours(ui);
     clearToEndOfLine(ui.screen);
-    if (program.store.totalCount > INFO_LINE_ENTRY_LIMIT) {
+    if (program.store.totalCount() > INFO_LINE_ENTRY_LIMIT) {
         setTextColour(ui.screen, WARNING_COLOUR + BLINK);
         static const std::string OVER_LIMIT =
             cp437("Speicherbelegung durch Gebühreneinträge über der Grenze");

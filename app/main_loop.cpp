@@ -141,7 +141,7 @@ void runEgsMenu(Program& p) {
         // records wait in the receive log for the next pass (nextPollTime is 0 then).
         if (menu.chargeFileEmptied) {
             releaseEntries(p.store);
-            loadChargeFile(p.ui, p.store, p.subscribers, false, entryStoreHooks(p));
+            loadStoreOrEnd(p, false);
             rebuildListView(p);
         }
     });
@@ -150,7 +150,7 @@ void runEgsMenu(Program& p) {
 void showMemoryInformation(Program& p) {
     MemoryInfo info;
     info.figures = measureMemoryFigures();
-    info.totalCount = p.store.totalCount;
+    info.totalCount = p.store.totalCount();
     info.receiveMode = receiveMode(p);
     info.fifoEnabled = p.fifoEnabled;
     info.fifoPresent = p.serial.fifoPresent;
@@ -228,13 +228,13 @@ MainCommand commandForExtendedKey(const Program& program, uint8_t scanCode) {
         default:
             return MainCommand::None;
     }
-    return scrollAllowed(program.list, program.store.visibleCount, c) ? c : MainCommand::None;
+    return scrollAllowed(program.list, program.store.visibleCount(), c) ? c : MainCommand::None;
 }
 
 LeftClick evaluateLeftClick(const Program& program, int column, int row) {
     const int rows = screenRows(program.ui.screen);
     const ListView& list = program.list;
-    const int count = program.store.visibleCount;
+    const int count = program.store.visibleCount();
     const bool upOffered = list.firstVisibleRow > 1;
     const bool downOffered = list.lastVisibleRow < count;
     const int thumbRow = list.thumbRow + FIRST_LINE_ROW - 1;
@@ -272,7 +272,7 @@ int markIndexAt(const Program& program, int column, int row) {
     const int rows = screenRows(program.ui.screen);
     if (!within(row, FIRST_LINE_ROW, rows - 10) || !within(column, 4, 73)) return 0;
     const int v = row + program.list.firstVisibleRow - FIRST_LINE_ROW;
-    return v <= program.store.visibleCount ? v : 0;
+    return v <= program.store.visibleCount() ? v : 0;
 }
 
 MainCommand pollInput(Program& p) {
@@ -331,7 +331,7 @@ void dispatchCommand(Program& p, MainCommand c) {
         case MainCommand::PageDown:
         case MainCommand::FirstPage:
         case MainCommand::LastPage:
-            scrollList(p.list, p.store.visibleCount, c);
+            scrollList(p.list, p.store.visibleCount(), c);
             break;
         case MainCommand::ExtrasMenu:
             runExtrasMenu(p);

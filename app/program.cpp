@@ -29,6 +29,7 @@ namespace rz {
 namespace {
 
 constexpr std::uint8_t DIRECTORY_FILE_ATTRIBUTES = 0x21;  // read-only files are included
+constexpr int EXIT_FATAL = 1;  // a start-up file the program cannot go on without
 constexpr int MOUSE_LEFT_PIXEL = 8;
 constexpr int MOUSE_RIGHT_PIXEL = 631;
 constexpr int MOUSE_TOP_PIXEL = 8;
@@ -94,11 +95,12 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     loadDirectory(ui, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;
-    firstStart.chooseFile = [&hooks](Ui& ui, std::string_view mask, std::uint8_t attributes) {
-        std::string name = hooks.chooseFile(ui, mask, attributes);
-        return name.empty() ? offerFirstChargeFile(ui) : name;
+    firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {
+        std::string name = hooks.chooseFile(mask, attributes);
+        return name.empty() ? offerFirstChargeFile(p.ui) : name;
     };
-    loadChargeFile(ui, p.store, p.subscribers, true, firstStart);
+    if (loadChargeFile(p.reporter, p.store, p.subscribers, true, firstStart) != ChargeLoad::Loaded)
+        endWithoutChargeFile(p);
     if (ui.settings.soundOn) beepHigh(ui);
     clearWorkArea(ui);
     startReceivePort(p);
@@ -138,24 +140,37 @@ void quitProgram(Program& p) {
 
 EntryStoreHooks entryStoreHooks(Program& p) {
     EntryStoreHooks hooks;
-    hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
-        return chooseFile(ui, mask, attributes);
+    hooks.chooseFile = [&p](std::string_view mask, std::uint8_t attributes) {
+        return chooseFile(p.ui, mask, attributes);
     };
-    hooks.buildDirectoryIndex = [&p](Ui& ui, EntryStore& store) {
-        buildDirectoryIndex(ui.screen, p.directory, store, p.config.record.cpuFast != 0);
+    hooks.buildDirectoryIndex = [&p](EntryStore& store) {
+        buildDirectoryIndex(p.ui.screen, p.directory, store, p.config.record.cpuFast != 0);
     };
-    hooks.rebuildView = [&p](Ui&, EntryStore&) { rebuildListView(p); };
+    hooks.rebuildView = [&p](EntryStore&) { rebuildListView(p); };
     return hooks;
 }
 
+void loadStoreOrEnd(Program& p, bool verbose) {
+    if (loadChargeFile(p.reporter, p.store, p.subscribers, verbose, entryStoreHooks(p)) !=
+        ChargeLoad::Loaded)
+        endWithoutChargeFile(p);
+}
+
+void endWithoutChargeFile(Program& p) {
+    closeUi(p.ui, EXIT_FATAL);
+}
+
 void rebuildListView(Program& p) {
-    rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
-    showLastPage(p.list, p.store.visibleCount);
+    rebuildView(p.reporter, p.store, p.filters, p.groups, p.costs);
+    showLastPage(p.list, p.store.visibleCount());
 }
 
 bool takeWaitingData(Program& p) {
-    return takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
-                       entryStoreHooks(p), receiveMode(p) == RECEIVE_TSR);
+    const NewData taken =
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
+                    entryStoreHooks(p), receiveMode(p) == RECEIVE_TSR);
+    if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
+    return taken == NewData::Taken;
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {

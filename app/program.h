@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "reports/printer_output.h"
 #include "ui/ui.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -62,6 +63,7 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     Ui ui;
+    UiReporter reporter{ui};  // the domain operations' messages and questions, in windows
     ConfigState config;  // record, derived values, configChanged, configMenuPending,
                          // hotkeyColour and the PBX display name
     EntryStore store;
@@ -126,6 +128,13 @@ void drawTitleLine(Program& program);
 /// What loading the charge file needs from the folders above charges/: the file chooser, the
 /// directory index and rebuildListView.
 EntryStoreHooks entryStoreHooks(Program& program);
+
+/// Loads the store from the current charge file (loadChargeFile with entryStoreHooks); the
+/// program cannot go on without it: one that cannot be opened ends it (endWithoutChargeFile).
+void loadStoreOrEnd(Program& program, bool verbose);
+
+/// Ends the program with exit code 1 after the charge file could not be opened (reported).
+[[noreturn]] void endWithoutChargeFile(Program& program);
 
 /// Applies the display filters (rebuildView) and shows the last page of the list. To be called
 /// after every load and every change of a filter, rate, factor, assignment or name.

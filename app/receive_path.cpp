@@ -65,7 +65,7 @@ void switchRtsOn(Program& p) {
 bool receivePbxLines(Program& p) {
     if (!receivesFromComPort(p)) return false;
     const std::string fileBefore = p.store.chargeFileName;
-    const std::uint16_t countBefore = p.store.totalCount;
+    const std::uint16_t countBefore = p.store.totalCount();
     // One job per line, so that the printer is free between two calls; on "RIREZOR.PRN" each
     // line is added to the file, as paper keeps every line.
     const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
@@ -90,7 +90,7 @@ bool receivePbxLines(Program& p) {
     // The bytes that came before the line went away are taken first; then the loss is shown.
     while (dataAvailable(p.serial)) processPbxLine(line);
     if (takeLineLost(p.serial)) processPbxLine(line);
-    return p.store.totalCount != countBefore || p.store.chargeFileName != fileBefore;
+    return p.store.totalCount() != countBefore || p.store.chargeFileName != fileBefore;
 }
 
 void restartReceivePort(Program& p, const PortChange& change) {

@@ -125,7 +125,7 @@ void editSubscriber(Program& p, int s) {
 }
 
 void showProjectAssignment(Program& p, int v) {
-    if (v < 1 || v > p.store.visibleCount) return;
+    if (v < 1 || v > p.store.visibleCount()) return;
     Ui& ui = p.ui;
     const int clickRow = v - p.list.firstVisibleRow + FIRST_LIST_LINE_ROW;
     const int top = clickRow < 11 ? 14 : 4;

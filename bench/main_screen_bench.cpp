@@ -34,8 +34,8 @@ struct StartedProgram {
         writeInstallation();
         for (int i = 0; i < FULL_STORE_MESSAGES; ++i) backend.type(" ");
         startProgram(program, {});
-        if (backend.pendingEvents() != 0 || program.store.totalCount != MAX_ENTRIES ||
-            program.store.visibleCount != MAX_ENTRIES || program.list.listRows != 35) {
+        if (backend.pendingEvents() != 0 || program.store.totalCount() != MAX_ENTRIES ||
+            program.store.visibleCount() != MAX_ENTRIES || program.list.listRows != 35) {
             std::fprintf(stderr, "start-up did not load the full installation\n");
             std::abort();
         }
@@ -72,7 +72,7 @@ void rebuildViewOfFullStore(benchmark::State& state) {
     StartedProgram started;
     Program& p = started.program;
     for (auto _ : state) {
-        rebuildView(p.ui, p.store, p.filters, p.groups, p.costs);
+        rebuildView(p.reporter, p.store, p.filters, p.groups, p.costs);
         benchmark::DoNotOptimize(p.store.filteredSum);
     }
     state.SetItemsProcessed(state.iterations() * MAX_ENTRIES);

@@ -95,7 +95,7 @@ struct ReceivingProgram {
 
 void receivePipeline(benchmark::State& state) {
     ReceivingProgram r(static_cast<std::uint8_t>(state.range(0)));
-    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount != START_ENTRIES + 1 ||
+    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount() != START_ENTRIES + 1 ||
         r.program.store.entries.back().record.number != benchEntry(START_ENTRIES).number) {
         state.SkipWithError("a received line did not reach the store");
         return;
@@ -132,7 +132,7 @@ void receiveBacklog(benchmark::State& state) {
         }
         std::string lines;
         for (int i = 0; i < LINES; ++i) lines += chargeLine(START_ENTRIES + n++);
-        if (!r.receive(lines) || r.program.store.totalCount != START_ENTRIES + n) {
+        if (!r.receive(lines) || r.program.store.totalCount() != START_ENTRIES + n) {
             state.SkipWithError("the lines did not reach the store");
             break;
         }

@@ -13,19 +13,19 @@ void toggle(StoredEntry& entry) {
 }  // namespace
 
 void markByClick(EntryStore& store, int v, std::uint8_t shiftState) {
-    if (v < 1 || v > store.visibleCount) return;
+    if (v < 1 || v > store.visibleCount()) return;
     const std::uint8_t keys = shiftState & (SHIFT_RIGHT | SHIFT_LEFT | SHIFT_CTRL);
     if (keys == SHIFT_RIGHT || keys == SHIFT_LEFT) {
         if (store.markAnchor != 0 && store.markAnchor != v) {
             // The anchor may stem from an earlier, longer visible list.
-            const int from = std::min<int>(std::min<int>(store.markAnchor, v), store.visibleCount);
-            const int to = std::min<int>(std::max<int>(store.markAnchor, v), store.visibleCount);
+            const int from = std::min<int>(std::min<int>(store.markAnchor, v), store.visibleCount());
+            const int to = std::min<int>(std::max<int>(store.markAnchor, v), store.visibleCount());
             for (int i = from; i <= to; ++i) visibleEntry(store, i).markState = MarkState::Marked;
         }
     } else if (keys == SHIFT_CTRL) {
         toggle(visibleEntry(store, v));
     } else {
-        for (int i = 1; i <= store.visibleCount; ++i)
+        for (int i = 1; i <= store.visibleCount(); ++i)
             if (i != v) visibleEntry(store, i).markState = MarkState::Normal;
         toggle(visibleEntry(store, v));
     }

@@ -1,42 +1,30 @@
 #include "charges/entry_store.h"
 
-#include <cstdio>
 #include <new>
 
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "ui/error_catalog.h"
-#include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
-#include "ui/window.h"
 
 namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_FILE_NOT_FOUND = 4;
-constexpr int MESSAGE_STORE_NEARLY_FULL = 33;
-constexpr int MESSAGE_STORE_FULL = 34;
-constexpr int MESSAGE_OUT_OF_MEMORY = 100;
-constexpr int MESSAGE_FOREIGN_FILE = 221;
-constexpr int FATAL_EXIT_CODE = 1;
-// Message 33 comes after every record from the one that fills more than 95% of the store on.
+// Message 33 comes once, with the record that fills more than 95% of the store.
 constexpr int NEARLY_FULL_PERCENT = 95;
 
 bool storeNearlyFull(int recordNumber) {
     return (recordNumber + 1) * 100 > NEARLY_FULL_PERCENT * MAX_ENTRIES;
 }
 
-bool isExtension(std::uint8_t subscriber) {
-    return subscriber >= FIRST_EXTENSION && subscriber <= LAST_EXTENSION;
+bool firstNearlyFull(int recordNumber) {
+    return storeNearlyFull(recordNumber) && !storeNearlyFull(recordNumber - 1);
 }
 
-void rewriteCurrentLine(Ui& ui, std::string_view text) {
-    gotoXY(ui.screen, 1, whereY(ui.screen));
-    clearToEndOfLine(ui.screen);
-    writeText(ui.screen, text);
+bool isExtension(std::uint8_t subscriber) {
+    return subscriber >= FIRST_EXTENSION && subscriber <= LAST_EXTENSION;
 }
 
 std::string occupancyText(int count) {
@@ -57,35 +45,40 @@ bool reserveEntries(EntryStore& store) {
 
 void releaseEntries(EntryStore& store) {
     store.entries.clear();
-    store.totalCount = 0;
 }
 
-void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, bool verbose,
-                    const EntryStoreHooks& hooks) {
+void emptyEntryStore(EntryStore& store) {
+    releaseEntries(store);
     store.visible.clear();
-    store.visibleCount = 0;
+    store.filteredSum = 0;
+    store.newCount = 0;
+    store.markAnchor = 0;
+}
+
+ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store, SubscriberTable& subscribers,
+                          bool verbose, const EntryStoreHooks& hooks) {
+    store.visible.clear();
     store.entries.clear();
 
     if (store.chargeFileName.empty() && hooks.chooseFile) {
-        store.chargeFileName = hooks.chooseFile(ui, "*.GEB", CHARGE_FILE_ATTRIBUTES)
-                                   .substr(0, CHARGE_FILE_NAME_CAPACITY);
+        store.chargeFileName = hooks.chooseFile("*.GEB", CHARGE_FILE_ATTRIBUTES);
     }
     const std::string& name = store.chargeFileName;
 
     DosFile file;
     const int opened = file.open(name, OpenMode::Read);
     if (opened != IO_OK) {
-        showDosError(ui, opened, name);
-        showMessage(ui, MESSAGE_FILE_NOT_FOUND);
-        closeUi(ui, FATAL_EXIT_CODE);
+        reporter.dosError(opened, name);
+        reporter.message(MessageCode::FileNotFound);
+        return ChargeLoad::NotOpened;
     }
-    if (verbose) writeLine(ui.screen, cp437("Lese Einträge aus ") + name);
+    if (verbose) reporter.progressLine(cp437("Lese Einträge aus ") + name);
 
     int64_t records = 0;
     int result = countChargeRecords(file, records);
     // The whole capacity is taken at once; without it no entry can be held.
     const bool haveMemory = records == 0 || reserveEntries(store);
-    if (!haveMemory) showMessage(ui, MESSAGE_OUT_OF_MEMORY);
+    if (!haveMemory) reporter.message(MessageCode::OutOfHeap);
     const std::string readText = cp437(" Datensätze gelesen aus ") + upperCaseGerman(name);
     for (int i = 1; haveMemory && result == IO_OK && i <= records && i <= MAX_ENTRIES; ++i) {
         StoredEntry stored;
@@ -97,30 +90,31 @@ void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, boo
         store.entries.push_back(std::move(stored));
         // The count is shown whenever the screen can be seen: before a message and at the end.
         // Writing it for every record would only repaint the same line unseen.
-        const bool message = storeNearlyFull(i) || i == MAX_ENTRIES;
-        if (verbose && message) rewriteCurrentLine(ui, std::to_string(i) + readText);
-        if (storeNearlyFull(i)) showMessage(ui, MESSAGE_STORE_NEARLY_FULL);
-        if (i == MAX_ENTRIES) showMessage(ui, MESSAGE_STORE_FULL);
+        const bool message = firstNearlyFull(i) || i == MAX_ENTRIES;
+        if (verbose && message) reporter.progressUpdate(std::to_string(i) + readText);
+        if (firstNearlyFull(i)) reporter.message(MessageCode::StoreNearlyFull);
+        if (i == MAX_ENTRIES) reporter.message(MessageCode::StoreFull);
     }
     if (verbose && !store.entries.empty())
-        rewriteCurrentLine(ui, std::to_string(store.entries.size()) + readText);
+        reporter.progressUpdate(std::to_string(store.entries.size()) + readText);
     if (result != IO_OK) {
-        showMessage(ui, MESSAGE_FOREIGN_FILE);
+        reporter.message(MessageCode::ForeignChargeFile);
         releaseEntries(store);
     }
     file.close();
-    store.totalCount = static_cast<std::uint16_t>(store.entries.size());
 
+    const int total = store.totalCount();
     if (verbose) {
-        rewriteCurrentLine(ui, std::to_string(store.totalCount) + cp437(" Einträge gelesen (") +
-                                   occupancyText(store.totalCount) + cp437("% Speicherbelegung)."));
-        writeLine(ui.screen, "");
+        reporter.progressUpdate(std::to_string(total) + cp437(" Einträge gelesen (") +
+                                occupancyText(total) + cp437("% Speicherbelegung)."));
+        reporter.progressLine("");
     }
-    if (store.newCount <= store.totalCount) {
-        for (int i = store.totalCount - store.newCount; i < store.totalCount; ++i)
+    if (store.newCount <= total) {
+        for (int i = total - store.newCount; i < total; ++i)
             store.entries[i].markState = MarkState::New;
     }
-    if (store.totalCount > 0 && hooks.buildDirectoryIndex) hooks.buildDirectoryIndex(ui, store);
+    if (total > 0 && hooks.buildDirectoryIndex) hooks.buildDirectoryIndex(store);
+    return ChargeLoad::Loaded;
 }
 
 }  // namespace rz

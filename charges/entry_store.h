@@ -12,12 +12,11 @@
 
 #include "charges/charge_entry.h"
 #include "charges/subscriber_table.h"
-#include "ui/ui.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
 constexpr int MAX_ENTRIES = 1200;
-constexpr int CHARGE_FILE_NAME_CAPACITY = 40;
 constexpr std::uint8_t CHARGE_FILE_ATTRIBUTES = 0x20;  // archive: the chooser's search for "*.GEB"
 
 enum class MarkState : std::uint8_t {
@@ -33,27 +32,31 @@ struct StoredEntry {
 };
 
 struct EntryStore {
-    std::string chargeFileName;        // current charge file; empty = none chosen yet
+    std::string chargeFileName;        // current charge file, whole; empty = none chosen yet
     std::vector<StoredEntry> entries;  // file order; entry number n is entries[n - 1]
-    std::uint16_t totalCount = 0;
     // The visible list: visible[v - 1] is the index into entries of visible line v, in file
-    // order. Filled by rebuildView together with visibleCount and filteredSum.
+    // order. Filled by rebuildView together with filteredSum.
     std::vector<std::uint16_t> visible;
-    std::uint16_t visibleCount = 0;
     double filteredSum = 0;
     std::uint16_t newCount = 0;    // records appended by the last log import
     std::uint16_t markAnchor = 0;  // visible index of the last right click, 0 = none
+
+    // The counts follow the lists, so they cannot disagree with them.
+    std::uint16_t totalCount() const { return static_cast<std::uint16_t>(entries.size()); }
+    std::uint16_t visibleCount() const { return static_cast<std::uint16_t>(visible.size()); }
 };
+
+/// The file chooser: the only file matching mask without asking, the user's choice among
+/// several (ESC alone when the user cancels), empty when none matches.
+using FileChooser = std::function<std::string(std::string_view mask, std::uint8_t attributes)>;
 
 /// What loading needs from the folders above this one.
 struct EntryStoreHooks {
-    /// The file chooser: the only file matching mask without asking, the user's choice among
-    /// several, empty when none matches.
-    std::function<std::string(Ui&, std::string_view mask, std::uint8_t attributes)> chooseFile;
+    FileChooser chooseFile;
     /// Sets directoryIndex of every entry; called after a load that found entries.
-    std::function<void(Ui&, EntryStore&)> buildDirectoryIndex;
+    std::function<void(EntryStore&)> buildDirectoryIndex;
     /// Applies the display filters; called after a reload that the store starts by itself.
-    std::function<void(Ui&, EntryStore&)> rebuildView;
+    std::function<void(EntryStore&)> rebuildView;
 };
 
 /// The entry of visible line v (1..visibleCount).
@@ -64,16 +67,27 @@ inline const StoredEntry& visibleEntry(const EntryStore& store, int v) {
     return store.entries[store.visible[v - 1]];
 }
 
-/// Frees all entries; totalCount := 0.
+/// Frees all entries; totalCount() becomes 0. The visible list is left for rebuildView.
 void releaseEntries(EntryStore& store);
 
+/// Empties the store as after a charge file that was emptied: no entries, no visible lines, no
+/// sum, no new entries and no mark anchor.
+void emptyEntryStore(EntryStore& store);
+
+enum class ChargeLoad {
+    Loaded,     // the file was read (a damaged or too large file leaves fewer entries)
+    NotOpened,  // the file could not be opened: reported, the store is empty
+};
+
 /// Empties the visible list and fills the store from the current charge file (asking the file
-/// chooser for a "*.GEB" file when no name is set). Warns with message 33 from the 1140th record
-/// on and stops with message 34 at the 1200th; sets the known flag of every subscriber read; the
-/// last newCount entries become new. A read error gives message 221 and an empty store. When
-/// the file cannot be opened the program ends with exit code 1. With verbose, progress lines go
-/// to the current window. The caller follows with rebuildView.
-void loadChargeFile(Ui& ui, EntryStore& store, SubscriberTable& subscribers, bool verbose,
-                    const EntryStoreHooks& hooks);
+/// chooser for a "*.GEB" file when no name is set). Warns once with message 33 when the load
+/// reaches the 1140th record and stops with message 34 at the 1200th; sets the known flag of
+/// every subscriber read; the last newCount entries become new. A read error gives message 221
+/// and an empty store. A file that cannot be opened is reported (its DOS error, then message 4)
+/// and gives NotOpened: the program cannot go on without it. With verbose, the progress goes to
+/// the reporter's progress lines. The caller follows with rebuildView.
+[[nodiscard]] ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store,
+                                        SubscriberTable& subscribers, bool verbose,
+                                        const EntryStoreHooks& hooks);
 
 }  // namespace rz

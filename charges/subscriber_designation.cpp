@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/error_catalog.h"
 #include "ui/number_input.h"
 #include "ui/system_services.h"
 
@@ -10,8 +9,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MSG_SUBSCRIBER_UNKNOWN = 2;
-constexpr int MSG_SUBSCRIBER_NOT_RECOGNISED = 13;
 constexpr int LAST_NAMED_CODE = PROJECT_CODE_BASE + PROJECT_COUNT;
 
 bool isDigit(char c) {
@@ -35,26 +32,26 @@ SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
 
     if (const int code = subscriberCodeNamed(table, wanted); code != 0) {
         result.value = static_cast<std::uint8_t>(code);
-        if (!table.codes[code].known) result.message = MSG_SUBSCRIBER_UNKNOWN;
+        if (!table.codes[code].known) result.message = MessageCode::UnknownSubscriber;
         return result;
     }
 
     int number = 0;
     if (!readWholeNumber(wanted, number)) {
-        result.message = MSG_SUBSCRIBER_UNKNOWN;
+        result.message = MessageCode::UnknownSubscriber;
         result.repeat = true;
     } else if (number >= FIRST_EXTENSION && number <= LAST_EXTENSION) {
         result.value = static_cast<std::uint8_t>(number);
     } else {
-        result.message = MSG_SUBSCRIBER_NOT_RECOGNISED;
+        result.message = MessageCode::SubscriberNotRecognised;
     }
     return result;
 }
 
-bool parseSubscriberDesignation(Ui& ui, const SubscriberTable& table, std::string_view text,
-                                std::uint8_t& value) {
+bool parseSubscriberDesignation(Reporter& reporter, const SubscriberTable& table,
+                                std::string_view text, std::uint8_t& value) {
     const SubscriberDesignation result = readSubscriberDesignation(table, text);
-    if (result.message != 0) showMessage(ui, result.message);
+    if (result.message) reporter.message(*result.message);
     value = result.value;
     return result.repeat;
 }

@@ -3,17 +3,19 @@
 // subscriber table (GR1, FAX, P05 ...), or a subscriber number 10..99.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "charges/subscriber_table.h"
-#include "ui/ui.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
 struct SubscriberDesignation {
     std::uint8_t value = 0;  // the subscriber filter value, 0 = off
     bool repeat = false;     // nothing recognisable: ask again
-    int message = 0;         // message to show: 2 (not known / no such name), 13 (no subscriber)
+    // The message to show: 2 (not known / no such name), 13 (no subscriber).
+    std::optional<MessageCode> message;
 };
 
 /// The first code 1..125 whose name, upper-cased (upperCaseGerman), equals text; 0 for none.
@@ -27,7 +29,7 @@ SubscriberDesignation readSubscriberDesignation(const SubscriberTable& table,
                                                 std::string_view text);
 
 /// readSubscriberDesignation, showing its message; stores the value and returns repeat.
-bool parseSubscriberDesignation(Ui& ui, const SubscriberTable& table, std::string_view text,
-                                std::uint8_t& value);
+[[nodiscard]] bool parseSubscriberDesignation(Reporter& reporter, const SubscriberTable& table,
+                                              std::string_view text, std::uint8_t& value);
 
 }  // namespace rz

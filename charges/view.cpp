@@ -3,15 +3,8 @@
 #include "charges/cost_rules.h"
 #include "charges/entry_filters.h"
 #include "charges/filter_bounds.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
-
-namespace {
-
-constexpr int MSG_UNIT_COUNTER_OVERFLOW = 11;
-
-}  // namespace
 
 int fillView(EntryStore& store, const FilterSettings& filter, const SubscriberGroups& groups,
              const CostSettings& costs) {
@@ -32,14 +25,13 @@ int fillView(EntryStore& store, const FilterSettings& filter, const SubscriberGr
         store.filteredSum += sum.amount;
         if (sum.unitOverflow) ++overflows;
     }
-    store.visibleCount = static_cast<std::uint16_t>(store.visible.size());
     return overflows;
 }
 
-void rebuildView(Ui& ui, EntryStore& store, const FilterSettings& filter,
+void rebuildView(Reporter& reporter, EntryStore& store, const FilterSettings& filter,
                  const SubscriberGroups& groups, const CostSettings& costs) {
     for (int n = fillView(store, filter, groups, costs); n > 0; --n) {
-        showMessage(ui, MSG_UNIT_COUNTER_OVERFLOW);
+        reporter.message(MessageCode::UnitCounterOverflow);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -25,10 +26,6 @@ namespace {
 constexpr int MENU_LEFT = 14, MENU_TOP = 4, MENU_RIGHT = 66, MENU_BOTTOM = 23;
 constexpr int FIRST_CLICK_COLUMN = 14, LAST_CLICK_COLUMN = 63;
 constexpr int WINDOW_TEXT = 0, WINDOW_BACKGROUND = 15;
-
-constexpr int MSG_WRONG_INPUT = 1;
-constexpr int MSG_NO_GROUPS_IN_GROUPS = 200;
-
 constexpr int DEFAULT_PAGE_LINES = 60;
 constexpr double DEFAULT_UNIT_COST = 0.121;
 constexpr int GROUP_PROPOSAL_LENGTH = 76;
@@ -203,7 +200,7 @@ void editPageLines(Ui& ui, ConfigRecord& r) {
     if (readWholeNumber(numberField(*answer, 2), value)) {
         r.printerPageLines = static_cast<std::uint8_t>(value);
     } else {
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         r.printerPageLines = DEFAULT_PAGE_LINES;
     }
 }
@@ -233,7 +230,7 @@ void editUnitCost(Ui& ui, ConfigRecord& r) {
     if (!answer) return;
     double value = 0;
     if (!readRealNumber(*answer, value)) {
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         value = DEFAULT_UNIT_COST;
     }
     r.unitCost = encodeReal48(value);
@@ -262,12 +259,13 @@ void editGroup(Ui& ui, ConfigMenuContext& c, int g) {
         slot = 0;
         if (word.empty()) continue;
         std::uint8_t value = 0;
-        if (parseSubscriberDesignation(ui, c.subscribers, word, value)) continue;
+        UiReporter reporter(ui);
+        if (parseSubscriberDesignation(reporter, c.subscribers, word, value)) continue;
         if (value >= FIRST_EXTENSION) {
             slot = value;
             c.filters.subscriberFilter = static_cast<std::uint8_t>(g);
         } else if (value >= 1 && value <= GROUP_COUNT) {
-            showMessage(ui, MSG_NO_GROUPS_IN_GROUPS);
+            showMessage(ui, MessageCode::GroupsInGroups);
         }
     }
     if (c.hooks.rebuildView) c.hooks.rebuildView(ui);

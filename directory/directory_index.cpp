@@ -1,14 +1,12 @@
 #include "directory/directory_index.h"
 
-#include <algorithm>
-
 #include "directory/number_lookup.h"
 
 namespace rz {
 
 void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, EntryStore& store,
                          bool cpuFast) {
-    const int count = std::min<int>(store.totalCount, static_cast<int>(store.entries.size()));
+    const int count = store.totalCount();
     const bool progress = !cpuFast && count > INDEX_PROGRESS_THRESHOLD;
     if (progress) {
         writeLine(screen, "");

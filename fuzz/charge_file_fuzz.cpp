@@ -16,6 +16,7 @@
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
 #include "fuzz/fuzz_support.h"
+#include "ui/ui_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;
@@ -37,14 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.chargeFileName = chargeName;
     SubscriberTable subscribers;
     fuzz::runHeadless([&] {
-        loadChargeFile(f.ui, store, subscribers, true, EntryStoreHooks{});
+        UiReporter reporter(f.ui);
+        if (loadChargeFile(reporter, store, subscribers, true, EntryStoreHooks{}) !=
+            ChargeLoad::Loaded)
+            return;
         FilterSettings filters;
         computeFilterBounds(filters);
-        rebuildView(f.ui, store, filters, SubscriberGroups{}, CostSettings{});
+        rebuildView(reporter, store, filters, SubscriberGroups{}, CostSettings{});
     });
-    fuzz::require(store.totalCount == store.entries.size() && store.entries.size() <= MAX_ENTRIES,
+    fuzz::require(store.totalCount() == store.entries.size() && store.entries.size() <= MAX_ENTRIES,
                   "the store holds at most its capacity");
-    fuzz::require(store.visibleCount <= store.totalCount, "the visible list is part of the store");
+    fuzz::require(store.visibleCount() <= store.totalCount(), "the visible list is part of the store");
 
     // The loaded records written anew (the ones beyond the store follow unchanged).
     std::vector<ChargeEntry> loaded;
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target.chargeFileName = "ZIEL.GEB";
     appendChargeEntries(target.chargeFileName, {ChargeEntry{}});
     LogIntakeState intake;
-    const FileChooser chooser = [&](Ui&, std::string_view, std::uint8_t) { return logName; };
+    const FileChooser chooser = [&](std::string_view, std::uint8_t) { return logName; };
     fuzz::runHeadless([&] { importLogFile(f.ui, intake, target, false, chooser, logName); });
     std::vector<ChargeEntry> taken;
     fuzz::require(readChargeFile(target.chargeFileName, taken) == IO_OK, "the target reads");

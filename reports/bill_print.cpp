@@ -51,7 +51,7 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
 
     const FormValues values{
         todayText(ui),      filters,           subscribers, config.record.currencySymbol,
-        store.visibleCount, store.filteredSum, listLine};
+        store.visibleCount(), store.filteredSum, listLine};
     const FormDialog dialog{[&ui](std::string_view proposal, std::string_view prompt) {
                                 return inputText(ui, proposal, prompt);
                             },
@@ -61,8 +61,8 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
         writeLine(output, fillFormLine(line, job, values, dialog));
     if (showDosError(ui, form.ioResult, name)) form.file.close();
     writeFormFeed(output);
-    if (job.nextEntry <= store.visibleCount)
-        writeSupplementarySheet(output, job.nextEntry, store.visibleCount, listLine);
+    if (job.nextEntry <= store.visibleCount())
+        writeSupplementarySheet(output, job.nextEntry, store.visibleCount(), listLine);
     closePrinterOutput(ui, output);
     if (ui.settings.soundOn) beepHigh(ui);
 }

@@ -58,14 +58,14 @@ void addToTariffDistribution(TariffDistribution& d, const ChargeEntry& entry) {
 
 TariffDistribution tariffDistribution(const EntryStore& store) {
     TariffDistribution d;
-    for (int v = 1; v <= store.visibleCount; ++v)
+    for (int v = 1; v <= store.visibleCount(); ++v)
         addToTariffDistribution(d, visibleEntry(store, v).record);
     return d;
 }
 
 double subscriberTotal(const EntryStore& store, int subscriber) {
     double total = 0;
-    for (int v = 1; v <= store.visibleCount; ++v) {
+    for (int v = 1; v <= store.visibleCount(); ++v) {
         const ChargeEntry& entry = visibleEntry(store, v).record;
         if (entry.subscriber == subscriber) total += entryValue(entry);
     }

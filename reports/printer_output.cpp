@@ -78,7 +78,7 @@ bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const Ent
     const int pageLines = config.record.printerPageLines;
     uint8_t page = 1;
     writePageHeader(output);
-    for (int v = 1; v <= store.visibleCount && printerOk(output); ++v) {
+    for (int v = 1; v <= store.visibleCount() && printerOk(output); ++v) {
         writeLine(output, std::string(PAGE_INDENT) + listLine(v));
         if (pageLines != 0 && v % pageLines == 0) {
             writeLine(output);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/message_code.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -20,6 +21,9 @@ std::vector<std::string> messageLines(const ErrorCatalogState& state, int code,
 /// codes 40 and 41 (its first 60 characters) and the log file's name for code 280; a repeat
 /// shows the detail of the first showing.
 void showMessage(Ui& ui, int code, std::string_view detail = {});
+inline void showMessage(Ui& ui, MessageCode code, std::string_view detail = {}) {
+    showMessage(ui, static_cast<int>(code), detail);
+}
 
 /// The text line of an I/O result or printer code, with name where the text includes it. For
 /// codes 2, 3 and 5 the window shows name on a line of its own above this text; code 500 has

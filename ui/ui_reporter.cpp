@@ -7,7 +7,7 @@
 namespace rz {
 
 void UiReporter::message(MessageCode code, std::string_view detail) {
-    showMessage(ui_, static_cast<int>(code), detail);
+    showMessage(ui_, code, detail);
 }
 
 bool UiReporter::dosError(int result, std::string_view name) {

@@ -46,7 +46,7 @@ inline std::string records(const std::vector<ChargeEntry>& entries) {
 class IntakeTest : public ::testing::Test {
   protected:
     FileChooser chooser() {
-        return [this](Ui&, std::string_view mask, std::uint8_t attributes) -> std::string {
+        return [this](std::string_view mask, std::uint8_t attributes) -> std::string {
             EXPECT_EQ(attributes, 0x20);
             asked.emplace_back(mask);
             const auto answer = chooserAnswers.find(std::string(mask));

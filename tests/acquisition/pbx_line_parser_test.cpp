@@ -17,6 +17,7 @@
 #include "tests/support/fake_serial_device.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(PbxLineParserTest, MemoryPrintoutEmptiesTheChargeFileOnRequest) {
     FilterSettings filters;
     computeFilterBounds(filters);
     fillView(store, filters, {}, {});
-    ASSERT_EQ(store.visibleCount, 3);
+    ASSERT_EQ(store.visibleCount(), 3);
     std::string window;
     h.backend.inspect([&] { window = screenText(h.ui, 6, 11); });
     h.backend.type("q");  // no answer
@@ -286,8 +287,8 @@ TEST_F(PbxLineParserTest, MemoryPrintoutEmptiesTheChargeFileOnRequest) {
                   windowRow(20, "Daten gelöscht werden [J/N] ? ") + "\n" +
                   "   ╚══════════════════════════════════════════════════════════════════════╝\n");
     EXPECT_EQ(folder.read("EURACOM.GEB"), "");
-    EXPECT_EQ(store.totalCount, 0);
-    EXPECT_EQ(store.visibleCount, 0);
+    EXPECT_EQ(store.totalCount(), 0);
+    EXPECT_EQ(store.visibleCount(), 0);
     EXPECT_EQ(store.chargeFileName, "EURACOM.GEB");
 
     process();
@@ -367,15 +368,16 @@ TEST_F(PbxLineParserTest, CompensationAfterASubscriberSumReachesTheChargeFile) {
     store.chargeFileName = "EURACOM.GEB";
     FilterSettings filters;
     computeFilterBounds(filters);
-    const auto onlyFile = [](Ui&, std::string_view mask, std::uint8_t) {
+    UiReporter reporter(h.ui);
+    const auto onlyFile = [](std::string_view mask, std::uint8_t) {
         const std::vector<FoundFile> found = findFiles(std::string(mask));
         return found.size() == 1 ? found.front().name : std::string();
     };
     const EntryStoreHooks hooks{
-        onlyFile, [](Ui&, EntryStore&) {},
-        [&](Ui& ui, EntryStore& s) { rebuildView(ui, s, filters, {}, {}); }};
-    loadChargeFile(h.ui, store, subscribers, false, hooks);
-    rebuildView(h.ui, store, filters, {}, {});
+        onlyFile, [](EntryStore&) {},
+        [&](EntryStore& s) { rebuildView(reporter, s, filters, {}, {}); }};
+    ASSERT_EQ(loadChargeFile(reporter, store, subscribers, false, hooks), ChargeLoad::Loaded);
+    rebuildView(reporter, store, filters, {}, {});
     state.memoryTransferActive = true;
 
     h.backend.type("j");
@@ -385,11 +387,11 @@ TEST_F(PbxLineParserTest, CompensationAfterASubscriberSumReachesTheChargeFile) {
     EXPECT_FALSE(state.memoryTransferActive);
     EXPECT_EQ(intake.nextPollTime, 0u);
 
-    ASSERT_TRUE(takeNewData(h.ui, intake, store, subscribers, false, hooks, false));
+    ASSERT_EQ(takeNewData(h.ui, intake, store, subscribers, false, hooks, false), NewData::Taken);
     const ChargeEntry compensation = buildCompensationEntry(21, 234, 4808, h.backend.now());
     EXPECT_EQ(folder.read("EURACOM.GEB"), recordBytes(earlier) + recordBytes(compensation));
     EXPECT_FALSE(fileExists(RECEIVE_LOG_NAME));
-    ASSERT_EQ(store.visibleCount, 2);
+    ASSERT_EQ(store.visibleCount(), 2);
 
     std::string answer;
     h.backend.inspect([&] { answer = screenRow(h.ui, 14); });

@@ -17,10 +17,8 @@ class TakeNewDataTest : public IntakeTest {
         EntryStoreHooks result;
         result.chooseFile = chooser();
         // Runs while the store is loaded, so the progress window is still open.
-        result.buildDirectoryIndex = [this](Ui& ui, EntryStore&) {
-            windowText = screenText(ui, 7, 21);
-        };
-        result.rebuildView = [this](Ui&, EntryStore&) { ++rebuilds; };
+        result.buildDirectoryIndex = [this](EntryStore&) { windowText = screenText(h.ui, 7, 21); };
+        result.rebuildView = [this](EntryStore&) { ++rebuilds; };
         return result;
     }
 
@@ -35,9 +33,9 @@ TEST_F(TakeNewDataTest, TakesTheLogFileAndShowsTheNewEntries) {
     store.chargeFileName = "A.GEB";
     const std::string screenBefore = screenText(h.ui);
 
-    EXPECT_TRUE(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false));
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false), NewData::Taken);
 
-    EXPECT_EQ(store.totalCount, 5);
+    EXPECT_EQ(store.totalCount(), 5);
     EXPECT_EQ(store.newCount, 3);
     EXPECT_EQ(store.entries[1].markState, MarkState::Normal);
     EXPECT_EQ(store.entries[2].markState, MarkState::New);
@@ -69,8 +67,8 @@ TEST_F(TakeNewDataTest, WithoutLogFileNothingIsDoneAndFalseReturned) {
     folder.write("A.GEB", records({entry("1")}));
     store.chargeFileName = "A.GEB";
     const std::string screenBefore = screenText(h.ui);
-    EXPECT_FALSE(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false));
-    EXPECT_EQ(store.totalCount, 0);  // not loaded
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false), NewData::None);
+    EXPECT_EQ(store.totalCount(), 0);  // not loaded
     EXPECT_EQ(rebuilds, 0);
     EXPECT_EQ(screenText(h.ui), screenBefore);
 }
@@ -89,9 +87,9 @@ TEST_F(TakeNewDataTest, AYoungLogFileWaitsForTheNextPollOnlyWhenOneComes) {
         EntryStore fresh;
         fresh.chargeFileName = "A.GEB";
         EXPECT_EQ(takeNewData(ui.ui, intake, fresh, subscribers, false, hooks(), pollsByClock),
-                  !pollsByClock);
+                  pollsByClock ? NewData::None : NewData::Taken);
         EXPECT_EQ(dir.exists("X.LOG"), pollsByClock);
-        EXPECT_EQ(fresh.totalCount, pollsByClock ? 0 : 2);
+        EXPECT_EQ(fresh.totalCount(), pollsByClock ? 0 : 2);
         EXPECT_EQ(ui.backend.elapsedMs(), pollsByClock ? 0 : 3000);
     }
 }
@@ -100,11 +98,11 @@ TEST_F(TakeNewDataTest, PendingReceivedEntriesGoOutBeforeTheIntake) {
     folder.write("A.GEB", "");
     store.chargeFileName = "A.GEB";
     intake.pendingEntries = {entry("7"), entry("8")};
-    EXPECT_TRUE(takeNewData(h.ui, intake, store, subscribers, false, hooks(), false));
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, false, hooks(), false), NewData::Taken);
     EXPECT_TRUE(intake.pendingEntries.empty());
     EXPECT_FALSE(folder.exists("RIREZOR.LOG"));
     EXPECT_EQ(folder.read("A.GEB"), records({entry("7"), entry("8")}));
-    EXPECT_EQ(store.totalCount, 2);
+    EXPECT_EQ(store.totalCount(), 2);
     EXPECT_EQ(store.newCount, 2);
     EXPECT_EQ(screenText(h.ui, 1, 1), "\n");  // quiet
 }

@@ -34,7 +34,7 @@ class FilterMenuTest : public MenuTest {
     // The subscribers of the visible entries, in list order.
     std::vector<int> visibleSubscribers() const {
         std::vector<int> subscribers;
-        for (int v = 1; v <= program.store.visibleCount; ++v)
+        for (int v = 1; v <= program.store.visibleCount(); ++v)
             subscribers.push_back(visibleEntry(program.store, v).record.subscriber);
         return subscribers;
     }
@@ -61,7 +61,7 @@ TEST_F(FilterMenuTest, ShowsTheFiltersAndTheirStates) {
     });
     backend.type("\r");
     runFilterMenu(program);
-    EXPECT_EQ(program.store.visibleCount, 6);
+    EXPECT_EQ(program.store.visibleCount(), 6);
     EXPECT_FALSE(program.config.configChanged);
 }
 
@@ -110,7 +110,7 @@ TEST_F(FilterMenuTest, EndDateAndDeleteKeySwitchOffTheRange) {
     look([&] { EXPECT_EQ(menuRow(9), "    [^D] - Datum. Bis zum    AUS"); });
     backend.type("\r");
     runFilterMenu(program);
-    EXPECT_EQ(program.store.visibleCount, 6);
+    EXPECT_EQ(program.store.visibleCount(), 6);
     EXPECT_TRUE(program.config.configChanged);
 }
 
@@ -193,7 +193,7 @@ TEST_F(FilterMenuTest, WrongDateAndTimeAreRejected) {
     EXPECT_EQ(shown, (std::vector<std::string>{"[5]", "[10]"}));
     EXPECT_FALSE(program.filters.fromDateActive);
     EXPECT_FALSE(program.filters.fromTimeActive);
-    EXPECT_EQ(program.store.visibleCount, 6);
+    EXPECT_EQ(program.store.visibleCount(), 6);
 }
 
 TEST_F(FilterMenuTest, UnknownSubscriberAsksAgainAndANumberOutsideTheRangeSwitchesOff) {

@@ -72,9 +72,9 @@ TEST_F(InfoLineTest, ReceptionAndFilters) {
 }
 
 TEST_F(InfoLineTest, OccupancyWarningAbove1140Entries) {
-    program.store.totalCount = 1140;
+    program.store.entries.resize(1140);
     EXPECT_EQ(infoLine(), "  [TSR]  Geb.");
-    program.store.totalCount = 1141;
+    program.store.entries.resize(1141);
     EXPECT_EQ(infoLine(), "  Speicherbelegung durch Gebühreneinträge über der Grenze");
     EXPECT_EQ(attributeAt(program.ui, 3, 20), 0x9C);  // light red, blinking
 }

@@ -15,7 +15,6 @@ namespace {
 struct ClickTableTest : ::testing::Test {
     ClickTableTest() {
         for (int n = 1; n <= 30; ++n) program.store.entries.push_back({testCall(n)});
-        program.store.totalCount = program.store.visibleCount = 30;
         for (uint16_t i = 0; i < 30; ++i) program.store.visible.push_back(i);
         program.directory.directoryParts = PART_ONE;
         showLastPage(program.list, 30);
@@ -96,7 +95,7 @@ TEST_F(ClickTableTest, ScrollFieldsOnTheFirstPage) {
 }
 
 TEST_F(ClickTableTest, LinesBelowTheLastEntryAndWithoutSpeedDialData) {
-    program.store.visibleCount = 5;
+    program.store.visible.resize(5);
     program.list.firstVisibleRow = 1;
     program.list.lastVisibleRow = 5;
     EXPECT_EQ(evaluateLeftClick(program, 40, 10).target, ClickTarget::SpeedDialEditor);

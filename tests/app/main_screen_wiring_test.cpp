@@ -168,7 +168,7 @@ TEST_F(WiringTest, TheFilterMenuNarrowsTheListAndTheSum) {
     scriptQuit();
     backend.type("n");  // the start date is a stored setting: not saved
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(program.store.visibleCount, 6);
+    EXPECT_EQ(program.store.visibleCount(), 6);
 }
 
 TEST_F(WiringTest, ASplitByMonthsFromTheMainScreenWritesAFileForEachMonth) {

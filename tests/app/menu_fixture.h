@@ -61,7 +61,9 @@ class MenuTest : public ::testing::Test {
         folder.write(name, bytes);
         program.store.chargeFileName = name;
         releaseEntries(program.store);
-        loadChargeFile(ui, program.store, program.subscribers, false, entryStoreHooks(program));
+        ASSERT_EQ(loadChargeFile(program.reporter, program.store, program.subscribers, false,
+                                 entryStoreHooks(program)),
+                  ChargeLoad::Loaded);
         rebuildListView(program);
     }
     void loadEntries(const std::string& name, const std::vector<ChargeEntry>& entries) {

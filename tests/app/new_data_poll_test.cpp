@@ -15,7 +15,7 @@ struct NewDataPollTest : ProgramTest {
     }
     void expectLastShown(int entry) {
         backend.inspect([this, entry] {
-            EXPECT_EQ(program.store.totalCount, entry);
+            EXPECT_EQ(program.store.totalCount(), entry);
             EXPECT_NE(row(16).find(" 0711" + std::to_string(entry) + " │"), std::string::npos)
                 << row(16);
         });

@@ -95,8 +95,8 @@ TEST_F(QuitMenuTest, ChangeLoadsTheChosenFile) {
     backend.type("\r");
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "B.GEB");
-    EXPECT_EQ(program.store.totalCount, 3);
-    EXPECT_EQ(program.store.visibleCount, 3);
+    EXPECT_EQ(program.store.totalCount(), 3);
+    EXPECT_EQ(program.store.visibleCount(), 3);
     EXPECT_EQ(program.store.newCount, 0);
     EXPECT_EQ(program.store.entries[2].markState, MarkState::Normal);
     EXPECT_EQ(program.store.entries[0].record, numberedEntry(10));
@@ -107,8 +107,8 @@ TEST_F(QuitMenuTest, ChangeWithoutAChoiceKeepsTheCurrentFile) {
     backend.type("W\x1b");  // Esc in the chooser
     runQuitMenu(program);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
-    EXPECT_EQ(program.store.visibleCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
+    EXPECT_EQ(program.store.visibleCount(), 2);
 }
 
 TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
@@ -121,8 +121,8 @@ TEST_F(QuitMenuTest, NewFileDropsPathAndExtensionAndBecomesCurrent) {
     runQuitMenu(program);
     EXPECT_EQ(folder.read("MAI98.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "MAI98.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
-    EXPECT_EQ(program.store.visibleCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
+    EXPECT_EQ(program.store.visibleCount(), 0);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
 }
 
@@ -157,13 +157,13 @@ TEST_F(QuitMenuTest, NewFileOverAnExistingOneOnlyWhenTheUserAgrees) {
     backend.type("n");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 
     backend.type("N\rj");
     runQuitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), "");
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 0);
+    EXPECT_EQ(program.store.totalCount(), 0);
 }
 
 TEST_F(QuitMenuTest, AnEmptyNewFileNameOrEscCreatesNothing) {
@@ -183,7 +183,7 @@ TEST_F(QuitMenuTest, AnEmptyNewFileNameOrEscCreatesNothing) {
         EXPECT_FALSE(folder.exists("NEU.GEB"));
         EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 2));
         EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-        EXPECT_EQ(program.store.totalCount, 2);
+        EXPECT_EQ(program.store.totalCount(), 2);
         EXPECT_EQ(backend.pendingEvents(), 0);
     }
 }
@@ -198,7 +198,7 @@ TEST_F(QuitMenuTest, AFailedCreationKeepsTheOldFile) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("NEU.GEB"), std::string::npos);
     EXPECT_EQ(program.store.chargeFileName, "A.GEB");
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 }  // namespace

@@ -289,10 +289,10 @@ TEST_F(ReceiveEndToEnd, FiveHundredLinesAtFullSpeedOnAPseudoTerminalReachTheChar
     // The delay is only a margin: pbxsim is held until the RTS prompt is answered.
     ASSERT_NO_FATAL_FAILURE(startSim(linesOf(calls), {"--pty", "--delay", "300"}));
     LiveScript script(*this, sim);
-    script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
+    script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_TRUE(rtsPromptShown);
     EXPECT_TRUE(script.reminderShown);
     EXPECT_EQ(sim.finish(), 0);
@@ -320,10 +320,10 @@ TEST_F(ReceiveEndToEnd, TheSameOverALoopbackTcpConnectionWithTheLineEndsOfFirmwa
         startSim(linesOf(calls), {"--tcp", "0", "--accept-wait", "20", "--firmware", "2"}));
     ASSERT_EQ(sim.address.rfind("tcp:127.0.0.1:", 0), 0u) << sim.address;
     LiveScript script(*this, sim);
-    script.done = [this] { return program.store.totalCount == 3 + STREAM_LINES; };
+    script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_EQ(sim.finish(), 0);
     EXPECT_TRUE(folder.read("TEST.GEB") == testCalls(1, 3) + recordsOf(calls))
         << "the charge file differs";
@@ -352,10 +352,10 @@ TEST_F(ReceiveEndToEnd, ASubscriberSumLineBooksTheCompensationThroughTheProgram)
     LiveScript script(*this, sim);
     script.answers = {{"Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?", "j"},
                       {"Ausgleichsbuchung wird eingefügt.", " "}};
-    script.done = [this] { return program.store.totalCount == 3; };
+    script.done = [this] { return program.store.totalCount() == 3; };
 
     EXPECT_EQ(runLive(script), 0);
-    EXPECT_FALSE(script.timedOut) << program.store.totalCount << " entries when time ran out";
+    EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_EQ(sim.finish(), 0);
 
     ASSERT_EQ(script.answeredAt.size(), 2u);

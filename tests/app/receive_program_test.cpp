@@ -44,7 +44,7 @@ TEST_F(ReceiveProgramTest, PromptAtTheStartAndOnATitleClickLinesComeInAndTheRemi
     });
     backend.idle(100);
     backend.inspect([&] {
-        EXPECT_EQ(program.store.totalCount, 3);
+        EXPECT_EQ(program.store.totalCount(), 3);
         EXPECT_EQ(row(9),
                   "║  G │    21 │  5. 3.98  14:27 │         0301234567 │      12    "
                   "1.44 DM  -- ░ ║");

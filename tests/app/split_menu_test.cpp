@@ -90,7 +90,7 @@ TEST_F(SplitMenuTest, ByMonthsCollectsEveryYearOfAMonth) {
     for (const int m : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         EXPECT_FALSE(folder.exists(splitFileName("SP_M", m))) << m;
     EXPECT_EQ(folder.read("A.GEB"), original);
-    EXPECT_EQ(program.store.totalCount, 3);
+    EXPECT_EQ(program.store.totalCount(), 3);
 
     // The mode stays: Enter alone splits again.
     folder.write("SP_M1.GEB", "old");
@@ -227,8 +227,8 @@ TEST_F(SplitMenuTest, DeleteBeforeDateRewritesTheFileAndReloads) {
     backend.type(" ");
     runSplitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), imagesOf({on, other, later, clockYear}));
-    EXPECT_EQ(program.store.totalCount, 4);
-    EXPECT_EQ(program.store.visibleCount, 4);
+    EXPECT_EQ(program.store.totalCount(), 4);
+    EXPECT_EQ(program.store.visibleCount(), 4);
     EXPECT_EQ(program.store.entries[0].record, on);
 
     // Opened again, the line shows the date that Enter would use.
@@ -250,7 +250,6 @@ TEST_F(SplitMenuTest, DeleteBeforeDateKeepsRecordsBeyondTheStore) {
     // The store holds the first 1200 (loading them would show the occupancy messages).
     program.store.chargeFileName = "A.GEB";
     for (int i = 0; i < MAX_ENTRIES; ++i) program.store.entries.push_back({entries[i]});
-    program.store.totalCount = MAX_ENTRIES;
     program.split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
 
     backend.type("j ");
@@ -258,7 +257,7 @@ TEST_F(SplitMenuTest, DeleteBeforeDateKeepsRecordsBeyondTheStore) {
     std::vector<ChargeEntry> expected(entries.begin() + 100, entries.begin() + MAX_ENTRIES);
     expected.insert(expected.end(), {lateNew, lateNew, lateNew});
     EXPECT_EQ(folder.read("A.GEB"), imagesOf(expected));
-    EXPECT_EQ(program.store.totalCount, 1103);
+    EXPECT_EQ(program.store.totalCount(), 1103);
     int files = 0;  // no temporary file is left behind
     for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(folder.root()))
         ++files;
@@ -278,7 +277,7 @@ TEST_F(SplitMenuTest, DeleteBeforeDateOnAReadOnlyFileChangesNothing) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("A.GEB"), std::string::npos);
     EXPECT_EQ(folder.read("A.GEB"), original);
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 TEST_F(SplitMenuTest, DeleteBeforeDateAnsweredNoChangesNothing) {
@@ -291,7 +290,7 @@ TEST_F(SplitMenuTest, DeleteBeforeDateAnsweredNoChangesNothing) {
     backend.type("n");
     runSplitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), original);
-    EXPECT_EQ(program.store.totalCount, 3);
+    EXPECT_EQ(program.store.totalCount(), 3);
     EXPECT_EQ(windowDepth(ui), 0);
     EXPECT_EQ(backend.pendingEvents(), 0);
 }
@@ -328,7 +327,7 @@ TEST_F(SplitMenuTest, FilteredDataSavesTheVisibleEntries) {
     backend.type(" ");
     runSplitMenu(program);
     EXPECT_EQ(folder.read("AUS.GEB"), imageOf(JAN98));
-    EXPECT_EQ(program.store.totalCount, 4);
+    EXPECT_EQ(program.store.totalCount(), 4);
 }
 
 TEST_F(SplitMenuTest, FilteredDataAsksBeforeOverwriting) {
@@ -412,7 +411,7 @@ TEST_F(SplitMenuTest, FilteredDataOverTheCurrentFileReloadsTheStore) {
     backend.type("F\ra.geb\rj ");
     runSplitMenu(program);
     EXPECT_EQ(folder.read("A.GEB"), imageOf(JAN98) + imageOf(MAR98));
-    EXPECT_EQ(program.store.totalCount, 2);
+    EXPECT_EQ(program.store.totalCount(), 2);
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ TEST_F(ProgramTest, StartUpShowsTheLastPageOfTheChargeFile) {
     EXPECT_EQ(program.list.listRows, 10);
 }
 
+TEST_F(ProgramTest, AChargeFileWithALongNameIsOpenedWhole) {
+    const std::string name = "ABRECHNUNG_FIRMA_MUSTERMANN_JANUAR_BIS_DEZEMBER.GEB";  // 51 chars
+    folder.write("RIREZOR.DAT", configBytes(config));
+    folder.write(name, testCalls(1, 3));
+    int loaded = 0;
+    backend.inspect([&] { loaded = program.store.totalCount(); });
+    scriptQuit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(program.store.chargeFileName, name);
+    EXPECT_EQ(loaded, 3);
+}
+
 TEST_F(ProgramTest, ColoursOfTheMainScreen) {
     writeFiles(30);
     backend.inspect([&] {

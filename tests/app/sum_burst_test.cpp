@@ -37,7 +37,7 @@ TEST_F(SumBurstTest, MatchingFiguresOfOneRingFillOfferNoCompensation) {
     backend.idle(100);
     backend.inspect([&] { shown = screenText(program.ui); });
     backend.type(" ");
-    backend.inspect([&] { EXPECT_EQ(program.store.totalCount, 2); });
+    backend.inspect([&] { EXPECT_EQ(program.store.totalCount(), 2); });
     scriptQuit();
     backend.type(" ");  // the exit reminder
     try {

@@ -62,9 +62,8 @@ inline void answerMessages(HeadlessBackend& backend, const Ui& ui, int count,
 /// The view every test uses in place of the display filters: all entries visible.
 inline void showAllEntries(Ui&, EntryStore& store) {
     store.visible.clear();
-    for (int i = 0; i < store.totalCount; ++i)
+    for (int i = 0; i < store.totalCount(); ++i)
         store.visible.push_back(static_cast<std::uint16_t>(i));
-    store.visibleCount = store.totalCount;
 }
 
 }  // namespace rz

@@ -20,8 +20,6 @@ EntryStore storeOf(const std::string& states, const std::string& hidden = "") {
         if (hidden.find(static_cast<char>('0' + i)) == std::string::npos)
             store.visible.push_back(static_cast<std::uint16_t>(i));
     }
-    store.totalCount = static_cast<std::uint16_t>(store.entries.size());
-    store.visibleCount = static_cast<std::uint16_t>(store.visible.size());
     return store;
 }
 

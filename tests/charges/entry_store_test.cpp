@@ -4,18 +4,23 @@
 
 #include "platform/cp437.h"
 #include "tests/charges/charge_fixture.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 namespace {
 
 class EntryStoreTest : public ::testing::Test {
   protected:
-    void load(bool verbose = false) { loadChargeFile(h.ui, store, subscribers, verbose, hooks); }
+    void load(bool verbose = false) {
+        ASSERT_EQ(loadChargeFile(reporter, store, subscribers, verbose, hooks), ChargeLoad::Loaded);
+    }
 
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
     HeadlessUi h;
+    UiReporter reporter{h.ui};
     EntryStore store;
     SubscriberTable subscribers;
     EntryStoreHooks hooks;
@@ -26,15 +31,15 @@ TEST_F(EntryStoreTest, LoadsEveryRecordInFileOrder) {
     folder.write("A.GEB", numberedFile(1, 3) + "rest");
     store.chargeFileName = "A.GEB";
     int indexed = 0;
-    hooks.buildDirectoryIndex = [&](Ui&, EntryStore& s) { indexed = s.totalCount; };
+    hooks.buildDirectoryIndex = [&](EntryStore& s) { indexed = s.totalCount(); };
     load();
-    ASSERT_EQ(store.totalCount, 3);
+    ASSERT_EQ(store.totalCount(), 3);
     ASSERT_EQ(store.entries.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(store.entries[i].record, numberedEntry(i + 1));
         EXPECT_EQ(store.entries[i].markState, MarkState::Normal);
     }
-    EXPECT_EQ(store.visibleCount, 0);
+    EXPECT_EQ(store.visibleCount(), 0);
     EXPECT_EQ(indexed, 3);
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 3) + "rest");
 }
@@ -51,7 +56,7 @@ TEST_F(EntryStoreTest, UnknownSubscribersBecomeFiveAndEverySubscriberReadBecomes
     folder.write("A.GEB", bytes);
     store.chargeFileName = "A.GEB";
     load();
-    ASSERT_EQ(store.totalCount, 8);
+    ASSERT_EQ(store.totalCount(), 8);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(store.entries[i].record.subscriber, loaded[i]) << i;
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         const bool group = code >= 1 && code <= 3;
@@ -79,7 +84,7 @@ TEST_F(EntryStoreTest, TheLastNewCountEntriesAreNew) {
     }
 }
 
-TEST_F(EntryStoreTest, WarnsFromThe1140thRecordAndStopsAt1200) {
+TEST_F(EntryStoreTest, WarnsOnceAtThe1140thRecordAndStopsAt1200) {
     const struct {
         int records;
         int nearlyFull;  // times message 33 ("[23]")
@@ -87,9 +92,9 @@ TEST_F(EntryStoreTest, WarnsFromThe1140thRecordAndStopsAt1200) {
         int loaded;
     } cases[] = {{1139, 0, false, 1139},
                  {1140, 1, false, 1140},
-                 {1141, 2, false, 1141},
-                 {1200, 61, true, 1200},
-                 {1201, 61, true, 1200}};
+                 {1141, 1, false, 1141},
+                 {1200, 1, true, 1200},
+                 {1201, 1, true, 1200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records);
         folder.write("BIG.GEB", numberedFile(1, c.records));
@@ -103,7 +108,7 @@ TEST_F(EntryStoreTest, WarnsFromThe1140thRecordAndStopsAt1200) {
         if (c.full) expected.push_back("[24]");
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(h.backend.pendingEvents(), 0);
-        EXPECT_EQ(store.totalCount, c.loaded);
+        EXPECT_EQ(store.totalCount(), c.loaded);
         EXPECT_EQ(store.entries.back().record, numberedEntry(c.loaded));
     }
 }
@@ -126,9 +131,9 @@ TEST_F(EntryStoreTest, EmptyFileLoadsNoEntries) {
     folder.write("EMPTY.GEB", "");
     store.chargeFileName = "EMPTY.GEB";
     bool indexed = false;
-    hooks.buildDirectoryIndex = [&](Ui&, EntryStore&) { indexed = true; };
+    hooks.buildDirectoryIndex = [&](EntryStore&) { indexed = true; };
     load(true);
-    EXPECT_EQ(store.totalCount, 0);
+    EXPECT_EQ(store.totalCount(), 0);
     EXPECT_FALSE(indexed);
     EXPECT_EQ(screenRow(h.ui, 2), "0 Einträge gelesen ( 0.0% Speicherbelegung).");
 }
@@ -137,7 +142,7 @@ TEST_F(EntryStoreTest, WithoutANameTheChooserPicksTheFile) {
     folder.write("CHOSEN.GEB", numberedFile(1, 2));
     std::string askedMask;
     int askedAttributes = 0;
-    hooks.chooseFile = [&](Ui&, std::string_view mask, std::uint8_t attributes) {
+    hooks.chooseFile = [&](std::string_view mask, std::uint8_t attributes) {
         askedMask = mask;
         askedAttributes = attributes;
         return std::string("CHOSEN.GEB");
@@ -146,25 +151,19 @@ TEST_F(EntryStoreTest, WithoutANameTheChooserPicksTheFile) {
     EXPECT_EQ(askedMask, "*.GEB");
     EXPECT_EQ(askedAttributes, 0x20);
     EXPECT_EQ(store.chargeFileName, "CHOSEN.GEB");
-    EXPECT_EQ(store.totalCount, 2);
+    EXPECT_EQ(store.totalCount(), 2);
 }
 
-TEST_F(EntryStoreTest, AFileThatCannotBeOpenedEndsTheProgram) {
-    std::vector<std::string> screens;
-    for (int i = 0; i < 2; ++i) {
-        h.backend.inspect([&] { screens.push_back(screenText(h.ui)); });
-        h.backend.type(" ");
-    }
+TEST_F(EntryStoreTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheStoreEmpty) {
+    folder.write("A.GEB", numberedFile(1, 2));
+    store.chargeFileName = "A.GEB";
+    load();
     store.chargeFileName = "NONE.GEB";
-    try {
-        load();
-        FAIL() << "the program went on";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.code, 1);
-    }
-    ASSERT_EQ(screens.size(), 2u);
-    EXPECT_NE(screens[0].find("NONE.GEB"), std::string::npos) << screens[0];
-    EXPECT_NE(screens[1].find("[4] File nicht gefunden."), std::string::npos) << screens[1];
+    RecordingReporter recorded;
+    EXPECT_EQ(loadChargeFile(recorded, store, subscribers, true, hooks), ChargeLoad::NotOpened);
+    EXPECT_EQ(recorded.reports, (std::vector<std::string>{"dosError 2 NONE.GEB", "message 4"}));
+    EXPECT_EQ(store.totalCount(), 0);
+    EXPECT_EQ(store.visibleCount(), 0);
 }
 
 TEST_F(EntryStoreTest, ReleaseEmptiesTheStore) {
@@ -172,7 +171,7 @@ TEST_F(EntryStoreTest, ReleaseEmptiesTheStore) {
     store.chargeFileName = "A.GEB";
     load();
     releaseEntries(store);
-    EXPECT_EQ(store.totalCount, 0);
+    EXPECT_EQ(store.totalCount(), 0);
     EXPECT_TRUE(store.entries.empty());
 }
 

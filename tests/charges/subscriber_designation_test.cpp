@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -56,15 +57,16 @@ TEST(SubscriberDesignation, NamesNumbersAndWrongInput) {
         const SubscriberDesignation d = readSubscriberDesignation(table, c.text);
         EXPECT_EQ(d.value, c.value) << c.text;
         EXPECT_EQ(d.repeat, c.repeat) << c.text;
-        EXPECT_EQ(d.message, c.message) << c.text;
+        EXPECT_EQ(d.message ? static_cast<int>(*d.message) : 0, c.message) << c.text;
     }
 }
 
 TEST(SubscriberDesignation, ParsingShowsTheMessageAndAsksForRepeat) {
     const SubscriberTable table;
     HeadlessUi h;
+    UiReporter reporter(h.ui);
     std::uint8_t value = 42;
-    EXPECT_FALSE(parseSubscriberDesignation(h.ui, table, "GR2", value));  // no message
+    EXPECT_FALSE(parseSubscriberDesignation(reporter, table, "GR2", value));  // no message
     EXPECT_EQ(value, 2);
 
     struct Case {
@@ -81,7 +83,7 @@ TEST(SubscriberDesignation, ParsingShowsTheMessageAndAsksForRepeat) {
         h.backend.inspect([&] { seen = findOnScreen(h.ui, c.message).found(); });
         h.backend.type(" ");
         value = 42;
-        EXPECT_EQ(parseSubscriberDesignation(h.ui, table, c.text, value), c.repeat) << c.text;
+        EXPECT_EQ(parseSubscriberDesignation(reporter, table, c.text, value), c.repeat) << c.text;
         EXPECT_EQ(value, 0) << c.text;
         EXPECT_TRUE(seen) << c.text;
         EXPECT_EQ(h.backend.pendingEvents(), 0) << c.text;

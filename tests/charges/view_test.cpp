@@ -8,6 +8,7 @@
 
 #include "charges/filter_bounds.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -49,7 +50,6 @@ struct SmallStore : ::testing::Test {
             stored('V', 21, 0, 0, 0, 6),
             stored('X', 21, 1, 100, 0, 7),  // unknown type: never shown
         };
-        store.totalCount = static_cast<std::uint16_t>(store.entries.size());
         computeFilterBounds(filter);
     }
 
@@ -57,7 +57,7 @@ struct SmallStore : ::testing::Test {
 
     std::vector<int> visibleNumbers() const {
         std::vector<int> numbers;
-        for (int v = 1; v <= store.visibleCount; ++v) {
+        for (int v = 1; v <= store.visibleCount(); ++v) {
             numbers.push_back(static_cast<int>(&visibleEntry(store, v) - store.entries.data()) + 1);
         }
         return numbers;
@@ -115,20 +115,20 @@ TEST_F(SmallStore, AnEmptyResultClearsTheFormerList) {
     fill();
     filter.subscriberFilter = 99;
     EXPECT_EQ(fill(), 0);
-    EXPECT_EQ(store.visibleCount, 0);
+    EXPECT_EQ(store.visibleCount(), 0);
     EXPECT_TRUE(store.visible.empty());
     EXPECT_EQ(store.filteredSum, 0.0);
 
     store.entries.clear();
-    store.totalCount = 0;
     filter.subscriberFilter = 0;
     EXPECT_EQ(fill(), 0);
-    EXPECT_EQ(store.visibleCount, 0);
+    EXPECT_EQ(store.visibleCount(), 0);
 }
 
 TEST_F(SmallStore, RebuildShowsMessage11ForEveryEntryCountedZero) {
     store.entries.push_back(stored('G', 30, 40000, 0, 3));
     HeadlessUi h;
+    UiReporter reporter(h.ui);
     int shown = 0;
     for (int i = 0; i < 2; ++i) {
         h.backend.inspect([&] {
@@ -137,14 +137,14 @@ TEST_F(SmallStore, RebuildShowsMessage11ForEveryEntryCountedZero) {
         });
         h.backend.type(" ");
     }
-    rebuildView(h.ui, store, filter, groups, costs);  // a third message would run the script dry
+    rebuildView(reporter, store, filter, groups, costs);  // a third message would run the script dry
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(h.backend.pendingEvents(), 0);
-    EXPECT_EQ(store.visibleCount, 7);
+    EXPECT_EQ(store.visibleCount(), 7);
     EXPECT_EQ(twoDecimals(store.filteredSum), "3.95");
 
     store.entries.resize(3);  // no entry above the limit: no message, nothing waits
-    rebuildView(h.ui, store, filter, groups, costs);
+    rebuildView(reporter, store, filter, groups, costs);
     EXPECT_EQ(twoDecimals(store.filteredSum), "2.95");
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 #include "ui/key_codes.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -494,11 +495,11 @@ struct GroupFixture : MenuFixture {
             store.entries.push_back(e);
         }
         store.entries[3].directoryIndex = 7;  // subscriber 30 called a number of project 5
-        store.totalCount = 4;
         config.record.speedDialProject[7] = 5;
         context.hooks.rebuildView = [this](Ui& ui) {
             ++rebuilds;
-            rebuildView(ui, store, filters, groups, costSettingsFromConfig(config.record));
+            UiReporter reporter(ui);
+            rebuildView(reporter, store, filters, groups, costSettingsFromConfig(config.record));
         };
     }
 };
@@ -514,7 +515,7 @@ TEST(ConfigMenu, GroupMembersFilterTheList) {
     EXPECT_EQ(f.groups.members[0], (std::array<uint8_t, 8>{21, 22, 105, 0, 0, 0, 0, 0}));
     EXPECT_EQ(f.filters.subscriberFilter, 1);
     EXPECT_EQ(f.rebuilds, 1);
-    ASSERT_EQ(f.store.visibleCount, 3);
+    ASSERT_EQ(f.store.visibleCount(), 3);
     EXPECT_EQ(f.store.visible, (std::vector<uint16_t>{0, 1, 3}));
     EXPECT_EQ(shown, padded("    [1]. Gruppe :  21  22 P05 "));
 }
@@ -539,7 +540,7 @@ TEST(ConfigMenu, EnterOnAnEmptyGroupGivesNoMemberAndTwoMessagesThirteen) {
         EXPECT_NE(m.find("[13] Teilnehmer konnte nicht erkannt werden"), std::string::npos) << m;
     EXPECT_EQ(f.groups.members[1], (std::array<uint8_t, 8>{}));
     EXPECT_EQ(f.filters.subscriberFilter, 0);
-    EXPECT_EQ(f.store.visibleCount, 4);
+    EXPECT_EQ(f.store.visibleCount(), 4);
 }
 
 TEST(ConfigMenu, GroupWordsThatAreNoMembers) {
@@ -566,7 +567,7 @@ TEST(ConfigMenu, GroupWordsThatAreNoMembers) {
     // gr1 (group), xyz (unknown), fax (kept though not known), "" (two blanks), toolon, 23.
     EXPECT_EQ(f.groups.members[2], (std::array<uint8_t, 8>{0, 0, 30, 0, 0, 23, 0, 0}));
     EXPECT_EQ(f.filters.subscriberFilter, 3);
-    EXPECT_EQ(f.store.visibleCount, 2);
+    EXPECT_EQ(f.store.visibleCount(), 2);
 }
 
 TEST(ConfigMenu, AFullGroupOfLongNamesStaysOnItsLine) {

@@ -276,9 +276,7 @@ TEST_F(DirectoryEditor, InsOnAFreeEntryAsksOnlyForTheNameAndIndexesTheStore) {
     StoredEntry charge;
     charge.record.number = "0301234";
     store.entries.push_back(charge);
-    store.totalCount = 1;
     store.visible = {0};
-    store.visibleCount = 1;
     h.backend.extendedKey(SCAN_DOWN);
     h.backend.extendedKey(SCAN_INS);
     h.backend.type("q");

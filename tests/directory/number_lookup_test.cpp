@@ -125,7 +125,6 @@ TEST(DirectoryIndex, EveryStoredEntryGetsItsIndex) {
         entry.directoryIndex = 77;
         store.entries.push_back(entry);
     }
-    store.totalCount = 4;
     Screen screen;
     buildDirectoryIndex(screen, directory, store, false);  // small store: no progress
     std::vector<uint16_t> indexes;
@@ -139,7 +138,6 @@ TEST(DirectoryIndex, SlowMachineShowsProgressForLargerStores) {
     const SpeedDialDirectory directory = directoryWith({{3, "4567"}});
     EntryStore store;
     store.entries.resize(21);
-    store.totalCount = 21;
     for (bool cpuFast : {true, false}) {
         Screen screen;
         buildDirectoryIndex(screen, directory, store, cpuFast);

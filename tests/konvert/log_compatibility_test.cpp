@@ -88,7 +88,7 @@ TEST(KonvertLogFile, IsTakenIntoTheChargeFileByTheLogIntake) {
     LogIntakeState intake;
     EntryStore store;
     store.chargeFileName = "A.GEB";
-    const FileChooser noChoice = [](Ui&, std::string_view, std::uint8_t) {
+    const FileChooser noChoice = [](std::string_view, std::uint8_t) {
         ADD_FAILURE() << "the log file is named";
         return std::string();
     };

@@ -45,11 +45,11 @@ int takeNewLogFile(const std::string& chargeFile, WindowWatch* watch = nullptr) 
     store.chargeFileName = chargeFile;
     SubscriberTable subscribers;
     EntryStoreHooks hooks;
-    hooks.chooseFile = [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
+    hooks.chooseFile = [&ui](std::string_view mask, std::uint8_t attributes) {
         return chooseFile(ui, mask, attributes);
     };
-    takeNewData(ui, intake, store, subscribers, true, hooks, false);
-    return store.totalCount;
+    (void)takeNewData(ui, intake, store, subscribers, true, hooks, false);
+    return store.totalCount();
 }
 
 struct IntakeCase {

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "charges/charge_entry.h"
+#include "charges/entry_store.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_reporter.h"
+#include "ui/window.h"
 
 namespace rz {
 
@@ -27,6 +30,14 @@ enum class ChildEnd {
     Completed,  // work returned: the faults were never reached
     Failed,     // anything else: an exception, another signal, an exit code
 };
+
+/// Loads store from its charge file on ui's windows without hooks; like the program, ends when
+/// the file cannot be opened.
+inline void loadStoreOrEnd(Ui& ui, EntryStore& store, SubscriberTable& subscribers) {
+    UiReporter reporter(ui);
+    if (loadChargeFile(reporter, store, subscribers, false, EntryStoreHooks{}) != ChargeLoad::Loaded)
+        closeUi(ui, 1);
+}
 
 /// Runs work in a forked child with faults installed. The child ends with _exit, so nothing of
 /// the test program (its buffers, the test framework) runs twice.

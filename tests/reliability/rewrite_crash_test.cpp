@@ -14,7 +14,7 @@
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_bounds.h"
-#include "charges/marked_entry_deletion.h"
+#include "app/quit_menu.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_file.h"
@@ -38,12 +38,11 @@ void deleteTheDoomedEntries() {
     EntryStore store;
     store.chargeFileName = "A.GEB";
     SubscriberTable subscribers;
-    const EntryStoreHooks hooks;
-    loadChargeFile(h.ui, store, subscribers, false, hooks);
+    loadStoreOrEnd(h.ui, store, subscribers);
     for (StoredEntry& entry : store.entries)
         if (entry.record == DOOMED) entry.markState = MarkState::Marked;
     h.backend.type("j");
-    deleteMarkedEntries(h.ui, store, subscribers, hooks);
+    if (deleteMarkedEntries(h.ui, store, subscribers, {}) != ChargeLoad::Loaded) closeUi(h.ui, 1);
 }
 
 void deleteBeforeMarch() {
@@ -53,7 +52,7 @@ void deleteBeforeMarch() {
     mouseInit(p.ui);
     drawMainFrame(p.ui, "Test", PROGRAM_VERSION);
     p.store.chargeFileName = "A.GEB";
-    loadChargeFile(p.ui, p.store, p.subscribers, false, entryStoreHooks(p));
+    loadStoreOrEnd(p, false);
     p.split = {SplitMode::DeleteBeforeDate, dateKey(1, 3, 98), 1, 3, 98};
     backend.type("j ");  // the question, then "Weiter mit beliebiger Taste..."
     deleteBeforeDate(p);
@@ -90,7 +89,7 @@ void exportToDbase() {
     EntryStore store;
     store.chargeFileName = "A.GEB";
     SubscriberTable subscribers;
-    loadChargeFile(h.ui, store, subscribers, false, EntryStoreHooks{});
+    loadStoreOrEnd(h.ui, store, subscribers);
     const CostSettings costs;
     const ConfigRecord record = defaultConfigRecord();
     SpeedDialDirectory directory;
@@ -106,7 +105,7 @@ void printToTheFile() {
     config.record.printerPort = 3;
     config.printerDevice = "RIREZOR.PRN";
     EntryStore store;
-    store.visibleCount = 3;
+    store.visible.resize(3);  // the lines come from listLine
     const FilterSettings filters;
     const SubscriberTable subscribers;
     PrinterOutput printer;

@@ -223,7 +223,7 @@ class SerialFaultRun : public ProgramTest {
         pacing.watched = {"Serial I/O-Error", "nicht verstanden", "Daten restauriert",
                           "Datensatz fehlerhaft"};
         pacing.finish = [this] {
-            entriesAtEnd = program.store.totalCount;
+            entriesAtEnd = program.store.totalCount();
             errorAtEnd = program.serial.serialErrorText;
             backend.type("qq");
             backend.inspect(
@@ -262,7 +262,7 @@ class SerialFaultRun : public ProgramTest {
     /// lostLines: how many times the line going away must have been reported (message 7).
     void expectEnd(int exitCode, size_t entries, size_t lostLines = 0) {
         EXPECT_EQ(exitCode, 0);
-        EXPECT_FALSE(pacing.timedOut) << program.store.totalCount << " entries when time ran out\n"
+        EXPECT_FALSE(pacing.timedOut) << program.store.totalCount() << " entries when time ran out\n"
                                       << pacing.lastScreen;
         EXPECT_TRUE(reminderShown);  // the keys after the fault were served
         EXPECT_EQ(pacing.messagesSeen.size(), lostLines)
@@ -292,7 +292,7 @@ TEST_F(SerialFaultRun, TheDeviceVanishingMidLineLosesNoWholeLineAndTheProgramGoe
     ASSERT_FALSE(pty.path.empty());
     // Done once the loss of the line has been reported.
     pacing.done = [this] {
-        return program.store.totalCount == 3 + 20 && !pacing.messagesSeen.empty();
+        return program.store.totalCount() == 3 + 20 && !pacing.messagesSeen.empty();
     };
 
     const int code = runWith(pty.path, [&pty] {
@@ -320,7 +320,7 @@ TEST_F(SerialFaultRun, GarbageNulBurstsAndLinesWithoutEndLoseNoGoodLine) {
         const char c = static_cast<char>(seed >> 16);
         if (c != '\n') garbage += c;
     }
-    pacing.done = [this] { return program.store.totalCount == 3 + 5; };
+    pacing.done = [this] { return program.store.totalCount() == 3 + 5; };
 
     const int code = runWith(pty.path, [&] {
         pty.write(sentLine(4));
@@ -395,7 +395,7 @@ TEST_F(SerialFaultRun, AClosedTcpConnectionIsMadeAgainAndNoLineIsLost) {
     TcpServer server;
     ASSERT_NE(server.port, 0);
     pacing.done = [this] {
-        return program.store.totalCount == 3 + 20 && pacing.messagesSeen.size() == 2;
+        return program.store.totalCount() == 3 + 20 && pacing.messagesSeen.size() == 2;
     };
     pacing.quiet = nullptr;  // the server cannot tell what the program has read: no time-outs
 

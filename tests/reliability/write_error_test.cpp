@@ -18,7 +18,7 @@
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_bounds.h"
-#include "charges/marked_entry_deletion.h"
+#include "app/quit_menu.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_file.h"
@@ -75,8 +75,8 @@ struct Try {
     bool again;  // the second try, after the failed (or not) first one
 
     void loadStore() {
-        if (memory.store.totalCount != 0 || again) return;
-        loadChargeFile(h.ui, memory.store, memory.subscribers, false, EntryStoreHooks{});
+        if (memory.store.totalCount() != 0 || again) return;
+        loadStoreOrEnd(h.ui, memory.store, memory.subscribers);
     }
 };
 
@@ -88,7 +88,7 @@ std::unique_ptr<Program> programOn(Try& t) {
     mouseInit(p->ui);
     drawMainFrame(p->ui, "Test", PROGRAM_VERSION);
     p->store.chargeFileName = "A.GEB";
-    loadChargeFile(p->ui, p->store, p->subscribers, false, entryStoreHooks(*p));
+    loadStoreOrEnd(*p, false);
     rebuildListView(*p);
     return p;
 }
@@ -114,8 +114,8 @@ const std::vector<WriterCase>& writerCases() {
          [](Try& t) {
              t.watch.closeWindows(3);
              importLogFile(t.h.ui, t.memory.intake, t.memory.store, true,
-                           [](Ui& ui, std::string_view mask, std::uint8_t attributes) {
-                               return chooseFile(ui, mask, attributes);
+                           [&t](std::string_view mask, std::uint8_t attributes) {
+                               return chooseFile(t.h.ui, mask, attributes);
                            });
          },
          {"A.GEB", "X.LOG", "RIREZOR.JNL"},
@@ -138,7 +138,9 @@ const std::vector<WriterCase>& writerCases() {
                  if (!t.again && entry.record == DOOMED) entry.markState = MarkState::Marked;
              t.h.backend.type("j");
              t.watch.closeWindows(1);
-             deleteMarkedEntries(t.h.ui, t.memory.store, t.memory.subscribers, {});
+             if (deleteMarkedEntries(t.h.ui, t.memory.store, t.memory.subscribers, {}) !=
+                 ChargeLoad::Loaded)
+                 closeUi(t.h.ui, 1);
          },
          {"A.GEB"},
          ALL_FILE_OPERATIONS,
@@ -227,7 +229,7 @@ const std::vector<WriterCase>& writerCases() {
         {"printing to RIREZOR.PRN",
          {{"RIREZOR.PRN", "old job"}},
          [](Try& t) {
-             t.memory.store.visibleCount = 3;
+             t.memory.store.visible.resize(3);
              t.watch.closeWindows(1);
              printOverview(t.h.ui, t.memory.printer, t.memory.config, t.memory.store,
                            t.memory.filters, t.memory.subscribers, listLine);

@@ -51,7 +51,7 @@ struct BillTest : ::testing::Test {
         h.backend.setStartTime({2024, 3, 5, 10, 30, 0});
     }
     void setEntries(int count, double sum) {
-        store.visibleCount = static_cast<uint16_t>(count);
+        store.visible.resize(count);  // the lines come from listLine
         store.filteredSum = sum;
     }
     void print() { printBill(h.ui, output, config, store, filters, subscribers, listLine); }

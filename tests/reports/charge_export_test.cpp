@@ -75,7 +75,6 @@ struct ChargeExport : ::testing::Test {
         stored.record = e;
         stored.directoryIndex = directoryIndex;
         store.entries.push_back(stored);
-        store.totalCount = static_cast<uint16_t>(store.entries.size());
     }
     // The export window's rows 3..8 of its text area (columns 16..65) while it waits.
     void recordWindow(std::vector<std::string>& rows) {
@@ -138,7 +137,6 @@ TEST_F(ChargeExport, TextFileWithTabsReplacesAnOlderOne) {
 
 TEST_F(ChargeExport, EmptyStoreGivesTheHeaderLineAndAnEmptyTable) {
     store.entries.clear();
-    store.totalCount = 0;
     h.backend.type("  ");
     EXPECT_TRUE(exportChargesText(h.ui, sources, ';'));
     EXPECT_TRUE(exportChargesDbf(h.ui, sources));

@@ -33,8 +33,6 @@ EntryStore storeOf(std::vector<StoredEntry> entries, std::vector<uint16_t> visib
         for (size_t i = 0; i < store.entries.size(); ++i)
             visible.push_back(static_cast<uint16_t>(i));
     store.visible = visible;
-    store.visibleCount = static_cast<uint16_t>(visible.size());
-    store.totalCount = static_cast<uint16_t>(store.entries.size());
     return store;
 }
 

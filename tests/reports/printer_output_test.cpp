@@ -44,7 +44,7 @@ struct OverviewFixture {
         config.record.printerPageLines = 60;
         config.record.currencySymbol = "DM";
         config.printerDevice = printerPort == 3 ? "RIREZOR.PRN" : "LPT";
-        store.visibleCount = static_cast<uint16_t>(entries);
+        store.visible.resize(entries);  // the lines come from listLine
         store.filteredSum = 1234.5;
     }
     bool print(HeadlessUi& h) {

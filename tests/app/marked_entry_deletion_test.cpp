@@ -1,4 +1,4 @@
-#include "charges/marked_entry_deletion.h"
+#include "app/quit_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 class MarkedEntryDeletionTest : public ::testing::Test {
   protected:
     MarkedEntryDeletionTest() {
-        hooks.rebuildView = [this](Ui& ui, EntryStore& s) {
+        hooks.rebuildView = [this](EntryStore& s) {
             ++views;
-            showAllEntries(ui, s);
+            showAllEntries(h.ui, s);
         };
     }
 
@@ -25,17 +25,20 @@ class MarkedEntryDeletionTest : public ::testing::Test {
     void loadAndMark(const std::string& name, const std::string& marks) {
         store.chargeFileName = name;
         releaseEntries(store);
-        loadChargeFile(h.ui, store, subscribers, false, hooks);
+        ASSERT_EQ(loadChargeFile(reporter, store, subscribers, false, hooks), ChargeLoad::Loaded);
         showAllEntries(h.ui, store);
         for (size_t i = 0; i < marks.size(); ++i)
             if (marks[i] == '*') store.entries[i].markState = MarkState::Marked;
     }
 
-    void deleteMarked() { deleteMarkedEntries(h.ui, store, subscribers, hooks); }
+    void deleteMarked() {
+        EXPECT_EQ(deleteMarkedEntries(h.ui, store, subscribers, hooks), ChargeLoad::Loaded);
+    }
 
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
     HeadlessUi h;
+    UiReporter reporter{h.ui};
     EntryStore store;
     SubscriberTable subscribers;
     EntryStoreHooks hooks;
@@ -81,7 +84,7 @@ TEST_F(MarkedEntryDeletionTest, YesWritesTheRemainingEntriesAndReloads) {
     EXPECT_TRUE(findOnScreen(shownUi.ui, "2 Einträge geschrieben.").found());
 
     // The store holds what the file holds, the surviving new entry still new.
-    ASSERT_EQ(store.totalCount, 2);
+    ASSERT_EQ(store.totalCount(), 2);
     EXPECT_EQ(store.entries[0].record, numberedEntry(2));
     EXPECT_EQ(store.entries[1].record, numberedEntry(4));
     EXPECT_EQ(store.entries[0].markState, MarkState::Normal);
@@ -89,14 +92,13 @@ TEST_F(MarkedEntryDeletionTest, YesWritesTheRemainingEntriesAndReloads) {
     EXPECT_EQ(store.newCount, 1);
     EXPECT_EQ(store.markAnchor, 0);
     EXPECT_EQ(views, 1);
-    EXPECT_EQ(store.visibleCount, 2);
+    EXPECT_EQ(store.visibleCount(), 2);
 }
 
 TEST_F(MarkedEntryDeletionTest, HiddenMarkedEntriesAreDeletedToo) {
     folder.write("A.GEB", numberedFile(1, 3));
     loadAndMark("A.GEB", "-*-");
     store.visible = {0, 2};  // a filter hides the marked entry
-    store.visibleCount = 2;
     h.backend.type("j");
     deleteMarked();
     EXPECT_EQ(folder.read("A.GEB"), numberedFile(1, 1) + numberedFile(3, 1));
@@ -111,19 +113,19 @@ TEST_F(MarkedEntryDeletionTest, AllMarkedWritesAnEmptyFile) {
     HeadlessUi shownUi;
     shownUi.ui.screen.image = h.backend.presented();
     EXPECT_TRUE(findOnScreen(shownUi.ui, "0 Einträge geschrieben.").found());
-    EXPECT_EQ(store.totalCount, 0);
+    EXPECT_EQ(store.totalCount(), 0);
 }
 
 TEST_F(MarkedEntryDeletionTest, RecordsBeyondTheStoreStayBehindTheRewrittenPart) {
     folder.write("BIG.GEB", numberedFile(1, 1203));
-    answerMessages(h.backend, h.ui, 62, shown);  // 61 x message 33 and message 34
+    answerMessages(h.backend, h.ui, 2, shown);  // messages 33 and 34
     loadAndMark("BIG.GEB", "*-*");
     h.backend.type("j");
-    answerMessages(h.backend, h.ui, 62, shown);  // the reload
+    answerMessages(h.backend, h.ui, 2, shown);  // the reload
     deleteMarked();
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(folder.read("BIG.GEB"), numberedFile(2, 1) + numberedFile(4, 1200));
-    ASSERT_EQ(store.totalCount, 1200);
+    ASSERT_EQ(store.totalCount(), 1200);
     EXPECT_EQ(store.entries[1].record, numberedEntry(4));
     EXPECT_EQ(store.entries.back().record, numberedEntry(1202));
 }
@@ -142,7 +144,7 @@ TEST_F(MarkedEntryDeletionTest, AWriteErrorLeavesFileAndStoreUnchanged) {
     }
     EXPECT_NE(error.find("Schreibfehler auf der Diskette!"), std::string::npos) << error;
     EXPECT_EQ(folder.read("A.GEB"), before);
-    EXPECT_EQ(store.totalCount, 30);
+    EXPECT_EQ(store.totalCount(), 30);
     EXPECT_EQ(store.entries[0].markState, MarkState::Marked);
     EXPECT_EQ(views, 0);
     EXPECT_EQ(h.backend.pendingEvents(), 0);
