@@ -149,6 +149,11 @@ void showLastPage(ListView& list, int count) {
     list.lastVisibleRow = count;
 }
 
+void showAfterAppend(ListView& list, bool lastLineShown, int count) {
+    if (lastLineShown || list.firstVisibleRow > count) return showLastPage(list, count);
+    list.lastVisibleRow = std::min(count, list.firstVisibleRow + list.listRows - 1);
+}
+
 bool scrollAllowed(const ListView& list, int count, MainCommand command) {
     switch (command) {
         case MainCommand::LineUp:

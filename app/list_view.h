@@ -27,6 +27,11 @@ int thumbRowFor(int first, int last, int count, int listRows);
 /// The last page: last = count, first = count - (listRows - 1), at least 1.
 void showLastPage(ListView& list, int count);
 
+/// Where the list stands after entries were added to its end: on the last page when the last
+/// line was shown before (it follows the end), else where it stood, with the lines that now
+/// fill the page.
+void showAfterAppend(ListView& list, bool lastLineShown, int count);
+
 /// Whether a scrolling command is offered: up, page up and first page while the first line is
 /// not shown, the others while the last is not.
 bool scrollAllowed(const ListView& list, int count, MainCommand command);

@@ -5,13 +5,14 @@
 #include "acquisition/serial_frame_link.h"
 #include "acquisition/take_new_data.h"
 #include "app/command_line.h"
+#include "app/configuration.h"
 #include "app/heap_error.h"
 #include "app/list_view.h"
 #include "app/main_loop.h"
 #include "app/receive_path.h"
+#include "charges/entry_marks.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
-#include "config/config_file.h"
 #include "directory/directory_index.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
@@ -78,7 +79,9 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     clearWindow(ui.screen);
 
     parseCommandLine(p, arguments);
-    loadConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    const ConfigLoad config = startConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+    if (config == ConfigLoad::ChecksumWrong || config == ConfigLoad::Unreadable)
+        closeUi(ui, EXIT_FATAL);
     refreshCostSettings(p);
     computeFilterBounds(p.filters);
     if (p.config.record.videoHiRes) setTextMode(ui, true);
@@ -130,7 +133,7 @@ void quitProgram(Program& p) {
     if (p.config.configChanged &&
         askYesNo(ui, cp437("Konfiguration/Projekt geändert. Speichern (J/N) ? "),
                  ui.settings.soundOn))
-        saveConfiguration(ui, p.config, p.filters, p.groups, p.subscribers);
+        saveConfigurationWithNotice(ui, p.config, p.filters, p.groups, p.subscribers);
     releaseEntries(p.store);
     releaseDirectory(p.directory);
     showExitReminder(p);
@@ -166,21 +169,30 @@ void rebuildListView(Program& p) {
 }
 
 bool takeWaitingData(Program& p) {
+    // Calls come in while the user works in the list: a reload that only appended keeps the
+    // marks and the place of the list.
+    const KeptMarks kept = keepMarks(p.store);
+    const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount();
+    EntryStoreHooks hooks = entryStoreHooks(p);
+    hooks.rebuildView = [&p, &kept, lastLineShown](EntryStore& store) {
+        if (!restoreMarksAfterAppend(store, kept)) return rebuildListView(p);
+        rebuildView(p.reporter, store, p.filters, p.groups, p.costs);
+        showAfterAppend(p.list, lastLineShown, store.visibleCount());
+    };
     const NewData taken =
-        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive,
-                    entryStoreHooks(p), receiveMode(p) == RECEIVE_TSR);
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks,
+                    receiveMode(p) == RECEIVE_TSR);
     if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
     return taken == NewData::Taken;
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
-    return PrinterSink{
-        [&p, &output](Ui& ui) {
-            return openPrinterOutput(ui, output, p.config.printerDevice,
-                                     p.config.record.printerPort);
-        },
-        [&output](std::string_view text) { writeText(output, text); },
-        [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+    return PrinterSink{[&p, &output](Ui& ui) {
+                           return openPrinterOutput(ui, output, p.config.printerDevice,
+                                                    p.config.record.printerPort);
+                       },
+                       [&output](std::string_view text) { writeText(output, text); },
+                       [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {

@@ -142,6 +142,9 @@ void rebuildListView(Program& program);
 
 /// Takes a waiting log file into the charge file and the store, as the main loop's new-data
 /// poll does (the progress window only outside a memory printout); true when one was taken.
+/// When the records were only appended to the same file, the marks of the entries before stay
+/// and so does the place of the list, which follows the end only when its last line was shown;
+/// any other reload shows the last page without marks.
 bool takeWaitingData(Program& program);
 
 /// The program's printer output as the caller-list print uses it.

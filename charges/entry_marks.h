@@ -2,6 +2,8 @@
 // Marking entries with the right mouse button.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "charges/entry_store.h"
 #include "platform/keyboard.h"
@@ -15,5 +17,20 @@ void markByClick(EntryStore& store, int v, std::uint8_t shiftState);
 
 /// True when any entry of the store, visible or not, is marked.
 bool hasMarkedEntries(const EntryStore& store);
+
+/// The marks of the store before a reload, with what tells whether the reload only appended:
+/// the file and its records as they were.
+struct KeptMarks {
+    std::string chargeFileName;
+    std::vector<ChargeEntry> records;
+    std::vector<bool> marked;
+};
+
+KeptMarks keepMarks(const EntryStore& store);
+
+/// After a reload: when the store holds the same file and begins with the kept records,
+/// unchanged, those entries are marked as they were and the answer is true. Otherwise (another
+/// file, fewer records, a record rewritten) nothing is touched and the answer is false.
+bool restoreMarksAfterAppend(EntryStore& store, const KeptMarks& kept);
 
 }  // namespace rz

@@ -1,65 +1,44 @@
 #include "config/config_file.h"
 
-#include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "ui/error_catalog.h"
-#include "ui/help_screens.h"
-#include "ui/system_services.h"
-#include "ui/window.h"
 
 namespace rz {
 namespace {
 
-constexpr int MESSAGE_CHECKSUM_WRONG = 301;
-constexpr int MESSAGE_CHECK_FIRMWARE = 401;
-constexpr int EXIT_FATAL = 1;
-constexpr int SAVED_NOTICE_ROW = 3;
-constexpr int SAVED_NOTICE_MS = 500;
-constexpr int WHITE = 15;
 constexpr std::size_t CHECKSUM_OFFSET = CONFIG_RECORD_SIZE - 1;
 
-// Leaves what was just written on screen for ms.
-void pause(Ui& ui, int ms) {
-    ui.backend.present(ui.screen.image);
-    ui.backend.sleepMs(ms);
-}
-
-// A whole record exists but cannot be read: there is nothing sound to go on with.
-[[noreturn]] void endOnReadError(Ui& ui, int result) {
-    showDosError(ui, result == IO_OK ? IO_DISK_READ_ERROR : result, CONFIG_FILE_NAME);
-    closeUi(ui, EXIT_FATAL);
-}
-
-void finishLoad(Ui& ui, ConfigState& config, FilterSettings& filters, SubscriberGroups& groups,
-                SubscriberTable& subscribers) {
-    deriveConfigValues(config, filters, groups, subscribers);
-    copyToUiSettings(config, ui.settings);
+ConfigLoad defaults(ConfigState& config, FilterSettings& filters, SubscriberGroups& groups,
+                    SubscriberTable& subscribers) {
+    applyConfigDefaults(config, filters, groups, subscribers);
+    return ConfigLoad::Defaults;
 }
 
 }  // namespace
 
-void loadConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
-                       SubscriberGroups& groups, SubscriberTable& subscribers) {
+ConfigLoad loadConfiguration(Reporter& reporter, ConfigState& config, FilterSettings& filters,
+                             SubscriberGroups& groups, SubscriberTable& subscribers) {
     DosFile file;
-    if (!showDosError(ui, file.open(CONFIG_FILE_NAME, OpenMode::Read), "Konfig-File RIREZOR.DAT")) {
-        applyConfigDefaults(ui, config, filters, groups, subscribers);
-        return;
-    }
+    if (!reporter.dosError(file.open(CONFIG_FILE_NAME, OpenMode::Read), "Konfig-File RIREZOR.DAT"))
+        return defaults(config, filters, groups, subscribers);
     int64_t size = 0;
     int result = file.size(size);
     ConfigRecordBytes image{};
     if (result == IO_OK && size >= CONFIG_RECORD_SIZE) {
         size_t count = 0;
         result = file.read(image.data(), image.size(), count);
-        if (result != IO_OK || count != image.size()) endOnReadError(ui, result);
+        if (result != IO_OK || count != image.size()) {
+            // A whole record exists but cannot be read: there is nothing sound to go on with.
+            reporter.dosError(result == IO_OK ? IO_DISK_READ_ERROR : result, CONFIG_FILE_NAME);
+            return ConfigLoad::Unreadable;
+        }
         file.close();
         if (!configChecksumValid(image)) {
-            showMessage(ui, MESSAGE_CHECKSUM_WRONG);
-            closeUi(ui, EXIT_FATAL);
+            reporter.message(MessageCode::ConfigChecksumWrong);
+            return ConfigLoad::ChecksumWrong;
         }
         config.record = decodeConfigRecord(image);
-        finishLoad(ui, config, filters, groups, subscribers);
-        return;
+        deriveConfigValues(config, filters, groups, subscribers);
+        return ConfigLoad::Read;
     }
 
     // Written by an older version: its bytes are the start of the record, the rest stays zero.
@@ -68,31 +47,27 @@ void loadConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
     if (result == IO_OK && count != static_cast<size_t>(size)) result = IO_DISK_READ_ERROR;
     const int closed = file.close();
     if (result == IO_OK) result = closed;
-    if (!showDosError(ui, result, CONFIG_FILE_NAME)) {
-        applyConfigDefaults(ui, config, filters, groups, subscribers);
-        return;
-    }
+    if (!reporter.dosError(result, CONFIG_FILE_NAME))
+        return defaults(config, filters, groups, subscribers);
     config.record = decodeConfigRecord(image);
-    if (upgradeShortRecord(config.record, count)) showMessage(ui, MESSAGE_CHECK_FIRMWARE);
-    finishLoad(ui, config, filters, groups, subscribers);
+    if (upgradeShortRecord(config.record, count))
+        reporter.message(MessageCode::CheckFirmwareVersion);
+    deriveConfigValues(config, filters, groups, subscribers);
+    return ConfigLoad::Read;
 }
 
-void applyConfigDefaults(Ui& ui, ConfigState& config, FilterSettings& filters,
-                         SubscriberGroups& groups, SubscriberTable& subscribers) {
+void applyConfigDefaults(ConfigState& config, FilterSettings& filters, SubscriberGroups& groups,
+                         SubscriberTable& subscribers) {
     config.record = defaultConfigRecord();
-    finishLoad(ui, config, filters, groups, subscribers);
+    deriveConfigValues(config, filters, groups, subscribers);
     config.configChanged = true;
     config.configMenuPending = true;
-    setTextMode(ui, config.record.videoHiRes != 0);
-    drawMainFrame(ui, cp437("Gebührenauswertung für EURACOM 18x (") + ui.system.osName + ")",
-                  "*.**");
-    showFirstCallHelp(ui);
 }
 
-void saveConfiguration(Ui& ui, ConfigState& config, const FilterSettings& filters,
+bool saveConfiguration(Reporter& reporter, ConfigState& config, const FilterSettings& filters,
                        const SubscriberGroups& groups, const SubscriberTable& subscribers) {
     FileReplacement replacement(CONFIG_FILE_NAME);
-    if (!showDosError(ui, replacement.begin(), CONFIG_FILE_NAME)) return;
+    if (!reporter.dosError(replacement.begin(), CONFIG_FILE_NAME)) return false;
     collectLiveValues(config, filters, groups, subscribers);
     ConfigRecordBytes image = encodeConfigRecord(config.record);
     config.record.checksum = configChecksum(image);
@@ -100,13 +75,7 @@ void saveConfiguration(Ui& ui, ConfigState& config, const FilterSettings& filter
 
     int result = replacement.file().write(image.data(), image.size());
     if (result == IO_OK) result = replacement.commit();
-    if (!showDosError(ui, result, CONFIG_FILE_NAME)) return;  // the old file stays
-
-    setTextColour(ui.screen, WHITE);
-    gotoXY(ui.screen, 1, SAVED_NOTICE_ROW);
-    writeCentred(ui, "Konfi-File geschrieben.");
-    if (ui.settings.soundOn) beepHigh(ui);
-    pause(ui, SAVED_NOTICE_MS);
+    return reporter.dosError(result, CONFIG_FILE_NAME);  // on an error the old file stays
 }
 
 }  // namespace rz

@@ -14,6 +14,7 @@
 #include "config/config_record.h"
 #include "config/config_state.h"
 #include "fuzz/fuzz_support.h"
+#include "ui/ui_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;
@@ -42,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SubscriberTable subscribers;
     bool loaded = false;
     fuzz::runHeadless([&] {
-        loadConfiguration(f.ui, config, filters, groups, subscribers);
-        loaded = true;
+        UiReporter reporter(f.ui);
+        const ConfigLoad result = loadConfiguration(reporter, config, filters, groups, subscribers);
+        loaded = result == ConfigLoad::Read || result == ConfigLoad::Defaults;
     });
     if (loaded) {
         // What a save would write reads back as the same record.

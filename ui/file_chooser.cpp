@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -20,27 +21,77 @@ constexpr size_t DOT_POSITION = 10;  // 1-based, in the display line
 constexpr size_t NAME_FIELD = 14;
 constexpr int SELECTED_BACKGROUND = 0;
 
-// The name in code page 437, cut to 8.3 around its last ".". Control characters, which a
-// file name may hold on this system, would move the cursor when written: they show as "?".
-std::string shownName(const std::string& name) {
+constexpr size_t BASE_COLUMNS = 8;       // the name before its "." ...
+constexpr size_t EXTENSION_COLUMNS = 4;  // ... and the "." with three characters
+constexpr size_t NAME_COLUMNS = BASE_COLUMNS + EXTENSION_COLUMNS;  // a name without extension
+constexpr size_t KEPT_TAIL = 3;  // the end of a cut name often tells files apart (KUNDE1, KUNDE2)
+constexpr char CUT_SIGN = '~';
+
+// A name as the chooser shows it, in code page 437: the part before the last "." and the rest.
+struct ShownName {
+    std::string base;
+    std::string extension;
+    std::string wholeBase;  // before it was cut
+    std::string text() const { return base + extension; }
+};
+
+// The first and the last characters of text with the cut sign between them, in width columns.
+std::string cutTo(const std::string& text, size_t width, size_t tail) {
+    if (text.size() <= width) return text;
+    return text.substr(0, width - 1 - tail) + CUT_SIGN + text.substr(text.size() - tail);
+}
+
+// Control characters, which a file name may hold on this system, would move the cursor when
+// written: they show as "?".
+ShownName shownName(const std::string& name) {
     std::string text = cp437(name);
     for (char& c : text)
         if (static_cast<uint8_t>(c) < 0x20) c = '?';
     const size_t dot = text.rfind('.');
-    if (dot == std::string::npos) return text.substr(0, 8);
-    return text.substr(0, std::min<size_t>(dot, 8)) + text.substr(dot, 4);
+    if (dot == std::string::npos) return {cutTo(text, NAME_COLUMNS, KEPT_TAIL), "", text};
+    const std::string base = text.substr(0, dot);
+    return {cutTo(base, BASE_COLUMNS, KEPT_TAIL), cutTo(text.substr(dot), EXTENSION_COLUMNS, 0),
+            base};
+}
+
+// The start of the name before its "." with the cut sign and number n behind it.
+ShownName numberedName(const ShownName& shown, int n) {
+    const std::string suffix = CUT_SIGN + std::to_string(n);
+    const size_t width = shown.extension.empty() ? NAME_COLUMNS : BASE_COLUMNS;
+    return {shown.wholeBase.substr(0, width - suffix.size()) + suffix, shown.extension,
+            shown.wholeBase};
+}
+
+// The display line of a file under its shown name.
+std::string displayLine(const FoundFile& file, const std::string& shown) {
+    std::string line = " " + shown;
+    const size_t dot = line.rfind('.');
+    if (line.size() > 1 && line[1] != '.' && dot != std::string::npos && dot < DOT_POSITION - 1)
+        line.insert(dot, DOT_POSITION - 1 - dot, ' ');
+    if (line.size() < NAME_FIELD) line.append(NAME_FIELD - line.size(), ' ');
+    std::tm local{};
+    const std::time_t modified = file.modified;
+    localtime_r(&modified, &local);
+    char details[64];
+    std::snprintf(details, sizeof details, "%8lld%4d.%2d.%04d%4d:%02d ",
+                  static_cast<long long>(file.size), local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    return line + details;
 }
 
 std::vector<FileChooserEntry> searchEntries(std::string_view mask, uint8_t attributes,
                                             int& dosStatus) {
     int folderError = IO_OK;
-    std::vector<FileChooserEntry> entries;
+    std::vector<FoundFile> files;
     for (const FoundFile& file : findFiles(std::string(mask), &folderError)) {
         if (file.readOnly && (attributes & ATTRIBUTE_READ_ONLY) == 0) continue;
-        if (entries.size() == MAX_CHOOSER_ENTRIES) break;
-        entries.push_back({file.name, chooserDisplayLine(file)});
+        if (files.size() == MAX_CHOOSER_ENTRIES) break;
+        files.push_back(file);
     }
     dosStatus = folderError != IO_OK ? folderError : IO_NO_MORE_FILES;
+    const std::vector<std::string> lines = chooserDisplayLines(files);
+    std::vector<FileChooserEntry> entries;
+    for (size_t i = 0; i < files.size(); ++i) entries.push_back({files[i].name, lines[i]});
     return entries;
 }
 
@@ -66,20 +117,26 @@ void waitForChooserKey(Ui& ui) {
 
 }  // namespace
 
-std::string chooserDisplayLine(const FoundFile& file) {
-    std::string line = " " + shownName(file.name);
-    const size_t dot = line.rfind('.');
-    if (line.size() > 1 && line[1] != '.' && dot != std::string::npos && dot < DOT_POSITION - 1)
-        line.insert(dot, DOT_POSITION - 1 - dot, ' ');
-    if (line.size() < NAME_FIELD) line.append(NAME_FIELD - line.size(), ' ');
-    std::tm local{};
-    const std::time_t modified = file.modified;
-    localtime_r(&modified, &local);
-    char details[64];
-    std::snprintf(details, sizeof details, "%8lld%4d.%2d.%04d%4d:%02d ",
-                  static_cast<long long>(file.size), local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
-    return line + details;
+std::vector<std::string> chooserDisplayLines(const std::vector<FoundFile>& files) {
+    std::vector<ShownName> shown;
+    std::set<std::string> taken;
+    std::vector<bool> asItIs;
+    for (const FoundFile& file : files) {
+        shown.push_back(shownName(file.name));
+        // Shown exactly as it is named: no other file can look like it.
+        asItIs.push_back(cp437ToUtf8(shown.back().text()) == file.name);
+        if (asItIs.back()) taken.insert(shown.back().text());
+    }
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < files.size(); ++i) {
+        ShownName name = shown[i];
+        if (!asItIs[i] && !taken.insert(name.text()).second) {
+            for (int n = 1; !taken.insert(name.text()).second; ++n)
+                name = numberedName(shown[i], n);
+        }
+        lines.push_back(displayLine(files[i], name.text()));
+    }
+    return lines;
 }
 
 ChooserView initialChooserView(int count) {

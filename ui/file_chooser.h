@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file.h"
 #include "ui/ui.h"
@@ -23,11 +24,15 @@ struct FileChooserEntry {
     std::string displayLine;  // code page 437
 };
 
-/// The line the chooser shows for a file: " " + name with its "." at position 10, padded to
-/// 14, then size (8), day (4), ".", month (2), ".", year (4), hour (4), ":", minute (2) and a
-/// blank; 42 characters for an 8.3 name. A name longer than 8.3 is shown cut to 8 characters
-/// before its last "." and 3 behind it.
-std::string chooserDisplayLine(const FoundFile& file);
+/// The lines the chooser shows for the files, in their order: " " + name with its "." at
+/// position 10, padded to 14, then size (8), day (4), ".", month (2), ".", year (4), hour (4),
+/// ":", minute (2) and a blank; 42 characters. A name that fits 8.3 (12 columns without an
+/// extension) is shown as it is. A longer part before the last "." keeps its start and its last
+/// three characters around the cut sign "~" ("RECHNUNG_KUNDE1.FRM" shows as "RECH~DE1.FRM"), a
+/// longer extension its first three characters and the sign. Where two files would still look
+/// alike, every one not shown exactly as it is named shows the start of its name part with "~"
+/// and a number instead ("RECHNU~1.FRM"), so that no two lines show the same name.
+std::vector<std::string> chooserDisplayLines(const std::vector<FoundFile>& files);
 
 /// The navigation state: count entries, sel selected, top..bottom shown (all 1-based).
 struct ChooserView {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "ui/ui_reporter.h"
 #include "platform/cp437.h"
 #include "platform/serial_device.h"
 #include "tests/app/program_fixture.h"
@@ -423,7 +424,8 @@ TEST_F(WiringTest, SettingsSavedOnLeavingAreInEffectAtTheNextStart) {
     FilterSettings filters;
     SubscriberGroups groups;
     SubscriberTable subscribers;
-    loadConfiguration(loaded.ui, state, filters, groups, subscribers);
+    UiReporter reporter(loaded.ui);
+    ASSERT_EQ(loadConfiguration(reporter, state, filters, groups, subscribers), ConfigLoad::Read);
     EXPECT_EQ(encodeConfigRecord(state.record), encodeConfigRecord(program.config.record));
     EXPECT_EQ(state.record.pbxModel, 1);
     EXPECT_EQ(state.record.currencySymbol, "EU");

@@ -10,6 +10,7 @@
 
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
+#include "ui/key_codes.h"
 
 namespace rz {
 namespace {
@@ -59,6 +60,46 @@ TEST_F(ReceiveProgramTest, PromptAtTheStartAndOnATitleClickLinesComeInAndTheRemi
     EXPECT_FALSE(rtsAtPrompt);
     EXPECT_FALSE(ports.lastClosedWithRts);
     EXPECT_EQ(folder.read("TEST.GEB").substr(2 * CHARGE_RECORD_SIZE, 3), std::string("AG\x15", 3));
+}
+
+TEST_F(ReceiveProgramTest, ACallKeepsMarksAndPlaceAndTheListFollowsTheEndOnlyWhenShown) {
+    constexpr uint8_t MARKED = 0x61;
+    config.receivePort = 1;
+    writeFiles(15);
+    const auto receiveCall = [this](const char* number) {
+        backend.inspect([this, number] {
+            ports.line->receive(std::string(" G  22 | 05.03.98  14:27 | ") + number +
+                                "      |    12 |     1,44");
+            ports.line->receive(std::string("\n\r\0", 3));
+        });
+        backend.idle(100);
+    };
+    backend.type(" ");  // the RTS prompt
+    backend.extendedKey(SCAN_HOME);
+    backend.rightClick(20, 7);  // entry 2
+    receiveCall("0301234567");
+    std::vector<std::string> firstPage;
+    uint8_t marked = 0;
+    backend.inspect([&] {
+        EXPECT_EQ(program.store.totalCount(), 16);
+        firstPage = {row(7), row(16)};
+        marked = attributeAt(program.ui, 3, 8);
+    });
+    backend.extendedKey(SCAN_END);
+    receiveCall("0301234568");
+    std::string lastLine;
+    backend.inspect([&] {
+        EXPECT_EQ(program.store.totalCount(), 17);
+        lastLine = row(16);
+    });
+    backend.type("qnq");  // the quit menu offers the marked line for deletion: no
+    backend.type(" ");    // the reminder
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(firstPage[0].find("07111 "), std::string::npos) << firstPage[0];
+    EXPECT_NE(firstPage[1].find("071110 "), std::string::npos) << firstPage[1];
+    EXPECT_EQ(marked, MARKED);
+    EXPECT_NE(lastLine.find("0301234568"), std::string::npos) << lastLine;
+    EXPECT_EQ(program.store.entries[1].markState, MarkState::Marked);
 }
 
 TEST_F(ReceiveProgramTest, ThePortChosenInTheConfigurationMenuIsOpenedOnLeavingIt) {

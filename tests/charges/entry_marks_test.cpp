@@ -98,3 +98,42 @@ TEST(MarkByClick, MarkedEntriesCountWhenHidden) {
 
 }  // namespace
 }  // namespace rz
+
+namespace rz {
+namespace {
+
+// Entries numbered by their units, so that a rewritten record differs from the kept one.
+EntryStore numberedStore(const std::string& states, const std::string& file = "A.GEB") {
+    EntryStore store = storeOf(states);
+    for (size_t i = 0; i < store.entries.size(); ++i)
+        store.entries[i].record.units = static_cast<std::uint16_t>(i + 1);
+    store.chargeFileName = file;
+    return store;
+}
+
+TEST(KeptMarks, ComeBackOnlyWhenTheReloadAppended) {
+    const KeptMarks kept = keepMarks(numberedStore("-*n*"));
+    struct Case {
+        const char* name;
+        EntryStore reloaded;
+        bool appended;
+        const char* after;
+    };
+    EntryStore rewritten = numberedStore("----n");
+    rewritten.entries[2].record.units = 9;
+    const Case cases[] = {
+        {"appended", numberedStore("----nn"), true, "-*-*nn"},
+        {"nothing added", numberedStore("----"), true, "-*-*"},
+        {"another file", numberedStore("----nn", "B.GEB"), false, "----nn"},
+        {"fewer records", numberedStore("---"), false, "---"},
+        {"a record rewritten", rewritten, false, "----n"},
+    };
+    for (const Case& c : cases) {
+        EntryStore store = c.reloaded;
+        EXPECT_EQ(restoreMarksAfterAppend(store, kept), c.appended) << c.name;
+        EXPECT_EQ(statesOf(store), c.after) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace rz

@@ -596,14 +596,16 @@ TEST(ConfigMenu, SettingsChangedInTheMenuSurviveSavingAndLoading) {
     f.h.backend.type("+wEU\re0.2\r121 P3\rtvp");  // page 2
     f.h.backend.type("\r");
     f.run();
-    saveConfiguration(f.h.ui, f.config, f.filters, f.groups, f.subscribers);
+    UiReporter savedOn(f.h.ui);
+    ASSERT_TRUE(saveConfiguration(savedOn, f.config, f.filters, f.groups, f.subscribers));
 
     HeadlessUi h;
     ConfigState loaded;
     FilterSettings filters;
     SubscriberGroups groups;
     SubscriberTable subscribers;
-    loadConfiguration(h.ui, loaded, filters, groups, subscribers);
+    UiReporter reporter(h.ui);
+    ASSERT_EQ(loadConfiguration(reporter, loaded, filters, groups, subscribers), ConfigLoad::Read);
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(encodeConfigRecord(loaded.record), encodeConfigRecord(f.config.record));
     const ConfigRecord& r = loaded.record;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/charge_split.h"
+#include "app/configuration.h"
 #include "app/program.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
@@ -66,7 +67,7 @@ void saveTheConfiguration() {
     FilterSettings filters;
     SubscriberGroups groups;
     SubscriberTable subscribers;
-    saveConfiguration(h.ui, config, filters, groups, subscribers);
+    saveConfigurationWithNotice(h.ui, config, filters, groups, subscribers);
 }
 
 void saveTheDirectory() {

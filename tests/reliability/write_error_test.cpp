@@ -13,6 +13,7 @@
 
 #include "acquisition/log_intake.h"
 #include "app/charge_split.h"
+#include "app/configuration.h"
 #include "app/program.h"
 #include "charges/charge_file.h"
 #include "charges/cost_settings.h"
@@ -184,7 +185,7 @@ const std::vector<WriterCase>& writerCases() {
          {{"RIREZOR.DAT", std::string(2715, 'x')}},
          [](Try& t) {
              t.watch.closeWindows(1);
-             saveConfiguration(t.h.ui, t.memory.config, t.memory.filters, t.memory.groups,
+             saveConfigurationWithNotice(t.h.ui, t.memory.config, t.memory.filters, t.memory.groups,
                                t.memory.subscribers);
          },
          {"RIREZOR.DAT"},

@@ -56,17 +56,40 @@ TEST(FileChooser, DisplayLines) {
         {"BERICHT.FR", 99999999, STAMP, " BERICHT .FR  99999999   5. 3.2023   9:07 "},
         {"README", 5, STAMP, " README              5   5. 3.2023   9:07 "},  // no extension
         {".GEB", 5, STAMP, " .GEB                5   5. 3.2023   9:07 "},    // no name part
-        // Longer than 8.3: cut to 8 before the last "." and 3 behind it.
-        {"Verbindungen-im-Maerz.geb", 7, STAMP, " Verbindu.geb        7   5. 3.2023   9:07 "},
-        {"daten.2023.gebx", 7, STAMP, " daten.20.geb        7   5. 3.2023   9:07 "},
+        // Longer than 8.3: the start and the last three characters around the cut sign.
+        {"Verbindungen-im-Maerz.geb", 7, STAMP, " Verb~erz.geb        7   5. 3.2023   9:07 "},
+        {"daten.2023.gebx", 7, STAMP, " date~023.ge~        7   5. 3.2023   9:07 "},
+        {"ABRECHNUNGJANUAR", 7, STAMP, " ABRECHNU~UAR        7   5. 3.2023   9:07 "},
+        {"ABRECHNUNG12", 7, STAMP, " ABRECHNUNG12        7   5. 3.2023   9:07 "},
         {"Gebühr.geb", 7, STAMP, " Gebühr  .geb        7   5. 3.2023   9:07 "},
         {"a\nb\a.geb", 7, STAMP, " a?b?    .geb        7   5. 3.2023   9:07 "},
     };
     for (const Case& c : cases) {
-        const std::string line = chooserDisplayLine({c.name, c.size, c.modified, false});
-        EXPECT_EQ(cp437ToUtf8(line), c.line) << c.name;
-        EXPECT_EQ(line.size(), 42u) << c.name;
+        const std::vector<std::string> lines =
+            chooserDisplayLines({FoundFile{c.name, c.size, c.modified, false}});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(cp437ToUtf8(lines[0]), c.line) << c.name;
+        EXPECT_EQ(lines[0].size(), 42u) << c.name;
     }
+}
+
+TEST(FileChooser, NoTwoFilesLookAlike) {
+    std::vector<FoundFile> files;
+    for (const char* name :
+         {"RECHNUNG_KUNDE1.FRM", "RECHNUNG_KUNDE2.FRM", "RECHNUNG_ALT_KUNDE1.FRM", "RECH~DE1.FRM",
+          "a\x01.frm", "a?.frm", "RECHNUNG.FRM"})
+        files.push_back({name, 1, STAMP, false});
+    std::vector<std::string> names;
+    for (const std::string& line : chooserDisplayLines(files)) names.push_back(line.substr(0, 14));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         " RECHNU~1.FRM ",  // a file is named as it would be shown: numbered
+                         " RECH~DE2.FRM ",
+                         " RECHNU~2.FRM ",
+                         " RECH~DE1.FRM ",  // shown exactly as it is named
+                         " a?~1    .frm ",  // "a?" is the name of the next file
+                         " a?      .frm ",
+                         " RECHNUNG.FRM ",
+                     }));
 }
 
 TEST(FileChooser, NoMatchGivesAnEmptyNameAndTheSearchStatus) {
@@ -301,7 +324,7 @@ TEST(FileChooser, ALongNameIsShownCutAndReturnedWhole) {
     h.backend.type("\r");
     const std::string chosen = chooseFile(h.ui, "*.GEB", 0x20);
     EXPECT_EQ(chosen, "Verbindungen-im-Maerz.geb");
-    EXPECT_EQ(row, "                ║  Verbindu.geb       46   5. 3.2023   9:07   ║");
+    EXPECT_EQ(row, "                ║  Verb~erz.geb       46   5. 3.2023   9:07   ║");
     EXPECT_TRUE(fileExists(chosen));
 }
 
