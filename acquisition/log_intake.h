@@ -22,7 +22,6 @@ inline constexpr const char* LOG_FILE_MASK = "*.LOG";
 // The journal of the intake under way, in the current folder beside the log files.
 inline constexpr const char* INTAKE_JOURNAL_NAME = "RIREZOR.JNL";
 constexpr std::uint8_t LOG_FILE_ATTRIBUTES = 0x20;
-constexpr int LOG_FILE_NAME_CAPACITY = 40;
 // A log file of another program that changed less than this long ago may still be written.
 constexpr int LOG_SETTLE_SECONDS = 2;
 // How long the intake waits at most for such a file to become quiet, and the steps it looks in.

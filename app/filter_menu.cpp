@@ -11,7 +11,7 @@
 #include "ui/help_screens.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
-#include "ui/menu_input.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -34,62 +34,39 @@ constexpr int CLICK_LAST_COLUMN = 52;
 const char* const DATE_PRESET = "DD.MM.JJ";
 const char* const TIME_PRESET = "HH:MM";
 
-// Screen rows (from 0) of the menu lines and the keys a left click on them stands for.
-struct ClickRow {
-    int row;
-    std::uint8_t key;
-};
-constexpr ClickRow CLICK_ROWS[] = {
-    {5, 'D'},  {6, 'Z'},  {8, KEY_CTRL_D}, {9, KEY_CTRL_Z}, {11, 'T'},       {13, 'G'},
-    {14, 'K'}, {15, 'V'}, {16, 'M'},       {18, 'S'},       {19, KEY_ENTER},
-};
-
-std::uint8_t clickedKey(int column, int row) {
-    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
-    for (const ClickRow& r : CLICK_ROWS)
-        if (r.row == row) return r.key;
-    return 0;
-}
-
-struct MenuDrawing {
-    Ui& ui;
-    int activeColour;
-
-    void line(int row, const char* label, bool set, const std::string& value) const {
-        gotoXY(ui.screen, 1, row);
-        writeText(ui.screen, cp437(label));
-        setTextColour(ui.screen, set ? activeColour : MENU_TEXT_COLOUR);
-        writeText(ui.screen, value);
-        setTextColour(ui.screen, MENU_TEXT_COLOUR);
-    }
-    void onOff(int row, const char* label, bool on) const {
-        line(row, label, on, on ? "EIN" : "AUS");
-    }
-};
-
-void drawMenu(Program& p) {
+Menu filterMenu(const Program& p) {
     const FilterSettings& f = p.filters;
-    const MenuDrawing d{p.ui, p.activeValueColour};
-    setTextColour(p.ui.screen, MENU_TEXT_COLOUR);
-    clearWindow(p.ui.screen);
-    d.line(2, "    [D]  - Datum. Ab dem     ", f.fromDateActive,
-           f.fromDateActive ? dateText(f.fromDay, f.fromMonth, f.fromYear) : "AUS");
-    d.line(3, "    [Z]  - Zeit.  Nach       ", f.fromTimeActive,
-           f.fromTimeActive ? timeText(f.fromHour, f.fromMinute) : "AUS");
-    d.line(5, "    [^D] - Datum. Bis zum    ", f.toDateActive,
-           f.toDateActive ? dateText(f.toDay, f.toMonth, f.toYear) : "AUS");
-    d.line(6, "    [^Z] - Zeit.  Vor        ", f.toTimeActive,
-           f.toTimeActive ? timeText(f.toHour, f.toMinute) : "AUS");
-    d.line(8, "    [T]  - Nach Teilnehmer   ", f.subscriberFilter != 0,
-           f.subscriberFilter != 0 ? p.subscribers.codes[f.subscriberFilter].name : "AUS");
-    d.onOff(10, "    [G]  - Gehende      (G)  ", f.filterOutgoing);
-    d.onOff(11, "    [K]  - Kommende     (K)  ", f.filterIncoming);
-    d.onOff(12, "    [V]  - Vermittelte  (V)  ", f.filterTransferred);
-    d.onOff(13, "    [M]  - Memory-Daten (M)  ", f.filterMemory);
-    gotoXY(p.ui.screen, 1, 15);
-    writeText(p.ui.screen, cp437("    [Del] löscht Zeitfilter."));
-    gotoXY(p.ui.screen, 1, 16);
-    writeText(p.ui.screen, cp437("    Zurück mit ") + ENTER_SYMBOL);
+    const auto setting = [](int line, std::uint8_t key, const char* label, bool set,
+                            const std::string& value) {
+        return menuSetting(line, key, cp437(label), set ? value : "AUS", set);
+    };
+    const auto onOff = [&setting](int line, char key, const char* label, bool on) {
+        return setting(line, key, label, on, "EIN");
+    };
+    return Menu{CLICK_FIRST_COLUMN,
+                CLICK_LAST_COLUMN,
+                MENU_TEXT_COLOUR,
+                MENU_TEXT_COLOUR,
+                p.activeValueColour,
+                false,
+                {
+                    setting(2, 'D', "    [D]  - Datum. Ab dem     ", f.fromDateActive,
+                            dateText(f.fromDay, f.fromMonth, f.fromYear)),
+                    setting(3, 'Z', "    [Z]  - Zeit.  Nach       ", f.fromTimeActive,
+                            timeText(f.fromHour, f.fromMinute)),
+                    setting(5, KEY_CTRL_D, "    [^D] - Datum. Bis zum    ", f.toDateActive,
+                            dateText(f.toDay, f.toMonth, f.toYear)),
+                    setting(6, KEY_CTRL_Z, "    [^Z] - Zeit.  Vor        ", f.toTimeActive,
+                            timeText(f.toHour, f.toMinute)),
+                    setting(8, 'T', "    [T]  - Nach Teilnehmer   ", f.subscriberFilter != 0,
+                            p.subscribers.codes[f.subscriberFilter].name),
+                    onOff(10, 'G', "    [G]  - Gehende      (G)  ", f.filterOutgoing),
+                    onOff(11, 'K', "    [K]  - Kommende     (K)  ", f.filterIncoming),
+                    onOff(12, 'V', "    [V]  - Vermittelte  (V)  ", f.filterTransferred),
+                    onOff(13, 'M', "    [M]  - Memory-Daten (M)  ", f.filterMemory),
+                    menuItem(15, 'S', cp437("    [Del] löscht Zeitfilter.")),
+                    menuItem(16, KEY_ENTER, cp437("    Zurück mit ") + ENTER_SYMBOL),
+                }};
 }
 
 // Asks for a date; true with the date when one was typed correctly. Nothing typed, or the
@@ -127,7 +104,8 @@ void askSubscriber(Program& p) {
         std::string text = upperCaseGerman(answer);
         if (subscriberCodeNamed(p.subscribers, text) == 0)
             text.resize(std::min(text.size(), DESIGNATION_LENGTH));
-        repeat = parseSubscriberDesignation(p.reporter, p.subscribers, text, p.filters.subscriberFilter);
+        repeat =
+            parseSubscriberDesignation(p.reporter, p.subscribers, text, p.filters.subscriberFilter);
     }
 }
 
@@ -211,8 +189,11 @@ void runFilterMenu(Program& p) {
                cp437("Filter - Menü"));
     bool open = true;
     while (open) {
-        drawMenu(p);
-        open = handleKey(p, waitForMenuKey(ui, clickedKey, KEY_ENTER));
+        const Menu menu = filterMenu(p);
+        setTextColour(ui.screen, MENU_TEXT_COLOUR);
+        clearWindow(ui.screen);
+        drawMenu(ui, menu);
+        open = handleKey(p, waitForMenuChoice(ui, menu, KEY_ENTER));
     }
     computeFilterBounds(p.filters);
     closeWindow(ui);

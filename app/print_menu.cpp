@@ -1,7 +1,6 @@
 #include "app/print_menu.h"
 
 #include "app/list_view.h"
-#include "ui/menu_input.h"
 #include "platform/cp437.h"
 #include "reports/bill_print.h"
 #include "reports/form_template.h"
@@ -9,6 +8,7 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 
@@ -27,39 +27,21 @@ int callerListState(const Program& p) {
     return p.callers.callerCount;
 }
 
-std::uint8_t clickedKey(int column, int row) {
-    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
-    switch (row) {
-        case 8:
-            return 'D';
-        case 10:
-            return 'R';
-        case 12:
-            return 'K';
-        case 14:
-            return 'A';
-        case 17:
-            return KEY_ENTER;
-        default:
-            return 0;
-    }
-}
-
-void drawMenu(const Program& p, Ui& ui) {
-    Screen& s = ui.screen;
-    writeLine(s, "");
-    writeLine(s, cp437("   [D] - Übersicht drucken"));
-    writeLine(s, "");
-    writeLine(s, "   [R] - Rechnung drucken");
-    writeLine(s, "");
-    writeLine(s, "   [K] - Kurzwahl drucken");
-    writeLine(s, "");
-    if (callerListState(p) == 0) setTextColour(s, UNAVAILABLE_COLOUR);
-    writeLine(s, "   [A] - Anruferliste drucken");
-    setTextColour(s, MENU_TEXT_COLOUR);
-    writeLine(s, "");
-    writeLine(s, "         Bitte Auswahl treffen.");
-    writeText(s, cp437("         Zurück mit ") + ENTER_SYMBOL);
+Menu printMenu(const Program& p) {
+    return Menu{CLICK_FIRST_COLUMN,
+                CLICK_LAST_COLUMN,
+                MENU_TEXT_COLOUR,
+                UNAVAILABLE_COLOUR,
+                MENU_TEXT_COLOUR,
+                false,
+                {
+                    menuItem(2, 'D', cp437("   [D] - Übersicht drucken")),
+                    menuItem(4, 'R', "   [R] - Rechnung drucken"),
+                    menuItem(6, 'K', "   [K] - Kurzwahl drucken"),
+                    menuItem(8, 'A', "   [A] - Anruferliste drucken", callerListState(p) != 0),
+                    menuText(10, "         Bitte Auswahl treffen."),
+                    menuItem(11, KEY_ENTER, cp437("         Zurück mit ") + ENTER_SYMBOL),
+                }};
 }
 
 }  // namespace
@@ -68,9 +50,10 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
     Ui& ui = p.ui;
     const auto listLine = [&p](int v) { return formatListLine(p, v); };
     openWindow(ui, MENU_TEXT_COLOUR, 15, 23, 8, 57, 19, FRAME_DISSOLVE, cp437("Druck - Menü"));
-    drawMenu(p, ui);
+    const Menu menu = printMenu(p);
+    drawMenu(ui, menu);
     for (;;) {
-        const MenuKey key = waitForMenuKey(ui, clickedKey, KEY_ENTER);
+        const MenuKey key = waitForMenuChoice(ui, menu, KEY_ENTER);
         if (key.isExtended(SCAN_F1)) {
             showPrintHelp(ui, FORM_MASK);
             continue;

@@ -1,13 +1,13 @@
 #include "app/quit_menu.h"
 
 #include "app/file_menu.h"
-#include "ui/menu_input.h"
 #include "charges/entry_marks.h"
 #include "charges/marked_entry_deletion.h"
 #include "platform/cp437.h"
 #include "ui/ask_yes_no.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -23,31 +23,19 @@ constexpr int DONE_PAUSE_MS = 500;
 constexpr int CLICK_FIRST_COLUMN = 25;
 constexpr int CLICK_LAST_COLUMN = 55;
 
-std::uint8_t clickedKey(int column, int row) {
-    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
-    switch (row) {
-        case 8:
-            return 'Q';
-        case 10:
-            return 'W';
-        case 12:
-            return 'N';
-        case 14:
-            return KEY_ESC;
-        default:
-            return 0;
-    }
-}
-
-void drawMenu(Ui& ui) {
-    writeLine(ui.screen, "");
-    writeLine(ui.screen, "   [Q] - Programm verlassen");
-    writeLine(ui.screen, "");
-    writeLine(ui.screen, cp437("   [W] - Gebührendatei wechseln"));
-    writeLine(ui.screen, "");
-    writeLine(ui.screen, "   [N] - Neue Datei anlegen");
-    writeLine(ui.screen, "");
-    writeCentred(ui, "ESC - Abbruch");
+Menu quitMenu() {
+    return Menu{CLICK_FIRST_COLUMN,
+                CLICK_LAST_COLUMN,
+                0,
+                0,
+                0,
+                false,
+                {
+                    menuItem(2, 'Q', "   [Q] - Programm verlassen"),
+                    menuItem(4, 'W', cp437("   [W] - Gebührendatei wechseln")),
+                    menuItem(6, 'N', "   [N] - Neue Datei anlegen"),
+                    menuCentred(8, "ESC - Abbruch", KEY_ESC),
+                }};
 }
 
 }  // namespace
@@ -78,8 +66,8 @@ ChargeLoad deleteMarkedEntries(Ui& ui, EntryStore& store, SubscriberTable& subsc
     clearWindow(ui.screen);
     gotoXY(ui.screen, 1, 3);
     writeCentredLine(ui, cp437("Gebühren-File geschrieben."));
-    writeCentredLine(ui, std::to_string(rewrite.keptStates.size()) +
-                             cp437(" Einträge geschrieben."));
+    writeCentredLine(ui,
+                     std::to_string(rewrite.keptStates.size()) + cp437(" Einträge geschrieben."));
     if (ui.settings.soundOn) beepHigh(ui);
     ui.backend.present(ui.screen.image);  // the pause does not poll, which would show it
     ui.backend.sleepMs(DONE_PAUSE_MS);
@@ -92,9 +80,10 @@ void runQuitMenu(Program& p) {
     if (deleteMarkedEntries(ui, p.store, p.subscribers, entryStoreHooks(p)) != ChargeLoad::Loaded)
         endWithoutChargeFile(p);
     openWindow(ui, 0, 15, 23, 8, 56, 16, FRAME_DISSOLVE, cp437("Quit - Menü"));
-    drawMenu(ui);
+    const Menu menu = quitMenu();
+    drawMenu(ui, menu);
     for (;;) {
-        const MenuKey key = waitForMenuKey(ui, clickedKey, KEY_ESC);
+        const MenuKey key = waitForMenuChoice(ui, menu, KEY_ESC);
         if (key.is('Q')) quitProgram(p);
         if (key.isExtended(SCAN_F1)) {
             showQuitHelp(ui);

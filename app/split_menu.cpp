@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/charge_split.h"
-#include "ui/menu_input.h"
 #include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"
@@ -11,6 +10,7 @@
 #include "ui/help_screens.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 
@@ -25,50 +25,33 @@ constexpr int CLICK_FIRST_COLUMN = 18;
 constexpr int CLICK_LAST_COLUMN = 58;
 const char* const DATE_PRESET = "DD.MM.JJ";
 
-std::uint8_t clickedKey(int column, int row) {
-    if (column < CLICK_FIRST_COLUMN || column > CLICK_LAST_COLUMN) return 0;
-    switch (row) {
-        case 7:
-            return 'M';
-        case 8:
-            return 'T';
-        case 9:
-            return 'L';
-        case 10:
-            return 'F';
-        case 11:
-            return '-';
-        case 14:
-            return KEY_ENTER;
-        default:
-            return 0;
-    }
-}
-
-void drawMenu(Program& p) {
-    Ui& ui = p.ui;
+Menu splitMenu(const Program& p) {
     const SplitSettings& s = p.split;
-    const auto line = [&](int row, const char* label, SplitMode mode, const std::string& on) {
-        gotoXY(ui.screen, 1, row);
-        writeText(ui.screen, cp437(label));
+    const auto setting = [&s](int line, char key, const char* label, SplitMode mode,
+                              const std::string& on) {
         const bool selected = s.mode == mode;
-        setTextColour(ui.screen, selected ? p.activeValueColour : MENU_TEXT_COLOUR);
-        writeText(ui.screen, selected ? on : "AUS");
-        setTextColour(ui.screen, MENU_TEXT_COLOUR);
+        return menuSetting(line, key, cp437(label), selected ? on : "AUS", selected);
     };
-    setTextColour(ui.screen, MENU_TEXT_COLOUR);
-    clearWindow(ui.screen);
-    line(2, "   [M] - Nach Monaten splitten        ", SplitMode::ByMonths, "EIN");
-    line(3, "   [T] - Nach Teilnehmer splitten     ", SplitMode::BySubscriber, "EIN");
-    line(4, "   [L] - Löschen vor Datum            ", SplitMode::DeleteBeforeDate,
-         std::to_string(s.day) + "." + std::to_string(s.month) + "." + std::to_string(s.year));
-    line(5, "   [F] - Gefilterte Daten speichern   ", SplitMode::FilteredData, "EIN");
-    gotoXY(ui.screen, 1, 6);
-    writeText(ui.screen, "   [-] - Keine Aufteilung");
-    gotoXY(ui.screen, 1, 8);
-    writeText(ui.screen, "         Bitte Auswahl treffen.");
-    gotoXY(ui.screen, 1, 9);
-    writeText(ui.screen, cp437("         Ausführung mit ") + ENTER_SYMBOL);
+    return Menu{
+        CLICK_FIRST_COLUMN,
+        CLICK_LAST_COLUMN,
+        MENU_TEXT_COLOUR,
+        MENU_TEXT_COLOUR,
+        p.activeValueColour,
+        false,
+        {
+            setting(2, 'M', "   [M] - Nach Monaten splitten        ", SplitMode::ByMonths, "EIN"),
+            setting(3, 'T', "   [T] - Nach Teilnehmer splitten     ", SplitMode::BySubscriber,
+                    "EIN"),
+            setting(4, 'L', "   [L] - Löschen vor Datum            ", SplitMode::DeleteBeforeDate,
+                    std::to_string(s.day) + "." + std::to_string(s.month) + "." +
+                        std::to_string(s.year)),
+            setting(5, 'F', "   [F] - Gefilterte Daten speichern   ", SplitMode::FilteredData,
+                    "EIN"),
+            menuItem(6, '-', "   [-] - Keine Aufteilung"),
+            menuText(8, "         Bitte Auswahl treffen."),
+            menuItem(9, KEY_ENTER, cp437("         Ausführung mit ") + ENTER_SYMBOL),
+        }};
 }
 
 void askDeletionDate(Program& p) {
@@ -116,8 +99,11 @@ void runSplitMenu(Program& p) {
     openWindow(ui, MENU_TEXT_COLOUR, MENU_BACKGROUND, 17, 7, 63, 16, FRAME_DISSOLVE,
                cp437("Splitt - Menü"));
     for (;;) {
-        drawMenu(p);
-        const MenuKey key = waitForMenuKey(ui, clickedKey, KEY_ENTER);
+        const Menu menu = splitMenu(p);
+        setTextColour(ui.screen, MENU_TEXT_COLOUR);
+        clearWindow(ui.screen);
+        drawMenu(ui, menu);
+        const MenuKey key = waitForMenuChoice(ui, menu, KEY_ENTER);
         if (key.isExtended(SCAN_F1)) showSplitHelp(ui);
         if (key.extended) continue;
         if (key.code == KEY_ENTER) break;

@@ -30,8 +30,12 @@ std::string decodeNumberField(std::span<const uint8_t, NUMBER_FIELD_SIZE> field)
 NameField encodeNameField(std::string_view name) {
     NameField field;
     field.fill(FIELD_FILL);
-    name = name.substr(0, NAME_CAPACITY);
-    std::copy(name.begin(), name.end(), field.begin());
+    // The end mark is written with every name, also with an empty one: a field without it
+    // reads as empty only by the reader's good will.
+    std::string text(name.substr(0, NAME_CAPACITY));
+    if (text.empty() || text.back() != NAME_END)
+        text = text.substr(0, NAME_CAPACITY - 1) + NAME_END;
+    std::copy(text.begin(), text.end(), field.begin());
     return field;
 }
 

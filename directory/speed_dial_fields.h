@@ -24,7 +24,8 @@ NumberField encodeNumberField(std::string_view number);
 /// All blanks dropped, then the text before the first NUL, at most 16 characters.
 std::string decodeNumberField(std::span<const uint8_t, NUMBER_FIELD_SIZE> field);
 
-/// The name with its final NUL (at most 30 characters), then FFh up to 39 bytes.
+/// The name with its final NUL (at most 30 characters), then FFh up to 39 bytes. A name without
+/// its NUL gets one: an empty name is written as a single NUL and 38 bytes FFh.
 NameField encodeNameField(std::string_view name);
 
 /// The text up to and including the first NUL; no NUL gives an empty name. A name longer than

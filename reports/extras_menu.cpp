@@ -88,7 +88,7 @@ Menu mainMenu(const Extras& x) {
 Menu dataExportMenu() {
     return extrasMenu(
         {
-            menuText(2, "D a t e n e x p o r t", true),
+            menuCentred(2, "D a t e n e x p o r t"),
             menuItem(4, 'D', "  [D] - Export nach dBase"),
             menuItem(6, '1', "  [1] - Export in Text-Datei (Trenner = ; )"),
             menuItem(8, '2', "  [2] - Export in Text-Datei (Trenner = TAB )"),
@@ -124,7 +124,7 @@ Menu speedDialMenu(const Extras& x) {
         x.pbxReady() && x.config.record.firmwareVersion != FIRMWARE_WITHOUT_DOWNLOAD;
     return extrasMenu(
         {
-            menuText(2, "K u r z w a h l", true),
+            menuCentred(2, "K u r z w a h l"),
             menuItem(4, 'E', "  [E] - Export nach dBase"),
             menuItem(6, '1', "  [1] - Export in Text-Datei (Trenner = ; )"),
             menuItem(7, '2', "  [2] - Export in Text-Datei (Trenner = TAB )"),

@@ -38,8 +38,12 @@ MenuRow menuSetting(int line, std::uint8_t key, std::string label, std::string v
     return MenuRow{line, key, std::move(label), true, std::move(value), active, false};
 }
 
-MenuRow menuText(int line, std::string label, bool centred) {
-    return MenuRow{line, 0, std::move(label), true, "", false, centred};
+MenuRow menuText(int line, std::string label) {
+    return MenuRow{line, 0, std::move(label), true, "", false, false};
+}
+
+MenuRow menuCentred(int line, std::string label, std::uint8_t key) {
+    return MenuRow{line, key, std::move(label), true, "", false, true};
 }
 
 void drawMenu(Ui& ui, const Menu& menu) {

@@ -37,8 +37,10 @@ struct Menu {
 MenuRow menuItem(int line, std::uint8_t key, std::string label, bool enabled = true);
 /// menuItem with the setting in effect behind the label, in the active colour when active.
 MenuRow menuSetting(int line, std::uint8_t key, std::string label, std::string value, bool active);
-/// A row of text only, from column 1 or centred.
-MenuRow menuText(int line, std::string label, bool centred = false);
+/// A row of text only.
+MenuRow menuText(int line, std::string label);
+/// A row centred in the window line; a click on it means key (0: nothing).
+MenuRow menuCentred(int line, std::string label, std::uint8_t key = 0);
 
 /// Writes the rows in their order into the active window (which the caller has cleared); the
 /// cursor stays behind the last one.

@@ -50,7 +50,12 @@ TEST(SpeedDialFields, NameFieldAsWrittenAndRead) {
     const auto field = encodeNameField(name);
     EXPECT_EQ(bytesOf(field), name + std::string(28, '\xFF'));
     EXPECT_EQ(decodeNameField(field), name);
-    EXPECT_EQ(bytesOf(encodeNameField("")), std::string(39, '\xFF'));
+    const std::string emptyField = std::string(1, '\0') + std::string(38, '\xFF');
+    EXPECT_EQ(bytesOf(encodeNameField(std::string(1, '\0'))), emptyField);
+    EXPECT_EQ(bytesOf(encodeNameField("")), emptyField);  // as read from a field without NUL
+    EXPECT_EQ(bytesOf(encodeNameField("Ab")), std::string("Ab") + emptyField.substr(0, 37));
+    EXPECT_EQ(bytesOf(encodeNameField(std::string(30, 'x'))),  // the NUL takes the 30th place
+              std::string(29, 'x') + emptyField.substr(0, 10));
     EXPECT_EQ(decodeNameField(encodeNameField(std::string(1, '\0'))), std::string(1, '\0'));
 }
 

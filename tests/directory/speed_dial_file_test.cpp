@@ -25,9 +25,13 @@ std::string nameField(const std::string& nameWithNul) {
     return nameWithNul + std::string(NAME_FIELD_SIZE - nameWithNul.size(), '\xFF');
 }
 
+const std::string NEVER_SET_NAME(NAME_FIELD_SIZE,
+                                 '\xFF');  // as the configuration program leaves it
+
 /// 200 number fields and 200 name fields as the configuration program writes them: some
-/// entries with number and name, some free, some with a never-set name (all FFh).
-std::string fieldBytes(const std::string& tag) {
+/// entries with number and name, some free, some with a never-set name, whose field is
+/// neverSet (all FFh as read; as this program writes it back, the NUL and FFh).
+std::string fieldBytes(const std::string& tag, const std::string& neverSet = NEVER_SET_NAME) {
     std::string numbers, names;
     for (int i = 1; i <= 200; ++i) {
         const bool used = i % 3 != 0;
@@ -35,7 +39,7 @@ std::string fieldBytes(const std::string& tag) {
         if (used)
             names += nameField(cp437(tag + " Müller " + std::to_string(i)) + NUL);
         else
-            names += i % 2 ? nameField(NUL) : std::string(NAME_FIELD_SIZE, '\xFF');
+            names += i % 2 ? nameField(NUL) : neverSet;
     }
     return numbers + names;
 }
@@ -67,7 +71,7 @@ struct DirectoryFiles : ::testing::Test {
     }
 };
 
-TEST_F(DirectoryFiles, KwzAndKw2SurviveReadAndWriteByteForByte) {
+TEST_F(DirectoryFiles, KwzAndKw2SurviveReadAndWriteByteForByteButForTheEndMarkOfEmptyNames) {
     const std::string kwz = INTEGRAL_HEADER + NUL + fieldBytes("A") + trailerBytes();
     const std::string kw2 = fieldBytes("B");
     ASSERT_EQ(kwz.size(), INTEGRAL_HEADER.size() + 13041);
@@ -120,8 +124,9 @@ TEST_F(DirectoryFiles, KwzAndKw2SurviveReadAndWriteByteForByte) {
               " Schreibe Kurzwahl in anlage.KWZ\n"
               " --------------------------------\n"
               "200 Daten geschrieben\n");
-    EXPECT_EQ(folder.read("anlage.kwz"), kwz);
-    EXPECT_EQ(folder.read("anlage.kw2"), kw2);
+    EXPECT_EQ(folder.read("anlage.kwz"),
+              INTEGRAL_HEADER + NUL + fieldBytes("A", nameField(NUL)) + trailerBytes());
+    EXPECT_EQ(folder.read("anlage.kw2"), fieldBytes("B", nameField(NUL)));
     EXPECT_TRUE(isReadOnly(folder, "anlage.kwz"));
     EXPECT_TRUE(isReadOnly(folder, "anlage.kw2"));
     EXPECT_FALSE(directory.directoryChanged);
@@ -156,7 +161,8 @@ TEST_F(DirectoryFiles, WithoutFilesTheFirstSaveCreatesThemForTheModel) {
     save("jj", 2);
     std::string expected = INTEGRAL_HEADER + NUL + numberField("0301234");
     for (int i = 2; i <= 200; ++i) expected += numberField("");
-    expected += nameField("Zentrale" + NUL) + std::string(199 * NAME_FIELD_SIZE, '\xFF');
+    expected += nameField("Zentrale" + NUL);
+    for (int i = 2; i <= 200; ++i) expected += nameField(NUL);  // empty: the NUL, then FFh
     expected += std::string(240, '\0');
     EXPECT_EQ(folder.read("RIREZOR.KWZ"), expected);
     const std::string kw2 = folder.read("RIREZOR.KW2");

@@ -26,7 +26,7 @@ struct MenuRowsTest : ::testing::Test {
                   menuItem(2, 'A', "  [A] - Eins"),
                   menuItem(3, 'B', "  [B] - Zwei", false),
                   menuSetting(4, 'C', "  [C] - Drei ", "EIN", true),
-                  menuText(5, "Mitte", true),
+                  menuCentred(5, "Mitte"),
                   menuItem(7, KEY_ENTER,
                            "  Zur\x81"
                            "ck"),
