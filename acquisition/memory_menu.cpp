@@ -11,7 +11,7 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
-#include "ui/menu_input.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
@@ -27,41 +27,23 @@ constexpr int MENU_TEXT = 0;
 constexpr int MENU_BACKGROUND = 15;
 constexpr int GREYED = 2;
 
-void drawMenu(const MemoryMenuContext& menu) {
-    Screen& s = menu.link.ui.screen;
-    clearWindow(s);
-    writeLine(s, "");
-    writeLine(s, cp437("   [G] - Gebührendaten holen"));
-    writeLine(s, cp437("   [L] - Gebührendaten löschen"));
-    writeLine(s, "");
-    writeLine(s, "   [A] - Anruferliste holen");
-    if (menu.link.callers.callerCount == 0) setTextColour(s, GREYED);
-    writeLine(s, "   [D] - Anruferliste darstellen");
-    setTextColour(s, MENU_TEXT);
-    writeLine(s, cp437("   [C] - Anruferliste löschen"));
-    writeLine(s, "");
-    writeLine(s, cp437("         Bitte Auswahl treffen."));
-    writeText(s, cp437("         Zurück mit ") + ENTER_SYMBOL);
-}
-
-std::uint8_t menuClick(int column, int row) {
-    if (column < 25 || column > 55) return 0;
-    switch (row) {
-        case 8:
-            return 'G';
-        case 9:
-            return 'L';
-        case 11:
-            return 'A';
-        case 12:
-            return 'D';
-        case 13:
-            return 'C';
-        case 16:
-            return KEY_ENTER;
-        default:
-            return 0;
-    }
+Menu memoryMenu(const MemoryMenuContext& menu) {
+    return Menu{25,
+                55,
+                MENU_TEXT,
+                GREYED,
+                MENU_TEXT,
+                false,
+                {
+                    menuItem(2, 'G', cp437("   [G] - Gebührendaten holen")),
+                    menuItem(3, 'L', cp437("   [L] - Gebührendaten löschen")),
+                    menuItem(5, 'A', "   [A] - Anruferliste holen"),
+                    menuItem(6, 'D', "   [D] - Anruferliste darstellen",
+                             menu.link.callers.callerCount != 0),
+                    menuItem(7, 'C', cp437("   [C] - Anruferliste löschen")),
+                    menuText(9, cp437("         Bitte Auswahl treffen.")),
+                    menuItem(10, KEY_ENTER, cp437("         Zurück mit ") + ENTER_SYMBOL),
+                }};
 }
 
 /// The three lines of a question in the cleared menu window, answered with askJaNein.
@@ -318,8 +300,10 @@ void showMemoryMenu(MemoryMenuContext& menu) {
     openWindow(ui, MENU_TEXT, MENU_BACKGROUND, 22, 8, 58, 18, FRAME_DISSOLVE,
                cp437("Erweiterter Gebührenspeicher"));
     for (bool done = false; !done;) {
-        drawMenu(menu);
-        const MenuKey c = waitForMenuKey(ui, menuClick, KEY_ENTER);
+        const Menu rows = memoryMenu(menu);
+        clearWindow(ui.screen);
+        drawMenu(ui, rows);
+        const MenuKey c = waitForMenuChoice(ui, rows, KEY_ENTER);
         if (c.extended) {
             if (c.code == SCAN_F1) showMemoryHelp(ui);
             continue;

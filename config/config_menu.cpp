@@ -10,7 +10,7 @@
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
-#include "ui/menu_input.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/number_input.h"
@@ -39,52 +39,6 @@ bool isComPort(std::uint8_t port) {
     return port >= 1 && port <= 4;
 }
 
-// One input of the menu: a key (upper-cased), or an extended key's scan code.
-struct MenuInput {
-    std::uint8_t key = 0;
-    std::uint8_t scanCode = 0;  // set when key is 0
-};
-
-// The key a left click in the menu stands for, by screen row counted from 0; 0 for none.
-std::uint8_t clickedKey(int page, int row) {
-    struct RowKey {
-        int row;
-        char page1, page2;
-    };
-    static const RowKey ROWS[] = {
-        {4, 'Z', 'W'},  {5, 0, 'E'},
-        {6, 'X', 0},    {7, 'S', 0},
-        {8, 0, '1'},    {9, 'P', '2'},
-        {10, 'I', '3'}, {11, 'B', 0},
-        {12, 'D', 'T'}, {13, 'L', 'V'},
-        {15, 'V', 'P'}, {16, '.', 0},
-        {18, 'C', 0},   {21, KEY_ENTER, KEY_ENTER},
-        {22, '+', '-'},
-    };
-    for (const RowKey& r : ROWS)
-        if (r.row == row) return static_cast<std::uint8_t>(page == 1 ? r.page1 : r.page2);
-    return 0;
-}
-
-MenuInput waitForMenuInput(Ui& ui, int page) {
-    for (;;) {
-        if (mousePressed(ui, 1)) return {KEY_ENTER, 0};
-        if (mousePressed(ui, 0)) {
-            const int column = ui.mouse.mouseX / 8;
-            const int row = ui.mouse.mouseY / 8;
-            if (column >= FIRST_CLICK_COLUMN && column <= LAST_CLICK_COLUMN) {
-                if (const std::uint8_t key = clickedKey(page, row)) return {key, 0};
-            }
-            continue;
-        }
-        if (keyPressed(ui)) {
-            const MenuKey key = readMenuKey(ui);
-            return key.extended ? MenuInput{0, key.code} : MenuInput{key.code, 0};
-        }
-        releaseTimeSlice(ui);
-    }
-}
-
 std::string onOff(std::uint8_t flag) {
     return flag ? "ein" : "aus";
 }
@@ -108,69 +62,71 @@ std::string printerText(std::uint8_t printerPort) {
     return "LPT" + std::to_string(printerPort);
 }
 
-void writeLineAt(Ui& ui, int line, std::string_view text) {
-    gotoXY(ui.screen, 1, line);
-    writeText(ui.screen, text);
+MenuRow item(int line, char key, std::string_view utf8Label, std::string value) {
+    return menuSetting(line, static_cast<std::uint8_t>(key), cp437(utf8Label), std::move(value),
+                       false);
 }
 
-void writeItem(Ui& ui, int line, std::string_view utf8Label, std::string_view value) {
-    writeLineAt(ui, line, cp437(utf8Label));
-    writeText(ui.screen, value);
+std::vector<MenuRow> page1Rows(const ConfigRecord& r) {
+    return {
+        item(2, 'Z', "    [Z] - Rufnummernzuordnung      : ", onOff(r.numberAssignment)),
+        item(4, 'X', "    [X] - Maus-Empfindlichkeit     : ", std::to_string(r.mouseSensitivity)),
+        item(5, 'S', "    [S] - Sound                    : ", onOff(r.soundOn)),
+        item(7, 'P', "    [P] - COM-Port zur TK-Anlage   : ", portText(r.receivePort)),
+        item(8, 'I', "    [I] - IRQ des COM-Ports        : ", irqText(r)),
+        item(9, 'B',
+             "    [B] - Baud-Rate des COM-Ports  : ", " " + std::to_string(r.baudRate) + " "),
+        item(10, 'D', "    [D] - Drucker-Port             : ", printerText(r.printerPort)),
+        item(11, 'L', "    [L] - Drucker-Zeilenzahl       : ", intText(r.printerPageLines, 3)),
+        item(13, 'V', "    [V] - Video-Mode               : ", r.videoHiRes ? "Hi-Res" : "Lo-Res"),
+        menuItem(14, '.', "    [.] - Farbgebung..."),
+        item(16, 'C', "    [C] - CPU-Typ (ab 386 fast)    : ", r.cpuFast ? "fast" : "slow"),
+    };
 }
 
-void drawPage1(Ui& ui, const ConfigRecord& r) {
-    writeItem(ui, 2, "    [Z] - Rufnummernzuordnung      : ", onOff(r.numberAssignment));
-    writeItem(ui, 4, "    [X] - Maus-Empfindlichkeit     : ", std::to_string(r.mouseSensitivity));
-    writeItem(ui, 5, "    [S] - Sound                    : ", onOff(r.soundOn));
-    writeItem(ui, 7, "    [P] - COM-Port zur TK-Anlage   : ", portText(r.receivePort));
-    writeItem(ui, 8, "    [I] - IRQ des COM-Ports        : ", irqText(r));
-    writeItem(ui, 9,
-              "    [B] - Baud-Rate des COM-Ports  : ", " " + std::to_string(r.baudRate) + " ");
-    writeItem(ui, 10, "    [D] - Drucker-Port             : ", printerText(r.printerPort));
-    writeItem(ui, 11, "    [L] - Drucker-Zeilenzahl       : ", intText(r.printerPageLines, 3));
-    writeItem(ui, 13, "    [V] - Video-Mode               : ", r.videoHiRes ? "Hi-Res" : "Lo-Res");
-    writeLineAt(ui, 14, "    [.] - Farbgebung...");
-    writeItem(ui, 16, "    [C] - CPU-Typ (ab 386 fast)    : ", r.cpuFast ? "fast" : "slow");
-}
-
-void drawPage2(Ui& ui, const ConfigMenuContext& c) {
+std::vector<MenuRow> page2Rows(const ConfigMenuContext& c) {
     const ConfigRecord& r = c.config.record;
-    writeItem(ui, 2, "    [W] - Währung                  : ", r.currencySymbol);
-    writeItem(ui, 3,
-              "    [E] - Kosten pro Einheit ...   : ", fixedText(decodeReal48(r.unitCost), 4, 3));
+    std::vector<MenuRow> rows{
+        item(2, 'W', "    [W] - Währung                  : ", r.currencySymbol),
+        item(3, 'E',
+             "    [E] - Kosten pro Einheit ...   : ", fixedText(decodeReal48(r.unitCost), 4, 3)),
+    };
     for (int g = 1; g <= GROUP_COUNT; ++g) {
         std::string members;
         for (std::uint8_t m : c.groups.members[g - 1])
             if (m != 0) members += c.subscribers.codes[m].name + " ";
         // Eight names of five characters would run past the window's edge.
         const std::string label = "    [" + std::to_string(g) + "]. Gruppe : ";
-        writeItem(ui, 5 + g, label, members.substr(0, MENU_RIGHT - MENU_LEFT + 1 - label.size()));
+        rows.push_back(item(5 + g, static_cast<char>('0' + g), label,
+                            members.substr(0, MENU_RIGHT - MENU_LEFT + 1 - label.size())));
     }
-    writeItem(ui, 10, "    [T] - Anlagentyp.............. : ", c.config.pbxDisplayName);
-    writeItem(ui, 11,
-              "    [V] - Firmware-Version........ : ", std::to_string(r.firmwareVersion) + ".xx");
-    if (r.receiveProtocol == PROTOCOL_DBASE || r.receiveProtocol == PROTOCOL_TEXT) {
-        writeLineAt(ui, 13, cp437("    [P] - Empfangsprotokoll....... : "));
-        setTextColour(ui.screen, c.activeValueColour);
-        writeText(ui.screen, r.receiveProtocol == PROTOCOL_DBASE ? "dBase" : "Text");
-        setTextColour(ui.screen, WINDOW_TEXT);
-    } else {
-        writeItem(ui, 13, "    [P] - Empfangsprotokoll....... : ", "AUS");
-    }
+    const bool protocolOn =
+        r.receiveProtocol == PROTOCOL_DBASE || r.receiveProtocol == PROTOCOL_TEXT;
+    rows.push_back(item(10, 'T', "    [T] - Anlagentyp.............. : ", c.config.pbxDisplayName));
+    rows.push_back(item(11, 'V', "    [V] - Firmware-Version........ : ",
+                        std::to_string(r.firmwareVersion) + ".xx"));
+    rows.push_back(menuSetting(13, 'P', cp437("    [P] - Empfangsprotokoll....... : "),
+                               !protocolOn                           ? "AUS"
+                               : r.receiveProtocol == PROTOCOL_DBASE ? "dBase"
+                                                                     : "Text",
+                               protocolOn));
+    return rows;
 }
 
-void drawPage(Ui& ui, const ConfigMenuContext& c, int page) {
-    setTextColour(ui.screen, WINDOW_TEXT);
-    setBackgroundColour(ui.screen, WINDOW_BACKGROUND);
-    clearWindow(ui.screen);
-    if (page == 1)
-        drawPage1(ui, c.config.record);
-    else
-        drawPage2(ui, c);
-    writeLineAt(ui, 18, cp437("          Bitte Einstellungen ändern."));
-    writeLineAt(ui, 19, cp437("          Zurück mit ") + ENTER_SYMBOL);
-    writeLineAt(ui, 20,
-                " Seite " + std::to_string(page) + "                                  PgUp/PgDn");
+Menu configMenu(const ConfigMenuContext& c, int page) {
+    Menu menu{FIRST_CLICK_COLUMN,
+              LAST_CLICK_COLUMN,
+              WINDOW_TEXT,
+              WINDOW_TEXT,
+              c.activeValueColour,
+              false,
+              page == 1 ? page1Rows(c.config.record) : page2Rows(c)};
+    menu.rows.push_back(menuText(18, cp437("          Bitte Einstellungen ändern.")));
+    menu.rows.push_back(menuItem(19, KEY_ENTER, cp437("          Zurück mit ") + ENTER_SYMBOL));
+    menu.rows.push_back(
+        menuItem(20, page == 1 ? '+' : '-',
+                 " Seite " + std::to_string(page) + "                                  PgUp/PgDn"));
+    return menu;
 }
 
 // The answer of the input window; empty on Esc, which leaves every setting as it is.
@@ -418,19 +374,23 @@ void openConfigurationMenu(Ui& ui, ConfigMenuContext& c) {
     openWindow(ui, WINDOW_TEXT, WINDOW_BACKGROUND, MENU_LEFT, MENU_TOP, MENU_RIGHT, MENU_BOTTOM,
                FRAME_GROW, "Konfiguration");
     for (;;) {
-        drawPage(ui, c, page);
-        const MenuInput input = waitForMenuInput(ui, page);
-        if (input.key == KEY_ENTER) break;
-        const bool pageDown = input.key == '+' || (input.key == 0 && input.scanCode == SCAN_PGDN);
-        const bool pageUp = input.key == '-' || (input.key == 0 && input.scanCode == SCAN_PGUP);
+        const Menu menu = configMenu(c, page);
+        setTextColour(ui.screen, WINDOW_TEXT);
+        setBackgroundColour(ui.screen, WINDOW_BACKGROUND);
+        clearWindow(ui.screen);
+        drawMenu(ui, menu);
+        const MenuKey input = waitForMenuChoice(ui, menu, KEY_ENTER);
+        if (input.is(static_cast<char>(KEY_ENTER))) break;
+        const bool pageDown = input.is('+') || input.isExtended(SCAN_PGDN);
+        const bool pageUp = input.is('-') || input.isExtended(SCAN_PGUP);
         if (page == 1 && pageDown) page = 2;
         if (page == 2 && pageUp) page = 1;
-        if (input.key == 0 || input.key == '+' || input.key == '-') continue;
+        if (input.extended || input.is('+') || input.is('-')) continue;
         config.configChanged = true;
         if (page == 1)
-            portSettingsTouched |= handlePage1Key(ui, c, input.key);
+            portSettingsTouched |= handlePage1Key(ui, c, input.code);
         else
-            handlePage2Key(ui, c, input.key);
+            handlePage2Key(ui, c, input.code);
     }
     closeWindow(ui);
 
