@@ -6,7 +6,7 @@
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 #include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 #include "ui/message_code.h"

@@ -24,6 +24,7 @@
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/window.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -95,7 +96,8 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
 
     const EntryStoreHooks hooks = entryStoreHooks(p);
     importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
-    loadDirectory(ui, p.directory, p.config.record.pbxModel,
+    UiReporter reporter(ui);
+    loadDirectory(reporter, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;
     firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {

@@ -1,5 +1,6 @@
 #include "charges/charge_entry.h"
 
+#include "charges/subscriber_table.h"
 #include "platform/dos_file.h"
 #include "platform/little_endian.h"
 
@@ -45,6 +46,11 @@ ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry) {
     writeU16(&b[AT_UNITS], entry.units);
     writeU24(&b[AT_AMOUNT], entry.amountHundredths);
     return b;
+}
+
+std::uint8_t loadedSubscriber(std::uint8_t subscriber) {
+    const bool extension = subscriber >= FIRST_EXTENSION && subscriber <= LAST_EXTENSION;
+    return extension || subscriber == SUBSCRIBER_AVA ? subscriber : SUBSCRIBER_OTHER;
 }
 
 std::int32_t signedAmountHundredths(const ChargeEntry& entry) {

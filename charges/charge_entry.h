@@ -52,6 +52,10 @@ struct ChargeEntry {
     bool operator==(const ChargeEntry&) const = default;
 };
 
+/// The subscriber code an entry gets when it is loaded: the extensions 10..99 and 255 (AVA)
+/// stay, every other value becomes SUBSCRIBER_OTHER.
+std::uint8_t loadedSubscriber(std::uint8_t subscriber);
+
 /// The amount in hundredths with its sign. A compensation booking may carry a negative
 /// difference, stored as its low 24 bits; every other entry's amount is unsigned.
 std::int32_t signedAmountHundredths(const ChargeEntry& entry);

@@ -23,10 +23,6 @@ bool firstNearlyFull(int recordNumber) {
     return storeNearlyFull(recordNumber) && !storeNearlyFull(recordNumber - 1);
 }
 
-bool isExtension(std::uint8_t subscriber) {
-    return subscriber >= FIRST_EXTENSION && subscriber <= LAST_EXTENSION;
-}
-
 std::string occupancyText(int count) {
     return fixedText(count * 100.0 / MAX_ENTRIES, 4, 1);
 }
@@ -84,8 +80,7 @@ ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store, SubscriberTable
         StoredEntry stored;
         result = readChargeEntry(file, stored.record);
         if (result != IO_OK) break;
-        if (!isExtension(stored.record.subscriber) && stored.record.subscriber != SUBSCRIBER_AVA)
-            stored.record.subscriber = SUBSCRIBER_OTHER;
+        stored.record.subscriber = loadedSubscriber(stored.record.subscriber);
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
         // The count is shown whenever the screen can be seen: before a message and at the end.

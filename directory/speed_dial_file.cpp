@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "ui/ask_yes_no.h"
 #include "ui/error_catalog.h"
+#include "ui/message_code.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
@@ -16,7 +17,6 @@
 namespace rz {
 namespace {
 
-constexpr int MESSAGE_NO_SPEED_DIAL_DATA = 6;
 constexpr int MESSAGE_CREATE_FAILED = 12;
 constexpr char ESC_CHOICE[] = "\x1B";
 constexpr std::string_view SEPARATOR_LINE = "--------------------------------";
@@ -79,20 +79,20 @@ void writeProgress(Ui& ui, int count, std::string_view text) {
 }
 
 /// Reads the number fields, then the name fields of entries first..first+199.
-void readFields(Ui& ui, FieldReader& reader, SpeedDialDirectory& directory, int first,
+void readFields(Reporter& reporter, FieldReader& reader, SpeedDialDirectory& directory, int first,
                 std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i)
         if (const uint8_t* field = reader.take(NUMBER_FIELD_SIZE))
             directory.entries[first + i].number = decodeNumberField(
                 std::span<const uint8_t, NUMBER_FIELD_SIZE>(field, NUMBER_FIELD_SIZE));
-    writeLine(ui.screen, SEPARATOR_LINE);
+    reporter.progressLine(SEPARATOR_LINE);
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         if (const uint8_t* field = reader.take(NAME_FIELD_SIZE))
             directory.entries[first + i].name =
                 decodeNameField(std::span<const uint8_t, NAME_FIELD_SIZE>(field, NAME_FIELD_SIZE));
-        writeProgress(ui, i + 1, progressText);
+        reporter.progressUpdate(std::to_string(i + 1) + std::string(progressText));
     }
-    writeLine(ui.screen, "");
+    reporter.progressLine("");
 }
 
 /// Opens name for reading after clearing its read-only attribute; false when it cannot be
@@ -107,18 +107,19 @@ bool openForReading(const std::string& name, DosFile& file) {
 }
 
 /// Closes the file and makes it read-only again; true when every read succeeded.
-bool finishReading(Ui& ui, DosFile& file, const std::string& name, const FieldReader& reader) {
+bool finishReading(Reporter& reporter, DosFile& file, const std::string& name,
+                   const FieldReader& reader) {
     file.close();
     setReadOnly(name, true);
-    return showDosError(ui, reader.error, name);
+    return reporter.dosError(reader.error, name);
 }
 
 void addPartTwo(SpeedDialDirectory& directory) {
     if (directory.directoryParts < PART_TWO) directory.directoryParts += PART_TWO;
 }
 
-void startWithoutKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
-    showMessage(ui, MESSAGE_NO_SPEED_DIAL_DATA);
+void startWithoutKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel) {
+    reporter.message(MessageCode::NoSpeedDialData);
     directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     directory.directoryHeader = headerForModel(pbxModel);
     directory.localAndBlockedNumbers.fill(0);
@@ -126,31 +127,32 @@ void startWithoutKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
     directory.directoryParts = PART_ONE;
 }
 
-void readKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel, const std::string& name) {
+void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
+             const std::string& name) {
     DosFile file;
     if (name.empty() || !openForReading(name, file)) {
-        startWithoutKwz(ui, directory, pbxModel);
+        startWithoutKwz(reporter, directory, pbxModel);
         return;
     }
     std::string bytes;
     const int readResult = readAll(file, bytes);
     FieldReader reader(std::move(bytes), readResult);
 
-    writeLine(ui.screen, "Lese Kurzwahldaten aus " + name);
+    reporter.progressLine("Lese Kurzwahldaten aus " + name);
     directory.directoryHeader.clear();
     while (const uint8_t* byte = reader.take(1)) {
         if (*byte == 0) break;
         directory.directoryHeader += static_cast<char>(*byte);
     }
-    writeLine(ui.screen, directory.directoryHeader);
-    readFields(ui, reader, directory, 1, cp437(" Daten eingelesen"));
+    reporter.progressLine(directory.directoryHeader);
+    readFields(reporter, reader, directory, 1, cp437(" Daten eingelesen"));
     if (const uint8_t* trailer = reader.take(LOCAL_AND_BLOCKED_SIZE))
         std::copy_n(trailer, LOCAL_AND_BLOCKED_SIZE, directory.localAndBlockedNumbers.begin());
-    writeLine(ui.screen, "Nahbereichs- und Sperrnummern gelesen.");
-    if (finishReading(ui, file, name, reader)) directory.directoryParts = PART_ONE;
+    reporter.progressLine("Nahbereichs- und Sperrnummern gelesen.");
+    if (finishReading(reporter, file, name, reader)) directory.directoryParts = PART_ONE;
 }
 
-void readKw2(Ui& ui, SpeedDialDirectory& directory) {
+void readKw2(Reporter& reporter, SpeedDialDirectory& directory) {
     const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
     DosFile file;
     if (!openForReading(name, file)) {
@@ -161,9 +163,9 @@ void readKw2(Ui& ui, SpeedDialDirectory& directory) {
     std::string bytes;
     const int readResult = readAll(file, bytes);
     FieldReader reader(std::move(bytes), readResult);
-    writeLine(ui.screen, "Lese Zuordnung 2 aus " + name);
-    readFields(ui, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
-    if (finishReading(ui, file, name, reader)) addPartTwo(directory);
+    reporter.progressLine("Lese Zuordnung 2 aus " + name);
+    readFields(reporter, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
+    if (finishReading(reporter, file, name, reader)) addPartTwo(directory);
 }
 
 /// Collects the first error of a series of writes.
@@ -252,16 +254,16 @@ void writeKw2(Ui& ui, SpeedDialDirectory& directory) {
 
 }  // namespace
 
-void loadDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel,
+void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
                    std::string_view chosenKwzName) {
     directory.directoryParts = 0;
     directory.entries.assign(SPEED_DIAL_ENTRIES + 1, SpeedDialEntry{});
     std::string name(chosenKwzName == ESC_CHOICE ? std::string_view{} : chosenKwzName);
     if (!name.empty()) directory.directoryBaseName = withoutKwzExtension(name);
-    readKwz(ui, directory, pbxModel, name);
-    writeLine(ui.screen, "");
-    readKw2(ui, directory);
-    writeLine(ui.screen, "");
+    readKwz(reporter, directory, pbxModel, name);
+    reporter.progressLine("");
+    readKw2(reporter, directory);
+    reporter.progressLine("");
 }
 
 void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "directory/speed_dial_directory.h"
+#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -20,13 +21,13 @@ constexpr std::string_view KW2_EXTENSION = ".KW2";
 constexpr std::string_view DEFAULT_DIRECTORY_BASE_NAME = "RIREZOR";
 constexpr size_t KW2_FILE_SIZE = 200 * (25 + 39);
 
-/// Allocates the table and reads both files, writing progress lines into the current window.
+/// Allocates the table and reads both files, reporting progress lines and errors to reporter.
 /// chosenKwzName is what the file chooser gave for "*.KWZ" with read-only files included (empty,
 /// or the ESC text, when nothing was chosen). Without a readable ".KWZ" part 1 is empty, the
 /// base name "RIREZOR" and the header that of pbxModel (message 6); without a readable ".KW2"
 /// the built-in phone book is used. A part with a read error keeps what was read but is not
 /// marked present.
-void loadDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel,
+void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
                    std::string_view chosenKwzName);
 
 /// The window "Kurzwahl/Telefonbuch speichern": asks for each changed part and writes it. A

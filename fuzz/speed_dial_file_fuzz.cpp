@@ -16,6 +16,7 @@
 #include "directory/speed_dial_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_file.h"
+#include "ui/ui_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpeedDialDirectory directory;
     bool loaded = false;
     fuzz::runHeadless([&] {
-        loadDirectory(f.ui, directory, settings & 0x03, "FUZZ.KWZ");
+        UiReporter reporter(f.ui);
+        loadDirectory(reporter, directory, settings & 0x03, "FUZZ.KWZ");
         loaded = true;
     });
     if (!loaded) return 0;

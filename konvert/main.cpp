@@ -7,14 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "konvert/console_output.h"
 #include "konvert/konvert.h"
 #include "platform/cp437.h"
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 
 namespace {
 
@@ -53,6 +52,6 @@ int main(int argc, char** argv) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);  // the progress marks show as each record is done
     };
-    rz::KonvertContext context{out, rz::localDateTime(std::time(nullptr)), waitForAnyKey};
+    rz::KonvertContext context{out, rz::localNow(), waitForAnyKey};
     return rz::runKonvert(cp437Arguments(argc, argv), context);
 }

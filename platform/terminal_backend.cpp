@@ -13,7 +13,6 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/local_time.h"
 #include "platform/terminal_curses.h"
 #include "platform/terminal_restore.h"
 
@@ -300,12 +299,7 @@ void TerminalBackend::waitForInput(int timeoutMs) {
 }
 
 DateTime TerminalBackend::now() {
-    using namespace std::chrono;
-    const auto moment = system_clock::now();
-    const auto millis = duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()) % 1000;
-    DateTime t = localDateTime(system_clock::to_time_t(moment));
-    t.hundredths = static_cast<int>(millis.count()) / 10;
-    return t;
+    return localNow();
 }
 
 int64_t TerminalBackend::milliseconds() {

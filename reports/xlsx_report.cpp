@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charges/full_year.h"
+#include "platform/date_time.h"
 #include "platform/dos_file.h"
 #include "reports/report_row.h"
 #include "reports/report_text.h"
@@ -43,13 +44,6 @@ int resultOf(lxw_error error) {
         case LXW_ERROR_CREATING_XLSX_FILE: return IO_ACCESS_DENIED;
         default: return IO_DISK_WRITE_ERROR;
     }
-}
-
-bool validDate(int year, int month, int day) {
-    static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month != 2 || day <= 28 || leap;
 }
 
 struct Formats {
@@ -113,7 +107,7 @@ class CallSheet {
         worksheet_write_number(sheet_, row_, SUBSCRIBER, r.subscriber, nullptr);
         text(SUBSCRIBER_NAME, *r.subscriberName);
         const int year = fullYear(e.year);
-        if (validDate(year, e.month, e.day) && e.hour < 24 && e.minute < 60) {
+        if (dateExists(year, e.month, e.day) && e.hour < 24 && e.minute < 60) {
             lxw_datetime when = {year, e.month, e.day, e.hour, e.minute, 0};
             worksheet_write_datetime(sheet_, row_, DATE_TIME, &when, f_.dateTime);
         } else {
@@ -243,7 +237,7 @@ void writeOverview(OverviewSheet& overview, const ReportSummary& summary,
     months.reserve(summary.byMonth.size());
     for (const auto& [key, total] : summary.byMonth) {
         const int year = key / 100, month = key % 100;
-        const bool valid = validDate(year, month, 1);
+        const bool valid = dateExists(year, month, 1);
         if (valid) months.push_back({year, month, 1, 0, 0, 0});
         rows.push_back({monthLabel(key), "", valid ? &months.back() : nullptr, total});
     }

@@ -10,7 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 #include "tests/acquisition/intake_fixture.h"
 #include "tests/support/file_clock.h"
 #include "ui/error_catalog.h"

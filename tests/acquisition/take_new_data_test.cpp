@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 #include "tests/acquisition/intake_fixture.h"
 
 namespace rz {

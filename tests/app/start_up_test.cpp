@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 #include "tests/app/program_fixture.h"
 
 namespace rz {

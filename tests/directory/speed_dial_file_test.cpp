@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -62,6 +63,7 @@ struct DirectoryFiles : ::testing::Test {
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
     HeadlessUi h;
+    UiReporter reporter{h.ui};
     SpeedDialDirectory directory;
 
     /// The save window's questions answered in order, then the pause after the phone book.
@@ -81,7 +83,7 @@ TEST_F(DirectoryFiles, KwzAndKw2SurviveReadAndWriteByteForByteButForTheEndMarkOf
     ASSERT_EQ(setReadOnly(folder.path("anlage.kwz"), true), IO_OK);
     ASSERT_EQ(setReadOnly(folder.path("anlage.kw2"), true), IO_OK);
 
-    loadDirectory(h.ui, directory, 0, "anlage.kwz");
+    loadDirectory(reporter, directory, 0, "anlage.kwz");
 
     EXPECT_EQ(screenText(h.ui, 1, 11),
               "Lese Kurzwahldaten aus anlage.kwz\n"
@@ -139,7 +141,7 @@ TEST_F(DirectoryFiles, WithoutFilesTheFirstSaveCreatesThemForTheModel) {
     h.backend.inspect(
         [&] { messageShown = findOnScreen(h.ui, "[6] Keine Kurzwahldaten gefunden.").found(); });
     h.backend.type(" ");
-    loadDirectory(h.ui, directory, 2, "");
+    loadDirectory(reporter, directory, 2, "");
     EXPECT_TRUE(messageShown);
     EXPECT_EQ(directory.directoryParts, 3);  // an empty part 1 and the built-in phone book
     EXPECT_EQ(directory.directoryBaseName, "RIREZOR");
@@ -202,7 +204,7 @@ TEST_F(DirectoryFiles, ReadErrorKeepsWhatWasReadButNotThePart) {
                      findOnScreen(h.ui, "ANLAGE.KWZ").found();
     });
     h.backend.type(" ");
-    loadDirectory(h.ui, directory, 0, "ANLAGE.KWZ");
+    loadDirectory(reporter, directory, 0, "ANLAGE.KWZ");
     EXPECT_TRUE(errorShown);
     EXPECT_EQ(directory.directoryParts, 2);
     EXPECT_EQ(directory.entries[2].number, "04014");
@@ -213,7 +215,7 @@ TEST_F(DirectoryFiles, ReadErrorKeepsWhatWasReadButNotThePart) {
 
 TEST_F(DirectoryFiles, QuestionsDecideWhatIsWritten) {
     h.backend.type(" ");                        // message 6
-    loadDirectory(h.ui, directory, 0, "\x1B");  // the chooser left with Esc
+    loadDirectory(reporter, directory, 0, "\x1B");  // the chooser left with Esc
     directory.directoryChanged = true;
     directory.phoneBookChanged = true;
     bool kwzQuestion = false, kw2Question = false;

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/local_time.h"
+#include "platform/date_time.h"
 
 namespace rz {
 

@@ -1,6 +1,6 @@
 #pragma once
 // File times on the scale of the backend's clock: a test dates a file at a time of the virtual
-// clock (platform/local_time.h gives the virtual clock's time of a file).
+// clock (platform/date_time.h gives the virtual clock's time of a file).
 
 #include <string>
 

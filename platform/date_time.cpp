@@ -1,6 +1,18 @@
-#include "platform/local_time.h"
+#include "platform/date_time.h"
+
+#include <chrono>
+#include <ctime>
 
 namespace rz {
+
+DateTime localNow() {
+    using namespace std::chrono;
+    const auto moment = system_clock::now();
+    const auto millis = duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()) % 1000;
+    DateTime t = localDateTime(system_clock::to_time_t(moment));
+    t.hundredths = static_cast<int>(millis.count()) / 10;
+    return t;
+}
 
 DateTime localDateTime(std::time_t seconds) {
     std::tm local{};

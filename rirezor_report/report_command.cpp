@@ -1,0 +1,412 @@
+#include "rirezor_report/report_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/typed_date.h"
+#include "charges/filter_bounds.h"
+#include "charges/full_year.h"
+#include "charges/subscriber_designation.h"
+#include "config/config_file.h"
+#include "config/config_state.h"
+#include "directory/speed_dial_file.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "reports/charge_file_entries.h"
+#include "reports/csv_report.h"
+#include "reports/html_report.h"
+#include "reports/printer_output.h"
+#include "reports/xlsx_report.h"
+#include "ui/error_catalog.h"
+#include "ui/reporter.h"
+#include "ui/system_services.h"
+
+namespace rz {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "rirezor-report: ";
+
+constexpr std::string_view USAGE = R"(Aufruf: rirezor-report [Optionen] GEBÜHRENDATEI AUSGABE
+
+Schreibt einen Bericht über die Gespräche der Gebührendatei (*.GEB): AUSGABE mit der
+Endung .html gibt den HTML-Bericht mit Diagrammen, .xlsx eine Arbeitsmappe, .csv eine
+CSV-Datei. Kosten, Namen und Währung stammen aus RIREZOR.DAT und dem Kurzwahlverzeichnis
+im Ordner der Gebührendatei. Ohne Filter werden alle Gespräche ausgewertet.
+
+Optionen (wie im Filter-Menü):
+  --from TT.MM.JJ       Gespräche ab diesem Tag
+  --to TT.MM.JJ         Gespräche bis zu diesem Tag (einschließlich)
+  --month MM.JJ         Gespräche dieses Monats
+  --last-month          Gespräche des Vormonats (für einen monatlichen Bericht)
+  --after HH:MM         Gespräche ab dieser Uhrzeit
+  --before HH:MM        Gespräche bis zu dieser Uhrzeit
+  --subscriber WER      nur Teilnehmer nn, ein Name (MOD, Fax, AB ...), Gruppe Gr1..Gr3
+                        oder Projekt Pxx
+  --hide ARTEN          diese Gesprächsarten ausblenden: G, K, V, M (z. B. --hide KV)
+  --directory DATEI     dieses Kurzwahlverzeichnis (*.KWZ) statt des einzigen im Ordner
+  --help                diese Hilfe
+
+Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar,
+2 falscher Aufruf.
+)";
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+int daysInMonth(int month, int year) {
+    int day = 31;
+    while (day > 28 && !dateExists(year, month, day)) --day;
+    return day;
+}
+
+void setMonth(FilterSettings& f, int month, int twoDigitYear) {
+    f.fromDateActive = f.toDateActive = true;
+    f.fromDay = 1;
+    f.toDay = static_cast<std::uint8_t>(daysInMonth(month, fullYear(twoDigitYear)));
+    f.fromMonth = f.toMonth = static_cast<std::uint8_t>(month);
+    f.fromYear = f.toYear = static_cast<std::uint8_t>(twoDigitYear);
+}
+
+// "MM.JJ" read the way the filter menu reads a date, with the first day of that month.
+bool readMonth(const std::string& text, FilterSettings& f) {
+    const std::optional<TypedDate> date = readTypedDate("1." + text);
+    if (!date) return false;
+    setMonth(f, date->month, date->year);
+    return true;
+}
+
+class OptionReader {
+  public:
+    OptionReader(ReportCommandLine& line, const DateTime& today) : line_(line), today_(today) {}
+
+    // Reads the option name, with its value (from "--name=value" or the next argument).
+    void read(const std::vector<std::string>& args) {
+        std::vector<std::string> positional;
+        bool optionsEnd = false;
+        for (size_t i = 0; i < args.size() && line_.error.empty(); ++i) {
+            const std::string& arg = args[i];
+            if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+                positional.push_back(arg);
+                continue;
+            }
+            if (arg == "--") {
+                optionsEnd = true;
+                continue;
+            }
+            std::string name = arg, value;
+            bool hasValue = false;
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                hasValue = true;
+            }
+            if (name == "--help" || name == "-h") {
+                line_.options.help = true;
+                return;
+            }
+            if (name == "--last-month") {
+                lastMonth();
+                continue;
+            }
+            const auto handler = VALUE_OPTIONS.find(name);
+            if (handler == VALUE_OPTIONS.end()) {
+                line_.error = "unbekannte Option " + arg;
+                continue;
+            }
+            if (!hasValue) {
+                if (i + 1 >= args.size()) {
+                    line_.error = name + " braucht einen Wert";
+                    continue;
+                }
+                value = args[++i];
+            }
+            (this->*handler->second)(name, value);
+        }
+        if (!line_.error.empty()) return;
+        if (positional.size() < 2) {
+            line_.error = "GEBÜHRENDATEI und AUSGABE fehlen";
+        } else if (positional.size() > 2) {
+            line_.error = "zu viele Argumente: " + positional[2];
+        } else {
+            line_.options.chargeFile = positional[0];
+            line_.options.output = positional[1];
+            outputKind();
+        }
+    }
+
+  private:
+    using Handler = void (OptionReader::*)(const std::string&, const std::string&);
+    static const std::map<std::string, Handler> VALUE_OPTIONS;
+
+    FilterSettings& filters() { return line_.options.filters; }
+
+    void wholeMonthOnce() {
+        if (monthSet_ || dateSet_) line_.error = "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
+        monthSet_ = true;
+    }
+    void dateOnce() {
+        if (monthSet_) line_.error = "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
+        dateSet_ = true;
+    }
+
+    void date(const std::string& name, const std::string& value) {
+        dateOnce();
+        const std::optional<TypedDate> d = readTypedDate(value);
+        if (!d) {
+            line_.error = "falsches Datum für " + name + ": " + value + " (TT.MM.JJ)";
+            return;
+        }
+        FilterSettings& f = filters();
+        if (name == "--from") {
+            f.fromDateActive = true;
+            f.fromDay = d->day, f.fromMonth = d->month, f.fromYear = d->year;
+        } else {
+            f.toDateActive = true;
+            f.toDay = d->day, f.toMonth = d->month, f.toYear = d->year;
+        }
+    }
+
+    void time(const std::string& name, const std::string& value) {
+        const std::optional<TypedTime> t = readTypedTime(value);
+        if (!t) {
+            line_.error = "falsche Uhrzeit für " + name + ": " + value + " (HH:MM, 00:00 - 23:59)";
+            return;
+        }
+        FilterSettings& f = filters();
+        if (name == "--after") {
+            f.fromTimeActive = true;
+            f.fromHour = t->hour, f.fromMinute = t->minute;
+        } else {
+            f.toTimeActive = true;
+            f.toHour = t->hour, f.toMinute = t->minute;
+        }
+    }
+
+    void month(const std::string&, const std::string& value) {
+        wholeMonthOnce();
+        if (!readMonth(value, filters()))
+            line_.error = "falscher Monat für --month: " + value + " (MM.JJ)";
+    }
+
+    void lastMonth() {
+        wholeMonthOnce();
+        const int month = today_.month == 1 ? 12 : today_.month - 1;
+        const int year = today_.month == 1 ? today_.year - 1 : today_.year;
+        setMonth(filters(), month, year % 100);
+    }
+
+    void subscriber(const std::string&, const std::string& value) {
+        if (value.empty()) line_.error = "--subscriber braucht einen Wert";
+        line_.options.subscriberText = value;
+    }
+
+    void hide(const std::string&, const std::string& value) {
+        FilterSettings& f = filters();
+        for (const char c : value) {
+            switch (std::toupper(static_cast<unsigned char>(c))) {
+                case 'G': f.filterOutgoing = false; break;
+                case 'K': f.filterIncoming = false; break;
+                case 'V': f.filterTransferred = false; break;
+                case 'M': f.filterMemory = false; break;
+                default: line_.error = "--hide kennt nur G, K, V und M: " + value;
+            }
+        }
+        if (value.empty()) line_.error = "--hide braucht einen Wert";
+    }
+
+    void directory(const std::string&, const std::string& value) {
+        line_.options.directoryFile = value;
+    }
+
+    void outputKind() {
+        const std::string out = lowerCase(line_.options.output);
+        if (endsWith(out, ".html")) {
+            line_.options.kind = ReportKind::Html;
+        } else if (endsWith(out, ".xlsx")) {
+            line_.options.kind = ReportKind::Xlsx;
+        } else if (endsWith(out, ".csv")) {
+            line_.options.kind = ReportKind::Csv;
+        } else {
+            line_.error = "AUSGABE muss auf .html, .xlsx oder .csv enden: " + line_.options.output;
+        }
+    }
+
+    ReportCommandLine& line_;
+    const DateTime& today_;
+    bool monthSet_ = false, dateSet_ = false;
+};
+
+const std::map<std::string, OptionReader::Handler> OptionReader::VALUE_OPTIONS = {
+    {"--from", &OptionReader::date},         {"--to", &OptionReader::date},
+    {"--after", &OptionReader::time},        {"--before", &OptionReader::time},
+    {"--month", &OptionReader::month},       {"--subscriber", &OptionReader::subscriber},
+    {"--hide", &OptionReader::hide},         {"--directory", &OptionReader::directory},
+};
+
+// What the configuration and directory readers report: errors and messages as lines on the
+// error stream, no progress, no to every question.
+class StreamReporter final : public Reporter {
+  public:
+    explicit StreamReporter(std::ostream& out) : out_(out) {}
+    void message(MessageCode code, std::string_view detail = {}) override {
+        if (code == MessageCode::NoSpeedDialData) return;  // a folder without a directory
+        std::string text;
+        for (const std::string& line : messageLines(catalog_, static_cast<int>(code), detail))
+            text += (text.empty() ? "" : " ") + line;
+        out_ << PROGRAM << cp437ToUtf8(text) << "\n";
+    }
+    bool dosError(int result, std::string_view name) override {
+        if (result == IO_OK) return true;
+        out_ << PROGRAM << cp437ToUtf8(dosErrorText(result, name)) << "\n";
+        return false;
+    }
+    bool askYesNo(std::string_view, bool) override { return false; }
+    void progressLine(std::string_view) override {}
+    void progressUpdate(std::string_view) override {}
+    void progressMark(char) override {}
+
+  private:
+    std::ostream& out_;
+    ErrorCatalogState catalog_;
+};
+
+// The files of the charge file's folder are found there, as the program finds them in its own.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder) {
+        std::error_code error;
+        previous_ = std::filesystem::current_path(error);
+        std::filesystem::current_path(folder, error);
+        ok_ = !error;
+    }
+    ~InFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::filesystem::path previous_;
+    bool ok_ = false;
+};
+
+std::string failureText(int result, const std::string& name) {
+    if (result == WORKBOOK_TOO_MANY_ENTRIES)
+        return "zu viele Gespräche für ein Tabellenblatt (höchstens " +
+               std::to_string(WORKBOOK_MAX_ENTRIES) + "): " + name;
+    return cp437ToUtf8(dosErrorText(result, cp437(name)));
+}
+
+int writeReport(ReportKind kind, const std::string& output, const ReportInput& input) {
+    switch (kind) {
+        case ReportKind::Html: return writeHtmlReport(output, input);
+        case ReportKind::Xlsx: return writeXlsxReport(output, input);
+        case ReportKind::Csv: return writeCsvReport(output, input);
+    }
+    return IO_OK;
+}
+
+}  // namespace
+
+ReportCommandLine readReportCommandLine(const std::vector<std::string>& arguments,
+                                        const DateTime& today) {
+    ReportCommandLine line;
+    OptionReader(line, today).read(arguments);
+    return line;
+}
+
+std::string reportUsage() {
+    return std::string(USAGE);
+}
+
+int runReport(const ReportOptions& options, std::ostream& errors) {
+    namespace fs = std::filesystem;
+    const fs::path chargeFile = fs::absolute(options.chargeFile);
+    const fs::path output = fs::absolute(options.output);
+    const std::string directoryFile =
+        options.directoryFile.empty() ? std::string() : fs::absolute(options.directoryFile).string();
+    StreamReporter reporter(errors);
+
+    DosFile probe;
+    if (!reporter.dosError(probe.open(chargeFile.string(), OpenMode::Read), options.chargeFile))
+        return REPORT_EXIT_FAILED;
+    probe.close();
+    InFolder folder(chargeFile.parent_path());
+    if (!folder.ok()) return REPORT_EXIT_FAILED;
+
+    ConfigState config;
+    FilterSettings storedFilters;  // the saved filters are the program's, not the script's
+    SubscriberGroups groups;
+    SubscriberTable subscribers;
+    const ConfigLoad loaded =
+        loadConfiguration(reporter, config, storedFilters, groups, subscribers);
+    if (loaded == ConfigLoad::ChecksumWrong || loaded == ConfigLoad::Unreadable)
+        return REPORT_EXIT_FAILED;
+
+    ChargeFileFilter filter{options.filters, groups};
+    if (!options.subscriberText.empty()) {
+        const SubscriberDesignation d =
+            readSubscriberDesignation(subscribers, upperCaseGerman(cp437(options.subscriberText)));
+        if (d.value == 0) {
+            errors << PROGRAM << "Teilnehmer nicht erkannt: " << options.subscriberText << "\n";
+            return REPORT_EXIT_USAGE;
+        }
+        filter.filters.subscriberFilter = d.value;
+    }
+    computeFilterBounds(filter.filters);
+
+    std::string kwz = directoryFile;
+    if (kwz.empty()) {
+        const std::vector<FoundFile> found = findFiles("*.KWZ");
+        if (found.size() > 1) {
+            errors << PROGRAM << "mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, bitte eines "
+                               "mit --directory nennen\n";
+            return REPORT_EXIT_USAGE;
+        }
+        if (found.size() == 1) kwz = found.front().name;
+    }
+    SpeedDialDirectory directory;
+    loadDirectory(reporter, directory, config.record.pbxModel, kwz);
+
+    const CostSettings costs = costSettingsFromConfig(config.record);
+    const ReportInput input{
+        {subscribers, costs, config.record, directory},
+        cp437(chargeFile.filename().string()),
+        filterDescription(filter.filters, subscribers),
+        chargeFileEntries(chargeFile.string(), filter, costs, directory)};
+    const int result = writeReport(options.kind, output.string(), input);
+    if (result != IO_OK) {
+        errors << PROGRAM << failureText(result, options.output) << "\n";
+        return REPORT_EXIT_FAILED;
+    }
+    return REPORT_EXIT_OK;
+}
+
+int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
+               std::ostream& out, std::ostream& errors) {
+    const ReportCommandLine line = readReportCommandLine(arguments, today);
+    if (line.options.help) {
+        out << reportUsage();
+        return REPORT_EXIT_OK;
+    }
+    if (!line.error.empty()) {
+        errors << PROGRAM << line.error << "\n" << "Hilfe: rirezor-report --help\n";
+        return REPORT_EXIT_USAGE;
+    }
+    return runReport(line.options, errors);
+}
+
+}  // namespace rz

@@ -1,0 +1,60 @@
+#pragma once
+// The command line of rirezor-report, for scripts and cron:
+//
+//     rirezor-report [options] CHARGEFILE OUTPUT
+//
+// OUTPUT ending in ".html" gives the HTML report, ".xlsx" the workbook, ".csv" the CSV (any
+// case). The filters are those of the filter menu; without options every entry is shown (the
+// filters saved in "RIREZOR.DAT" do not apply, so that a script gets what it asks for). Costs,
+// subscriber and project names, groups and the currency come from the "RIREZOR.DAT" of the
+// charge file's folder, names of numbers from the directory ("*.KWZ" and its ".KW2") there.
+//
+// Exit codes: 0 written; 1 a file could not be read or written; 2 wrong command line.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "charges/filter_settings.h"
+#include "platform/date_time.h"
+
+namespace rz {
+
+constexpr int REPORT_EXIT_OK = 0;
+constexpr int REPORT_EXIT_FAILED = 1;
+constexpr int REPORT_EXIT_USAGE = 2;
+
+enum class ReportKind { Html, Xlsx, Csv };
+
+struct ReportOptions {
+    std::string chargeFile;
+    std::string output;
+    ReportKind kind = ReportKind::Html;
+    std::string directoryFile;   // --directory; empty: the only "*.KWZ" of the folder
+    std::string subscriberText;  // --subscriber as typed; read against the configured names
+    FilterSettings filters;      // dates, times and types; bounds not yet computed
+    bool help = false;
+};
+
+struct ReportCommandLine {
+    ReportOptions options;
+    std::string error;  // UTF-8; empty when the command line is right
+};
+
+/// Reads the arguments (without the program name). today is for --last-month.
+ReportCommandLine readReportCommandLine(const std::vector<std::string>& arguments,
+                                        const DateTime& today);
+
+/// The text of --help (UTF-8).
+std::string reportUsage();
+
+/// Makes the report the options ask for; errors and warnings go to errors (UTF-8). Returns the
+/// exit code.
+int runReport(const ReportOptions& options, std::ostream& errors);
+
+/// readReportCommandLine and runReport: the whole program.
+int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
+               std::ostream& out, std::ostream& errors);
+
+}  // namespace rz
