@@ -5,6 +5,7 @@
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/pbx_window.h"
 #include "platform/cp437.h"
+#include "ui/ui_reporter.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
@@ -127,8 +128,9 @@ void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view li
             const std::int32_t amountDiff =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(*sum.amountHundredths) -
                                           static_cast<std::uint32_t>(own.amountHundredths));
+            UiReporter reporter(ui);
             appendToReceiveLog(
-                ui, context.intake,
+                reporter, context.intake,
                 buildCompensationEntry(subscriber, unitsDiff, amountDiff, ui.backend.now()));
             if (context.intake.pendingEntries.empty()) {
                 confirmCompensation(ui, subscriber);

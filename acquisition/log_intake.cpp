@@ -116,13 +116,13 @@ void finishVerbose(Ui& ui, int newCount, bool verbose) {
 
 }  // namespace
 
-void appendToReceiveLog(Ui& ui, LogIntakeState& intake, const ChargeEntry& entry) {
+void appendToReceiveLog(Reporter& reporter, LogIntakeState& intake, const ChargeEntry& entry) {
     intake.pendingEntries.push_back(entry);
-    writePendingEntries(ui, intake, true);
+    writePendingEntries(reporter, intake, true);
     intake.nextPollTime = 0;
 }
 
-bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors) {
+bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showErrors) {
     std::vector<ChargeEntry>& pending = intake.pendingEntries;
     if (pending.empty()) return true;
     DosFile file;
@@ -141,7 +141,7 @@ bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors) {
     const int closed = file.close();
     if (result == IO_OK) result = closed;
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(written));
-    if (showErrors) showDosError(ui, result, RECEIVE_LOG_NAME);
+    if (showErrors) reporter.dosError(result, RECEIVE_LOG_NAME);
     return pending.empty();
 }
 
@@ -157,7 +157,7 @@ bool logFileReady(Ui& ui, const std::string& name) {
 bool awaitQuietLogFile(Ui& ui, const std::string& name) {
     for (int waited = 0; !logFileReady(ui, name); waited += LOG_SETTLE_STEP_MS) {
         if (waited >= LOG_SETTLE_LIMIT_SECONDS * 1000) {
-            showMessage(ui, static_cast<int>(MessageCode::LogFileStillWritten), name);
+            showMessage(ui, MessageCode::LogFileStillWritten, name);
             return false;
         }
         pause(ui, LOG_SETTLE_STEP_MS);

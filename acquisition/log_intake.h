@@ -12,6 +12,7 @@
 
 #include "charges/charge_entry.h"
 #include "charges/entry_store.h"
+#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -43,11 +44,11 @@ struct LogIntakeState {
 /// Appends entry to "RIREZOR.LOG" behind the entries still pending, each record flushed to
 /// disk, and sets nextPollTime to 0. An entry that cannot be written is shown with the
 /// DOS-error window and kept in pendingEntries.
-void appendToReceiveLog(Ui& ui, LogIntakeState& intake, const ChargeEntry& entry);
+void appendToReceiveLog(Reporter& reporter, LogIntakeState& intake, const ChargeEntry& entry);
 
 /// Writes the pending entries to "RIREZOR.LOG" in order; those that fail stay pending. With
 /// showErrors a failure is shown with the DOS-error window. Returns true when none is left.
-bool writePendingEntries(Ui& ui, LogIntakeState& intake, bool showErrors);
+bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showErrors);
 
 /// False while a log file of another program changed within the last LOG_SETTLE_SECONDS (by
 /// the backend's clock): it may still be written and waits for the next poll. "RIREZOR.LOG",

@@ -3,6 +3,7 @@
 #include "acquisition/speed_dial_download.h"
 #include "platform/cp437.h"
 #include "platform/little_endian.h"
+#include "ui/ui_reporter.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
@@ -104,6 +105,7 @@ bool fetchGoesOn(const MemoryLink& link) {
 }
 
 void fetchCharges(MemoryLink& link) {
+    UiReporter reporter(link.ui);
     std::uint16_t count = 0;
     do {
         fetchWithResend(link, LinkStep::FETCH_CHARGES, count);
@@ -115,12 +117,12 @@ void fetchCharges(MemoryLink& link) {
                 // Written at once, each record flushed; what cannot be written stays pending
                 // for the next write, and the error is shown once at the end.
                 link.intake.pendingEntries.push_back(entry);
-                writePendingEntries(link.ui, link.intake, false);
+                writePendingEntries(reporter, link.intake, false);
             }
         }
     } while (fetchGoesOn(link));
     if (count > 0) {
-        writePendingEntries(link.ui, link.intake, true);
+        writePendingEntries(reporter, link.intake, true);
         link.intake.nextPollTime = 0;  // the main loop takes the records in
     }
     runLinkStep(link, LinkStep::CONFIRM_CHARGES);

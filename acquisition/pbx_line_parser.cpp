@@ -11,51 +11,20 @@
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
 namespace {
 
-constexpr int MESSAGE_SERIAL_ERROR = 7;
-constexpr int MESSAGE_NOT_UNDERSTOOD = 40;
-constexpr int MESSAGE_RESTORED = 220;
-constexpr int MESSAGE_BAD_RECORD = 260;
-constexpr int MESSAGE_CONFIG_PORT = 306;
-constexpr int FIRST_ESCAPED_FIRMWARE = 2;
 constexpr int NOTICE_BOTTOM = 10;
 constexpr int NOTICE_SECONDS = 15;
 constexpr int NO_QUESTION_PAUSE_MS = 500;
-
-std::string readPbxLine(PbxLineContext& c) {
-    std::string line = c.config.firmwareVersion >= FIRST_ESCAPED_FIRMWARE
-                           ? readEscapedLine(c.ui, c.serial)
-                           : readLine(c.ui, c.serial);
-    if (line.size() > PBX_LINE_CAPACITY) line.resize(PBX_LINE_CAPACITY);
-    if (c.config.firmwareVersion >= FIRST_ESCAPED_FIRMWARE &&
-        line == std::string(1, CONFIG_PORT_SIGN)) {
-        line.clear();
-        if (c.connectedToPrinterPort) {
-            showMessage(c.ui, MESSAGE_CONFIG_PORT);
-            c.connectedToPrinterPort = false;
-        }
-    }
-    line.erase(0, line.find_first_not_of('\0'));  // filler after the previous line end
-    return line;
-}
 
 void echoToPrinter(PbxLineContext& c, const std::string& line) {
     if (!c.parallelPrint || !c.connectedToPrinterPort || !c.printEcho) return;
     // Each line on a line of its own on paper.
     c.printEcho(c.ui, ECHO_INDENT + line + "\r\n");
-}
-
-void takeChargeLine(PbxLineContext& c, std::string& line) {
-    alignChargeLine(line);
-    const ParsedChargeLine parsed = parseChargeLine(line, c.subscribers);
-    if (parsed.fieldFailed) showMessage(c.ui, MESSAGE_BAD_RECORD);
-    writeReceiveProtocol(c.ui, {c.config.receiveProtocol, c.directory, c.config, c.dbaseProtocol},
-                         parsed.protocol);
-    appendToReceiveLog(c.ui, c.intake, parsed.entry);
 }
 
 void showNotice(Ui& ui, std::string notice) {
@@ -90,70 +59,67 @@ void startMemoryPrintout(Ui& ui, EntryStore& store) {
     closeWindow(ui);
 }
 
-// The kind of an unrecognised line after the repair; message 220 when it was repaired.
-PbxLineKind repaired(Ui& ui, std::string& line) {
-    const std::optional<PbxLineKind> kind = repairPbxLine(line);
-    if (!kind) return PbxLineKind::Unrecognised;
-    showMessage(ui, MESSAGE_RESTORED);
-    return *kind;
-}
-
 }  // namespace
 
 void processPbxLine(PbxLineContext& c) {
     Ui& ui = c.ui;
+    UiReporter reporter(ui);
+    UiWaiter waiter(ui);
     if (c.serial.serialErrorFlag) {
-        showMessage(ui, MESSAGE_SERIAL_ERROR, c.serial.serialErrorText);
+        reporter.message(MessageCode::SerialError, c.serial.serialErrorText);
         c.serial.serialErrorFlag = false;
         return;
     }
-    std::string& line = c.state.lastPbxLine;
-    line = readPbxLine(c);
-    if (c.serial.serialErrorFlag || line.empty()) return;
-    echoToPrinter(c, line);
+    const PbxLineRead read = readPbxLine(waiter, c.serial, c.config.firmwareVersion);
+    if (read.configPortSign && c.connectedToPrinterPort) {
+        reporter.message(MessageCode::ConfigPortConnected);
+        c.connectedToPrinterPort = false;
+    }
+    c.state.lastPbxLine = read.line;
+    if (c.serial.serialErrorFlag || read.line.empty()) return;
+    echoToPrinter(c, read.line);
 
-    bool& memoryTransfer = c.state.memoryTransferActive;
-    PbxLineKind kind = classifyPbxLine(line, memoryTransfer);
-    if (kind == PbxLineKind::Unrecognised) kind = repaired(ui, line);
-    switch (kind) {
-        case PbxLineKind::ChargeG:
-        case PbxLineKind::ChargeK:
-        case PbxLineKind::ChargeV:
-            takeChargeLine(c, line);
-            break;
+    const PbxLineDecision d = decidePbxLine(read.line, c.state.memoryTransferActive, c.subscribers);
+    c.state.lastPbxLine = d.line;
+    c.state.memoryTransferActive = d.memoryTransferActive;
+    if (d.repaired) reporter.message(MessageCode::TransmissionRestored);
+    if (d.charge) {
+        if (d.charge->fieldFailed) reporter.message(MessageCode::DamagedRecord);
+        writeReceiveProtocol(reporter, waiter,
+                             {c.config.receiveProtocol, c.directory, c.config, c.dbaseProtocol},
+                             d.charge->protocol);
+    }
+    if (const std::optional<ChargeEntry> entry = d.logEntry())
+        appendToReceiveLog(reporter, c.intake, *entry);
+    switch (d.kind) {
         case PbxLineKind::SubscriberSum: {
             InternalSumsContext sums{c.store, c.subscribers, c.config.currencySymbol, c.intake,
                                      c.state.takeWaitingData};
-            showSubscriberSum(ui, sums, line);
-            memoryTransfer = false;
+            showSubscriberSum(ui, sums, d.line);
             break;
         }
         case PbxLineKind::PbxSum:
-            showPbxSum(ui, line);
-            memoryTransfer = false;
-            break;
-        case PbxLineKind::FormFeed:
-            break;
-        case PbxLineKind::ReportLine:
-            memoryTransfer = false;
+            showPbxSum(ui, d.line);
             break;
         case PbxLineKind::Notice:
-            showNotice(ui, line);
-            memoryTransfer = false;
+            showNotice(ui, d.line);
             break;
         case PbxLineKind::MemoryHeader:
-            memoryTransfer = true;
             startMemoryPrintout(ui, c.store);
             break;
-        case PbxLineKind::MemoryLine:
-            stripMemoryLineFiller(line);
-            appendToReceiveLog(ui, c.intake, parseMemoryLine(line));
-            break;
         case PbxLineKind::Unrecognised:
-            showMessage(ui, MESSAGE_NOT_UNDERSTOOD, line);
+            reportDamagedLine(reporter, c.state.damaged, waiter.milliseconds(), waiter.now(),
+                              d.line);
             c.serial.serialErrorFlag = false;
             break;
+        default:  // charge and memory lines are in the receive log; the rest needs nothing
+            break;
     }
+}
+
+void showCountedDamagedLines(PbxLineContext& c) {
+    UiReporter reporter(c.ui);
+    reportCountedDamagedLines(reporter, c.state.damaged, c.ui.backend.milliseconds());
 }
 
 }  // namespace rz

@@ -1,15 +1,18 @@
 #pragma once
-// The PBX's printer-port output, line by line: processPbxLine reads one line from the serial
-// driver with the reader of the configured firmware, recognises its kind and acts on it.
-// Charge lines and the lines of a memory printout become entries of "RIREZOR.LOG"
+// The PBX's printer-port output, line by line, in the program: processPbxLine reads one line
+// and has it decided (acquisition/pbx_line_decision.h, without a screen), then applies the
+// result. Charge lines and the lines of a memory printout become entries of "RIREZOR.LOG"
 // (appendToReceiveLog), sum lines are compared with the program's own figures, notices are
-// shown, and a line of no known kind is repaired when its columns merely slipped.
+// shown, a line of no known kind is repaired when its columns merely slipped, and damaged lines
+// are kept in "RIREZOR.ERR" and shown once a minute (acquisition/damaged_lines.h).
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "acquisition/damaged_lines.h"
 #include "acquisition/log_intake.h"
+#include "acquisition/pbx_line_decision.h"
 #include "acquisition/receive_protocol.h"
 #include "acquisition/serial_port.h"
 #include "charges/entry_store.h"
@@ -20,14 +23,13 @@
 
 namespace rz {
 
-/// The byte with which a PBX of firmware 2 says that the PC is on its configuration port.
-constexpr char CONFIG_PORT_SIGN = '\xE6';
 /// The printer echo puts this in front of every line.
 inline constexpr const char* ECHO_INDENT = "    ";
 
 struct PbxLineState {
     std::string lastPbxLine;            // the line processed last; stays after the call
     bool memoryTransferActive = false;  // a memory printout is coming in (its header was seen)
+    DamagedLines damaged;               // the minute of counting damaged lines
     /// Takes the entries waiting in the receive log into the store (the main program's new-data
     /// intake); a sum line runs it before the own figures are summed. May be empty.
     std::function<void()> takeWaitingData;
@@ -59,5 +61,9 @@ struct PbxLineContext {
 /// A memory header that empties the current charge file also empties the store, so that the
 /// list no longer shows what is gone from the disk; the caller redraws.
 void processPbxLine(PbxLineContext& context);
+
+/// The count of damaged lines of a minute that has ended (message 42), once; the main program
+/// looks for it also while the PBX is silent.
+void showCountedDamagedLines(PbxLineContext& context);
 
 }  // namespace rz

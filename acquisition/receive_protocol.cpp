@@ -5,7 +5,6 @@
 
 #include "directory/number_lookup.h"
 #include "platform/dos_file.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
 namespace {
@@ -20,21 +19,21 @@ std::string cut(std::string_view text, size_t length) {
 // Calls open until it answers anything but 150, one second apart, at most
 // PROTOCOL_OPEN_ATTEMPTS times in all.
 template <typename Open>
-int openWithRetries(Ui& ui, Open open) {
+int openWithRetries(Waiter& waiter, Open open) {
     int result = open();
     for (int attempt = 1; result == IO_WRITE_PROTECTED && attempt < PROTOCOL_OPEN_ATTEMPTS;
          ++attempt) {
-        ui.backend.sleepMs(PROTOCOL_RETRY_MS);
+        waiter.sleepMs(PROTOCOL_RETRY_MS);
         result = open();
     }
     return result;
 }
 
-void writeDbaseProtocol(Ui& ui, ProtocolTable& table, const ReceivedChargeLine& line,
-                        const ProtocolTarget& target) {
-    int result = openWithRetries(ui, [&] { return table.open(DBASE_PROTOCOL_NAME); });
+void writeDbaseProtocol(Reporter& reporter, Waiter& waiter, ProtocolTable& table,
+                        const ReceivedChargeLine& line, const ProtocolTarget& target) {
+    int result = openWithRetries(waiter, [&] { return table.open(DBASE_PROTOCOL_NAME); });
     if (result == IO_FILE_NOT_FOUND)
-        result = table.create(DBASE_PROTOCOL_NAME, DBASE_PROTOCOL_FIELDS, ui.backend.now());
+        result = table.create(DBASE_PROTOCOL_NAME, DBASE_PROTOCOL_FIELDS, waiter.now());
     if (result != IO_OK) return;  // not logged, as the setting allows no message here
 
     result = table.appendBlank();
@@ -57,13 +56,14 @@ void writeDbaseProtocol(Ui& ui, ProtocolTable& table, const ReceivedChargeLine& 
     putNumber("KWZ", target.speedDialCode());
     put("PROJEKT", target.inSpeedDial() ? cut(target.projectName, PROTOCOL_NAME_LENGTH) : "");
     // The file is closed whatever happened, so that it is never left open.
-    const int closed = table.close(ui.backend.now());
-    showDosError(ui, result != IO_OK ? result : closed, DBASE_PROTOCOL_NAME);
+    const int closed = table.close(waiter.now());
+    reporter.dosError(result != IO_OK ? result : closed, DBASE_PROTOCOL_NAME);
 }
 
-void writeTextProtocol(Ui& ui, const ReceivedChargeLine& line, const ProtocolTarget& target) {
+void writeTextProtocol(Reporter& reporter, Waiter& waiter, const ReceivedChargeLine& line,
+                       const ProtocolTarget& target) {
     DosFile file;
-    int result = openWithRetries(ui, [&] {
+    int result = openWithRetries(waiter, [&] {
         file.close();
         return file.open(TEXT_PROTOCOL_NAME, OpenMode::Read);
     });
@@ -76,7 +76,7 @@ void writeTextProtocol(Ui& ui, const ReceivedChargeLine& line, const ProtocolTar
     }
     if (result == IO_OK) result = file.write(textProtocolLine(line, target));
     const int closed = file.close();
-    showDosError(ui, result != IO_OK ? result : closed, TEXT_PROTOCOL_NAME);
+    reporter.dosError(result != IO_OK ? result : closed, TEXT_PROTOCOL_NAME);
 }
 
 }  // namespace
@@ -120,15 +120,16 @@ std::string textProtocolLine(const ReceivedChargeLine& line, const ProtocolTarge
     return text + std::string(LINE_END);
 }
 
-void writeReceiveProtocol(Ui& ui, const ReceiveProtocolContext& context,
+void writeReceiveProtocol(Reporter& reporter, Waiter& waiter, const ReceiveProtocolContext& context,
                           const ReceivedChargeLine& line) {
     if (context.receiveProtocol != PROTOCOL_DBASE && context.receiveProtocol != PROTOCOL_TEXT)
         return;
     const ProtocolTarget target = protocolTarget(context.directory, context.config, line.number);
     if (context.receiveProtocol == PROTOCOL_DBASE) {
-        if (context.dbaseTable) writeDbaseProtocol(ui, *context.dbaseTable, line, target);
+        if (context.dbaseTable)
+            writeDbaseProtocol(reporter, waiter, *context.dbaseTable, line, target);
     } else {
-        writeTextProtocol(ui, line, target);
+        writeTextProtocol(reporter, waiter, line, target);
     }
 }
 

@@ -16,7 +16,8 @@
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
-#include "ui/ui.h"
+#include "acquisition/waiter.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
@@ -119,7 +120,7 @@ struct ReceiveProtocolContext {
 /// opened or created is skipped without a message; any other failure is shown with the
 /// DOS-error window under the file's name. The record is then not logged; the caller stores
 /// the entry all the same.
-void writeReceiveProtocol(Ui& ui, const ReceiveProtocolContext& context,
+void writeReceiveProtocol(Reporter& reporter, Waiter& waiter, const ReceiveProtocolContext& context,
                           const ReceivedChargeLine& line);
 
 }  // namespace rz

@@ -154,19 +154,19 @@ bool escapePressed(Ui& ui) {
     return keyPressed(ui.keyboard) && readKey(ui.keyboard) == KEY_ESC;
 }
 
-bool waitForByte(Ui& ui, SerialPort& serial) {
+bool waitForByte(Waiter& waiter, SerialPort& serial) {
     clearError(serial);
-    // Whole seconds, as the seconds clock counts them, on the monotonic clock of the backend.
-    const int64_t deadline = ui.backend.milliseconds() / 1000 + RECEIVE_WAIT_SECONDS;
+    // Whole seconds, as the seconds clock counts them, on the monotonic clock of the waiter.
+    const int64_t deadline = waiter.milliseconds() / 1000 + RECEIVE_WAIT_SECONDS;
     bool available = false, escape = false, timedOut = false;
     uint8_t lineStatus = 0;
     for (;;) {
         available = dataAvailable(serial);
-        escape = escapePressed(ui);
-        timedOut = ui.backend.milliseconds() / 1000 >= deadline;
+        escape = waiter.escapePressed();
+        timedOut = waiter.milliseconds() / 1000 >= deadline;
         lineStatus = serial.device ? serial.device->ring.lineStatusError.load() : 0;
         if (available || escape || timedOut || lineStatus != 0) break;
-        releaseTimeSlice(ui);
+        waiter.releaseTimeSlice();
     }
     if (!escape && !timedOut && lineStatus == 0) return true;
     std::string text;
@@ -180,23 +180,23 @@ bool waitForByte(Ui& ui, SerialPort& serial) {
     return false;
 }
 
-void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block) {
+void readFrame(Waiter& waiter, SerialPort& serial, FrameBlock& block) {
     block[0] = 0;
-    if (!waitForByte(ui, serial)) return;
+    if (!waitForByte(waiter, serial)) return;
     const uint8_t length = readByte(serial);
     block[0] = length;
     // The first byte that does not come in time ends the frame: a damaged length byte must not
     // hold the program for one receive wait per missing byte.
     for (int i = 2; i <= length; ++i) {
-        if (!waitForByte(ui, serial)) return;
+        if (!waitForByte(waiter, serial)) return;
         block[i - 1] = readByte(serial);
     }
 }
 
-std::string readLine(Ui& ui, SerialPort& serial) {
+std::string readLine(Waiter& waiter, SerialPort& serial) {
     std::string line;
     for (;;) {
-        if (waitForByte(ui, serial)) {
+        if (waitForByte(waiter, serial)) {
             line.push_back(static_cast<char>(readByte(serial)));
         } else if (line.empty()) {
             clearError(serial);  // silence before a line is no error
@@ -213,11 +213,11 @@ std::string readLine(Ui& ui, SerialPort& serial) {
     return end == std::string::npos ? std::string() : line.substr(0, end);
 }
 
-std::string readEscapedLine(Ui& ui, SerialPort& serial) {
+std::string readEscapedLine(Waiter& waiter, SerialPort& serial) {
     std::string line;
     for (;;) {
         bool controlByte = false;
-        if (waitForByte(ui, serial)) {
+        if (waitForByte(waiter, serial)) {
             const uint8_t c = readByte(serial);
             line.push_back(static_cast<char>(c));
             controlByte = c >= FIRST_CONTROL_BYTE && c <= LAST_CONTROL_BYTE;

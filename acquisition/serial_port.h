@@ -4,9 +4,9 @@
 // the UART's interrupt handler, sending by polling, RTS as receive flow control, and every
 // failure reported as serialErrorFlag plus serialErrorText for the caller to show.
 //
-// Waits run on the clock of ui.backend and give the processor back through releaseTimeSlice
-// while nothing has arrived, so they take no real time on the headless backend. All texts are
-// code page 437.
+// Receive waits run on the clock of a Waiter (acquisition/waiter.h) and give the processor back
+// while nothing has arrived: the program's waits take no real time on the headless backend, and
+// the screenless receiver reads the same way without a screen. All texts are code page 437.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "acquisition/waiter.h"
 #include "platform/serial_device.h"
 #include "ui/ui.h"
 
@@ -90,22 +91,40 @@ uint8_t readByte(SerialPort& serial);
 /// A key is waiting and it is ESC; any other waiting key is read and lost.
 bool escapePressed(Ui& ui);
 /// Waits for a byte in the ring (3 to 4 s); false with serialErrorFlag and the reason otherwise.
-bool waitForByte(Ui& ui, SerialPort& serial);
+bool waitForByte(Waiter& waiter, SerialPort& serial);
 
 /// Element 0 holds the frame length L; elements 1..L-1 the bytes after it.
 using FrameBlock = std::array<uint8_t, 256>;
 /// Reads one length-prefixed frame into block. Only elements 0..L-1 are written; the first
 /// byte that does not come in time ends the frame (serialErrorFlag set), leaving it and the
 /// elements after it as they were.
-void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block);
+void readFrame(Waiter& waiter, SerialPort& serial, FrameBlock& block);
 /// One line ending in LF CR NUL (firmware 1), without its end; empty when it was cut off by an
 /// error (serialErrorFlag set) or had no LF CR within 255 bytes. Silence before the first byte
 /// is waited through: call it when dataAvailable. Silence after nothing but NUL filler ends
 /// the line (empty) after one receive wait without an error.
-std::string readLine(Ui& ui, SerialPort& serial);
+std::string readLine(Waiter& waiter, SerialPort& serial);
 /// One line ending in LF CR, or ended by a control byte E1h..E8h that stays in it (firmware
 /// 2); the first E0h escape is decoded.
-std::string readEscapedLine(Ui& ui, SerialPort& serial);
+std::string readEscapedLine(Waiter& waiter, SerialPort& serial);
+
+/// The same waits and readers with the program's keyboard and clock.
+inline bool waitForByte(Ui& ui, SerialPort& serial) {
+    UiWaiter waiter(ui);
+    return waitForByte(waiter, serial);
+}
+inline void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block) {
+    UiWaiter waiter(ui);
+    readFrame(waiter, serial, block);
+}
+inline std::string readLine(Ui& ui, SerialPort& serial) {
+    UiWaiter waiter(ui);
+    return readLine(waiter, serial);
+}
+inline std::string readEscapedLine(Ui& ui, SerialPort& serial) {
+    UiWaiter waiter(ui);
+    return readEscapedLine(waiter, serial);
+}
 
 /// Polls up to 1000 times, 1 ms apart, until a byte can be sent (with CTS when withCts).
 bool waitTransmitReady(Ui& ui, SerialPort& serial, int port, bool withCts);

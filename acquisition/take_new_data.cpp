@@ -19,7 +19,8 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
 NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
                     SubscriberTable& subscribers, bool verbose, const EntryStoreHooks& hooks,
                     bool pollsByClock) {
-    writePendingEntries(ui, intake, false);
+    UiReporter reporter(ui);
+    writePendingEntries(reporter, intake, false);
     const std::string logName =
         hooks.chooseFile ? hooks.chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
     if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return NewData::None;
@@ -30,7 +31,6 @@ NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
     }
     importLogFile(ui, intake, store, verbose, hooks.chooseFile, logName);
     releaseEntries(store);
-    UiReporter reporter(ui);
     if (loadChargeFile(reporter, store, subscribers, verbose, hooks) != ChargeLoad::Loaded)
         return NewData::ChargeFileNotOpened;
     if (verbose) closeWindow(ui);

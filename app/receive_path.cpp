@@ -90,6 +90,7 @@ bool receivePbxLines(Program& p) {
     // The bytes that came before the line went away are taken first; then the loss is shown.
     while (dataAvailable(p.serial)) processPbxLine(line);
     if (takeLineLost(p.serial)) processPbxLine(line);
+    showCountedDamagedLines(line);
     return p.store.totalCount() != countBefore || p.store.chargeFileName != fileBefore;
 }
 

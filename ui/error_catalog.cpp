@@ -78,6 +78,7 @@ const DetailEntry DETAIL_MESSAGES[] = {
     {8, "[8] Serial I/O-Error:"},
     {40, "[26] Antwort der TK-Anlage nicht verstanden"},
     {41, "[27] Übertragungsfehler. Antwort nicht verstanden"},
+    {42, "[28] Weitere Zeilen der TK-Anlage nicht verstanden"},
     {101, "[31] TK-Anlage ist nicht erreichbar"},
     {102, "[32] Keine oder fehlerhafte Antwort der TK-Anlage"},
     {103, "[33] Wiederholter CRC-Fehler im Datenempfang"},

@@ -33,6 +33,7 @@ enum class MessageCode : int {
     FormVariableUnknown = 35,
     PbxAnswerNotUnderstood = 40,    // detail: the PBX line
     TransmissionNotUnderstood = 41, // detail: the PBX line
+    DamagedLinesCounted = 42,       // detail: how many further lines were not understood
     OutOfHeap = 100,
     PbxUnreachable = 101,           // detail: the serial error text
     PbxNoAnswer = 102,              // detail: the serial error text

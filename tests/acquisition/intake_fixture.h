@@ -15,6 +15,7 @@
 #include "charges/entry_store.h"
 #include "platform/dos_file.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -59,6 +60,7 @@ class IntakeTest : public ::testing::Test {
     TempFolder folder;
     CurrentFolder inside{folder.root()};
     HeadlessUi h;
+    UiReporter reporter{h.ui};
     LogIntakeState intake;
     EntryStore store;
     std::vector<std::string> asked;                     // masks the chooser was asked for

@@ -278,15 +278,15 @@ TEST_F(IntakeTest, ALogFileStillGrowingAfterTheLongestWaitIsReportedAndLeft) {
 TEST_F(IntakeTest, ReceivedEntriesAreAppendedAndFlushedOneByOne) {
     folder.write("RIREZOR.LOG", records({entry("1")}) + "A");  // a damaged tail goes
     intake.nextPollTime = 1234;
-    appendToReceiveLog(h.ui, intake, entry("2"));
+    appendToReceiveLog(reporter, intake, entry("2"));
     EXPECT_EQ(intake.nextPollTime, 0u);
-    appendToReceiveLog(h.ui, intake, entry("3"));
+    appendToReceiveLog(reporter, intake, entry("3"));
     EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1"), entry("2"), entry("3")}));
     EXPECT_TRUE(intake.pendingEntries.empty());
 }
 
 TEST_F(IntakeTest, ReceiveLogIsCreatedWhenMissing) {
-    appendToReceiveLog(h.ui, intake, entry("2"));
+    appendToReceiveLog(reporter, intake, entry("2"));
     EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("2")}));
 }
 
@@ -302,18 +302,18 @@ TEST_F(IntakeTest, EntriesThatCannotBeWrittenWaitAndGoOutFirstInOrder) {
         h.backend.type("\r");
     }
     intake.nextPollTime = 99;
-    appendToReceiveLog(h.ui, intake, entry("2"));
+    appendToReceiveLog(reporter, intake, entry("2"));
     EXPECT_EQ(intake.nextPollTime, 0u);  // the next poll tries again
-    appendToReceiveLog(h.ui, intake, entry("3"));
+    appendToReceiveLog(reporter, intake, entry("3"));
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(intake.pendingEntries, (std::vector<ChargeEntry>{entry("2"), entry("3")}));
     EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1")}));
 
-    EXPECT_FALSE(writePendingEntries(h.ui, intake, false));  // quietly: no window, no key
+    EXPECT_FALSE(writePendingEntries(reporter, intake, false));  // quietly: no window, no key
     EXPECT_EQ(intake.pendingEntries.size(), 2u);
 
     ASSERT_EQ(setReadOnly("RIREZOR.LOG", false), IO_OK);
-    appendToReceiveLog(h.ui, intake, entry("4"));
+    appendToReceiveLog(reporter, intake, entry("4"));
     EXPECT_EQ(folder.read("RIREZOR.LOG"),
               records({entry("1"), entry("2"), entry("3"), entry("4")}));
     EXPECT_TRUE(intake.pendingEntries.empty());
@@ -323,13 +323,13 @@ TEST_F(IntakeTest, DiskFullKeepsTheUnwrittenEntriesAndNoPartOfThem) {
     h.backend.type("\r");
     {
         FileSizeLimit limit(CHARGE_RECORD_SIZE + 10);
-        appendToReceiveLog(h.ui, intake, entry("1"));
-        appendToReceiveLog(h.ui, intake, entry("2"));  // shown with the DOS-error window
+        appendToReceiveLog(reporter, intake, entry("1"));
+        appendToReceiveLog(reporter, intake, entry("2"));  // shown with the DOS-error window
     }
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1")}));
     EXPECT_EQ(intake.pendingEntries, (std::vector<ChargeEntry>{entry("2")}));
-    EXPECT_TRUE(writePendingEntries(h.ui, intake, false));
+    EXPECT_TRUE(writePendingEntries(reporter, intake, false));
     EXPECT_EQ(folder.read("RIREZOR.LOG"), records({entry("1"), entry("2")}));
 }
 

@@ -58,12 +58,18 @@ class PbxLineParserTest : public ::testing::Test {
             ASSERT_TRUE(pushByte(serial.device->ring, static_cast<uint8_t>(c)));
     }
 
+    PbxLineContext context() {
+        return {h.ui,          serial, state,   connectedToPrinterPort,
+                parallelPrint, config, store,   subscribers,
+                directory,     intake, nullptr, [this](Ui&, std::string_view text) { echoed += text; }};
+    }
     void process() {
-        PbxLineContext context{
-            h.ui,          serial, state,   connectedToPrinterPort,
-            parallelPrint, config, store,   subscribers,
-            directory,     intake, nullptr, [this](Ui&, std::string_view text) { echoed += text; }};
-        processPbxLine(context);
+        PbxLineContext c = context();
+        processPbxLine(c);
+    }
+    void showCounted() {
+        PbxLineContext c = context();
+        showCountedDamagedLines(c);
     }
 
     // One key for each message window expected; records the "[nn]" each one shows.
@@ -142,6 +148,7 @@ TEST_F(PbxLineParserTest, EveryKindOfLineInTurn) {
         SCOPED_TRACE(c.what);
         eraseFile(RECEIVE_LOG_NAME);
         shown.clear();
+        state.damaged = {};  // each damaged line of the table is the first of its minute
         state.memoryTransferActive = c.memoryBefore;
         receive(firmware1(c.line));
         expectMessages(static_cast<int>(c.messages.size()));
@@ -164,6 +171,42 @@ TEST_F(PbxLineParserTest, UnrecognisedLineIsShownBetweenMarks) {
     process();
     EXPECT_NE(detail.find(">" + line.substr(0, 60) + "<"), std::string::npos) << detail;
     EXPECT_EQ(state.lastPbxLine, line);
+}
+
+TEST_F(PbxLineParserTest, DamagedLinesAreKeptAndOnlyTheFirstOfAMinuteIsShown) {
+    h.backend.setStartTime(DateTime{2024, 3, 5, 14, 27, 3});
+    std::string detail;
+    h.backend.inspect([&] { detail = screenRow(h.ui, 12); });
+    h.backend.type(" ");
+    for (const char* line : {"Zeile 1", "Zeile 2", "Zeile 3", "\xE9\xFA"}) {
+        receive(firmware1(line));
+        process();
+    }
+    EXPECT_EQ(h.backend.pendingEvents(), 0);  // one window for the four lines
+    EXPECT_NE(detail.find(">Zeile 1<"), std::string::npos) << detail;
+    h.backend.sleepMs(59'000);
+    showCounted();  // the minute still runs: nothing yet
+
+    h.backend.sleepMs(1'000);
+    h.backend.inspect([&] { detail = screenText(h.ui, 10, 13); });
+    h.backend.type(" ");
+    showCounted();
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_NE(detail.find("[28] Weitere Zeilen der TK-Anlage nicht verstanden"), std::string::npos)
+        << detail;
+    EXPECT_NE(detail.find("3 Zeilen, siehe RIREZOR.ERR"), std::string::npos) << detail;
+    showCounted();  // said once
+
+    expectMessages(1);  // the next damaged line is shown again
+    receive(firmware1("Zeile 5"));
+    process();
+    EXPECT_EQ(shown, std::vector<std::string>{"[26]"});
+    EXPECT_EQ(folder.read("RIREZOR.ERR"),
+              "05.03.24 14:27:03 Zeile 1\r\n"
+              "05.03.24 14:27:03 Zeile 2\r\n"
+              "05.03.24 14:27:03 Zeile 3\r\n"
+              "05.03.24 14:27:03 \xE9\xFA\r\n"
+              "05.03.24 14:28:03 Zeile 5\r\n");
 }
 
 TEST_F(PbxLineParserTest, SerialErrorOfTheLastReadIsShownBeforeAnythingIsRead) {

@@ -14,6 +14,7 @@
 #include "platform/dos_file.h"
 #include "tests/acquisition/pbx_lines.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -85,12 +86,14 @@ class ReceiveProtocolTest : public ::testing::Test {
     }
 
     void write(std::uint8_t protocol, const ReceivedChargeLine& received) {
-        writeReceiveProtocol(h.ui, {protocol, directory, config, &table}, received);
+        writeReceiveProtocol(reporter, waiter, {protocol, directory, config, &table}, received);
     }
 
     TempFolder folder;
     CurrentFolder inside{folder.root()};
     HeadlessUi h;
+    UiReporter reporter{h.ui};
+    UiWaiter waiter{h.ui};
     SpeedDialDirectory directory;
     ConfigRecord config;
     SubscriberTable subscribers;

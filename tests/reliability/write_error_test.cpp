@@ -30,6 +30,7 @@
 #include "ui/file_chooser.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -126,7 +127,8 @@ const std::vector<WriterCase>& writerCases() {
          {{"RIREZOR.LOG", recordsOf({FEB})}},
          [](Try& t) {
              t.watch.closeWindows(1);
-             appendToReceiveLog(t.h.ui, t.memory.intake, t.again ? APR : MAR);
+             UiReporter reporter(t.h.ui);
+             appendToReceiveLog(reporter, t.memory.intake, t.again ? APR : MAR);
          },
          {"RIREZOR.LOG"},
          ALL_FILE_OPERATIONS,

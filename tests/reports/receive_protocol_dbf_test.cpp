@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "reports/dbf_writer.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -44,6 +45,8 @@ TEST(ReceiveProtocolDbf, MissingFileIsCreatedAndEveryRecordAppended) {
     TempFolder folder;
     CurrentFolder inside(folder.root());
     HeadlessUi h;
+    UiReporter reporter{h.ui};
+    UiWaiter waiter{h.ui};
     h.backend.setStartTime({1997, 2, 3, 14, 6, 0});
     SpeedDialDirectory directory;
     directory.entries.resize(SPEED_DIAL_ENTRIES + 1);
@@ -58,12 +61,12 @@ TEST(ReceiveProtocolDbf, MissingFileIsCreatedAndEveryRecordAppended) {
     const ReceiveProtocolContext context{PROTOCOL_DBASE, directory, config, &table};
 
     writeReceiveProtocol(
-        h.ui, context,
+        reporter, waiter, context,
         parseChargeLine(" G  21 | 03.02.97  14:05 | 0301234567      |    12 |     1,45",
                         subscribers)
             .protocol);
     writeReceiveProtocol(
-        h.ui, context,
+        reporter, waiter, context,
         parseChargeLine(" K AVA | 03.02.97  14:07 |                 |", subscribers).protocol);
 
     const std::string bytes = folder.read("GEB-PROT.DBF");
