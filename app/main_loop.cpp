@@ -113,7 +113,7 @@ void runExtrasMenu(Program& p) {
     hooks.downloadSpeedDial = [&p] {
         withMemoryLink(p, [](MemoryLink& link) { downloadSpeedDial(link); });
     };
-    openExtrasMenu(p.ui, p.store, p.subscribers, p.costs, p.directory, p.config, hooks);
+    openExtrasMenu(p.ui, p.store, p.filters, p.subscribers, p.costs, p.directory, p.config, hooks);
 }
 
 void runEgsMenu(Program& p) {

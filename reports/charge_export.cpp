@@ -113,10 +113,6 @@ std::string chargeTextHeader(char separator) {
            "Projekt" + sep + "VE";
 }
 
-// Created under the name the window shows, upper-cased like the program's other fixed names.
-std::string exportFileName(const EntryStore& store, std::string_view extension) {
-    return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
-}
 
 }  // namespace
 
@@ -124,6 +120,10 @@ std::string chargeExportBaseName(std::string_view chargeFileName) {
     const size_t slash = chargeFileName.find_last_of('/');
     if (slash != std::string_view::npos) chargeFileName.remove_prefix(slash + 1);
     return std::string(chargeFileName.substr(0, chargeFileName.find('.')));
+}
+
+std::string chargeExportFileName(const EntryStore& store, std::string_view extension) {
+    return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
 }
 
 std::string_view chargeNumberText(const ChargeEntry& entry) {
@@ -137,7 +137,7 @@ std::string exportNumberText(const ChargeEntry& entry) {
 }
 
 bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
-    const std::string name = exportFileName(sources.store, ".DBF");
+    const std::string name = chargeExportFileName(sources.store, ".DBF");
     openExportWindow(ui, "Datenexport nach dBase", name);
     const DateTime today = ui.backend.now();
     DbfFile dbf;
@@ -158,7 +158,7 @@ bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
 }
 
 bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
-    const std::string name = exportFileName(sources.store, ".TXT");
+    const std::string name = chargeExportFileName(sources.store, ".TXT");
     openExportWindow(ui, "Datenexport in Text", name);
     ExportTextFile file(name);
     if (const int result = file.create(); result != IO_OK) {

@@ -34,6 +34,10 @@ struct ChargeExportSources {
 /// The charge file's name without its folder, up to its first ".".
 std::string chargeExportBaseName(std::string_view chargeFileName);
 
+/// The name an export of the charge data is created under, which its window shows: the base
+/// name followed by extension, upper-cased like the program's other fixed names.
+std::string chargeExportFileName(const EntryStore& store, std::string_view extension);
+
 /// The number before its blanks are removed, as the directory lookup is given it: the stored
 /// number, "[-- privat --]" when there is none, "[- Ausgleich -]" for every compensation entry.
 std::string_view chargeNumberText(const ChargeEntry& entry);

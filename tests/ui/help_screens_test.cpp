@@ -131,7 +131,8 @@ TEST(MenuHelp, EachWindowShowsItsTextInItsAreaAndClosesOnAClick) {
         const char* line;
     };
     const Case cases[] = {
-        {showExtrasHelp, 22, 11, 69, "Extras - Hilfe", 9, "  nis / Telefonbuch."},
+        {showExtrasHelp, 22, 11, 69, "Extras - Hilfe", 10,
+         "  mappe und CSV zeigen die gefilterten Daten."},
         {[](Ui& ui) { showPrintHelp(ui, "*.FRMXY"); }, 16, 11, 68, "Druck - Hilfe", 5,
          "  nis befinden und die Extension *.FRM haben"},
         {[](Ui& ui) { showPrintHelp(ui, "*.FRM"); }, 16, 11, 68, "Druck - Hilfe", 11,
