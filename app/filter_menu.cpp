@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/subscriber_designation.h"
 #include "platform/cp437.h"
@@ -16,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/typed_date.h"
 
 namespace rz {
 

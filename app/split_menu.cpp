@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/charge_split.h"
-#include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
@@ -13,6 +12,7 @@
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
+#include "ui/typed_date.h"
 
 namespace rz {
 
