@@ -96,8 +96,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
 
     const EntryStoreHooks hooks = entryStoreHooks(p);
     importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
-    UiReporter reporter(ui);
-    loadDirectory(reporter, p.directory, p.config.record.pbxModel,
+    loadDirectory(p.reporter, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;
     firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {
