@@ -26,6 +26,7 @@
 #include "acquisition/serial_port.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
+#include "tests/support/com1_config.h"
 
 extern char** environ;
 
@@ -222,10 +223,7 @@ class LiveScript {
 class ReceiveEndToEnd : public ProgramTest {
   protected:
     ReceiveEndToEnd() {
-        config.receivePort = 1;
-        config.comIrq = 4;
-        config.baudRate = 9600;
-        config.firmwareVersion = 1;
+        receiveOnCom1(config);
     }
 
     /// Writes the lines for pbxsim and starts it with them, stopped until the script resumes it.
