@@ -11,8 +11,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_BAD_RECORD = 260;
-
 /// Appends value in decimal, right-aligned in width places (wider when it needs more), with
 /// padding (blank or '0') in front.
 void appendNumber(std::string& text, unsigned value, size_t width, char padding = ' ') {
@@ -105,7 +103,7 @@ std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
 std::string formatListLine(Ui& ui, StoredEntry& entry, const ListLineSources& sources) {
     std::string line = buildListLine(entry, sources);
     if (line.size() != LIST_LINE_LENGTH) {
-        showMessage(ui, MESSAGE_BAD_RECORD);
+        showMessage(ui, MessageCode::DamagedRecord);
         line.resize(LIST_LINE_LENGTH, ' ');
     }
     return line;

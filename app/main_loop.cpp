@@ -83,7 +83,7 @@ void carryOutClick(Program& p, const LeftClick& click) {
             if (within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
                 editSubscriber(p, subscriber);
             else
-                showMessage(p.ui, MESSAGE_UNKNOWN_SUBSCRIBER);
+                showMessage(p.ui, MessageCode::SubscriberNotRecognised);
             break;
         }
         case ClickTarget::ProjectAssignment:
@@ -365,7 +365,7 @@ void dispatchCommand(Program& p, MainCommand c) {
             showInterfaceInfo(p.ui, p.serial);
             break;
         case MainCommand::RepeatLastMessage:
-            showMessage(p.ui, 0);
+            showMessage(p.ui, MessageCode::LastMessage);
             break;
         // A redraw needs nothing further.
         case MainCommand::Redraw:

@@ -21,7 +21,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MSG_WRONG_INPUT = 1;
 constexpr int FIRST_LIST_LINE_ROW = 6;  // screen row of the first list line, counted from 0
 constexpr int NAME_INPUT_LENGTH = 5;
 constexpr size_t PROJECT_NAME_LENGTH = PROJECT_NAME_CAPACITY;
@@ -52,7 +51,7 @@ std::optional<double> askNumber(Ui& ui, double current, const std::string& promp
         if (answer.escaped) return std::nullopt;
         double value = 0;
         if (readDecimalInput(answer.text, value)) return value;
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
     }
 }
 
