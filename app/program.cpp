@@ -181,7 +181,8 @@ bool takeWaitingData(Program& p) {
         showAfterAppend(p.list, lastLineShown, store.visibleCount());
     };
     const NewData taken =
-        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks);
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks,
+                    receiveMode(p) == RECEIVE_TSR);
     if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
     return taken == NewData::Taken;
 }

@@ -17,7 +17,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_SERIAL_ERROR = 7;
 constexpr int DATA_BITS = 8;
 constexpr int STOP_BITS = 1;
 constexpr char NO_PARITY = 'N';
@@ -26,7 +25,7 @@ constexpr char NO_PARITY = 'N';
 // otherwise stay silent for the whole run, as no byte ever arrives to report it.
 void reportSerialError(Program& p) {
     if (!p.serial.serialErrorFlag) return;
-    showMessage(p.ui, MESSAGE_SERIAL_ERROR, p.serial.serialErrorText);
+    showMessage(p.ui, MessageCode::SerialError, p.serial.serialErrorText);
     p.serial.serialErrorFlag = false;
     p.serial.serialErrorText.clear();
 }

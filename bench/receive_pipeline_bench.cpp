@@ -96,9 +96,7 @@ struct ReceivingProgram {
     bool poll() {
         Ui& ui = program.ui;
         return newDataPollDue(program.intake, secondsOfYear(ui), receiveMode(program)) &&
-               takeNewData(ui, program.intake, program.store, program.subscribers,
-                           !program.memoryTransferActive,
-                           entryStoreHooks(program)) == NewData::Taken;
+               takeWaitingData(program);
     }
 
     /// One line through the whole road; false when it did not arrive as the last entry.

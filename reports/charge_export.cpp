@@ -136,43 +136,52 @@ std::string exportNumberText(const ChargeEntry& entry) {
     return removeBlanks(chargeNumberText(entry));
 }
 
-bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
+ExportResult writeChargesDbf(Reporter& reporter, const ChargeExportSources& sources,
+                             const DateTime& today) {
     const std::string name = chargeExportFileName(sources.store, ".DBF");
-    openExportWindow(ui, "Datenexport nach dBase", name);
-    const DateTime today = ui.backend.now();
+    startExportProgress(reporter, name);
     DbfFile dbf;
     dbf.fields = chargeFields();
     if (dbfCreate(dbf, name, today) != IO_OK) {
-        abandonExportWindow(ui, dbf.dbfResult, name);
-        return false;
+        return abandonExport(reporter, dbf.dbfResult, name);
     }
     const NumberMatcher matcher(sources.directory);
     for (const StoredEntry& entry : sources.store.entries) {
         dbfAppendBlank(dbf);
         putChargeRecord(dbf, exported(entry, sources, matcher), sources);
-        writeProgress(ui, 'D');
+        reporter.progressMark('D');
     }
     dbfClose(dbf, today);
-    finishExportWindow(ui, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
-    return true;
+    return finishExport(reporter, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
 }
 
-bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
+ExportResult writeChargesText(Reporter& reporter, const ChargeExportSources& sources,
+                              char separator) {
     const std::string name = chargeExportFileName(sources.store, ".TXT");
-    openExportWindow(ui, "Datenexport in Text", name);
+    startExportProgress(reporter, name);
     ExportTextFile file(name);
     if (const int result = file.create(); result != IO_OK) {
-        abandonExportWindow(ui, result, name);
-        return false;
+        return abandonExport(reporter, result, name);
     }
     file.writeLine(chargeTextHeader(separator));
     const NumberMatcher matcher(sources.directory);
     for (const StoredEntry& entry : sources.store.entries) {
         file.writeLine(chargeTextLine(exported(entry, sources, matcher), sources, separator));
-        writeProgress(ui, 'D');
+        reporter.progressMark('D');
     }
-    finishExportWindow(ui, file.close(), name, "Export abgeschlossen.");
-    return true;
+    return finishExport(reporter, file.close(), name, "Export abgeschlossen.");
+}
+
+bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
+    return runInExportWindow(ui, "Datenexport nach dBase", [&](Reporter& reporter) {
+        return writeChargesDbf(reporter, sources, ui.backend.now());
+    });
+}
+
+bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
+    return runInExportWindow(ui, "Datenexport in Text", [&](Reporter& reporter) {
+        return writeChargesText(reporter, sources, separator);
+    });
 }
 
 }  // namespace rz

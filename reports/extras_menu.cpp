@@ -30,9 +30,6 @@ constexpr int UNAVAILABLE_COLOUR = 2;  // items whose preconditions are not met
 constexpr int CLICK_FIRST_COLUMN = 15;
 constexpr int CLICK_LAST_COLUMN = 60;
 
-constexpr int MESSAGE_NO_SPEED_DIAL = 6;
-constexpr int MESSAGE_NEEDS_COM_PORT = 17;
-constexpr int MESSAGE_NOT_ADAPTED = 888;
 constexpr int FIRMWARE_WITH_DOWNLOAD = 1;
 constexpr int FIRMWARE_WITHOUT_DOWNLOAD = 2;
 
@@ -155,8 +152,8 @@ void downloadIntoPbx(const Extras& x) {
     if (x.pbxReady() && firmware == FIRMWARE_WITH_DOWNLOAD) {
         if (x.hooks.downloadSpeedDial) x.hooks.downloadSpeedDial();
     } else {
-        showMessage(x.ui, firmware == FIRMWARE_WITHOUT_DOWNLOAD ? MESSAGE_NOT_ADAPTED
-                                                                : MESSAGE_NEEDS_COM_PORT);
+        showMessage(x.ui, firmware == FIRMWARE_WITHOUT_DOWNLOAD ? MessageCode::NotAdapted
+                                                                : MessageCode::ComPortNeeded);
     }
 }
 
@@ -227,14 +224,14 @@ void openExtrasMenu(Ui& ui, const EntryStore& store, const FilterSettings& filte
                     showCompensationHelp(ui);
                     open = false;
                 } else {
-                    showMessage(ui, MESSAGE_NEEDS_COM_PORT);
+                    showMessage(ui, MessageCode::ComPortNeeded);
                 }
                 break;
             case 'K':
                 if (x.partOnePresent())
                     open = !runSpeedDialMenu(x);
                 else
-                    showMessage(ui, MESSAGE_NO_SPEED_DIAL);
+                    showMessage(ui, MessageCode::NoSpeedDialData);
                 break;
             default:
                 break;

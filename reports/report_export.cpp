@@ -35,11 +35,11 @@ OutputKind outputKind(ReportOutput output) {
 
 }  // namespace
 
-bool exportReport(Ui& ui, const ReportSources& sources, const EntryStore& store,
-                  const FilterSettings& filters, ReportOutput output) {
+ExportResult writeReport(Reporter& reporter, const ReportSources& sources, const EntryStore& store,
+                         const FilterSettings& filters, ReportOutput output) {
     const OutputKind kind = outputKind(output);
     const std::string name = chargeExportFileName(store, kind.extension);
-    openExportWindow(ui, kind.title, name);
+    startExportProgress(reporter, name);
     const ReportInput input{sources, store.chargeFileName,
                             filterDescription(filters, sources.subscribers),
                             [&store](const EntryVisitor& visit) {
@@ -48,12 +48,15 @@ bool exportReport(Ui& ui, const ReportSources& sources, const EntryStore& store,
                                 return IO_OK;
                             }};
     const int result = kind.write(name, input);
-    if (result != IO_OK) {
-        abandonExportWindow(ui, result, name);
-        return false;
-    }
-    finishExportWindow(ui, result, name, kind.completion);
-    return true;
+    if (result != IO_OK) return abandonExport(reporter, result, name);
+    return finishExport(reporter, result, name, kind.completion);
+}
+
+bool exportReport(Ui& ui, const ReportSources& sources, const EntryStore& store,
+                  const FilterSettings& filters, ReportOutput output) {
+    return runInExportWindow(ui, outputKind(output).title, [&](Reporter& reporter) {
+        return writeReport(reporter, sources, store, filters, output);
+    });
 }
 
 }  // namespace rz

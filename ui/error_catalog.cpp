@@ -82,6 +82,7 @@ const DetailEntry DETAIL_MESSAGES[] = {
     {101, "[31] TK-Anlage ist nicht erreichbar"},
     {102, "[32] Keine oder fehlerhafte Antwort der TK-Anlage"},
     {103, "[33] Wiederholter CRC-Fehler im Datenempfang"},
+    {280, "[40] Log-File wird noch geschrieben, nicht übernommen:"},
 };
 
 constexpr int MEMORY_WARNING_CODE = 33;
