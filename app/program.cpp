@@ -189,11 +189,15 @@ bool takeWaitingData(Program& p) {
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
     return PrinterSink{[&p, &output](Ui& ui) {
-                           return openPrinterOutput(ui, output, p.config.printerDevice,
+                           UiReporter reporter(ui);
+                           return openPrinterOutput(reporter, output, p.config.printerDevice,
                                                     p.config.record.printerPort);
                        },
                        [&output](std::string_view text) { writeText(output, text); },
-                       [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+                       [&output](Ui& ui) {
+                           UiReporter reporter(ui);
+                           return closePrinterOutput(reporter, output);
+                       }};
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {

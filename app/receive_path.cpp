@@ -11,6 +11,7 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -68,11 +69,12 @@ bool receivePbxLines(Program& p) {
     // One job per line, so that the printer is free between two calls; on "RIREZOR.PRN" each
     // line is added to the file, as paper keeps every line.
     const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
-        if (!openPrinterOutput(ui, p.printer, p.config.printerDevice, p.config.record.printerPort,
+        UiReporter reporter(ui);
+        if (!openPrinterOutput(reporter, p.printer, p.config.printerDevice, p.config.record.printerPort,
                                FileJob::Append))
             return;
         writeText(p.printer, text);
-        closePrinterOutput(ui, p.printer);
+        closePrinterOutput(reporter, p.printer);
     };
     PbxLineContext line{p.ui,
                         p.serial,

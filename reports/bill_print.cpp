@@ -5,6 +5,7 @@
 #include "ui/file_chooser.h"
 #include "ui/input_window.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -47,7 +48,9 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
         showMessage(ui, MessageCode::FormOpenFailed);
         return;
     }
-    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort)) return;
+    UiReporter reporter(ui);
+    if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
+        return;
 
     const FormValues values{
         todayText(ui),      filters,           subscribers, config.record.currencySymbol,
@@ -63,7 +66,7 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     writeFormFeed(output);
     if (job.nextEntry <= store.visibleCount())
         writeSupplementarySheet(output, job.nextEntry, store.visibleCount(), listLine);
-    closePrinterOutput(ui, output);
+    closePrinterOutput(reporter, output);
     if (ui.settings.soundOn) beepHigh(ui);
 }
 
