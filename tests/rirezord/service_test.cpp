@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -216,50 +217,71 @@ std::vector<int> acknowledged(const std::string& log) {
     return numbers;
 }
 
+// The service that is killed runs in a process of its own, started afresh from this test program
+// (a fork alone of a program with threads may hang in the child): this test, named by the
+// environment, runs it with the kill hook.
+TEST(ServiceKillChild, RunsTheServiceUntilItIsKilled) {
+    const char* port = std::getenv("RIREZORD_TEST_PORT");
+    if (port == nullptr) GTEST_SKIP() << "only as the child of ServiceKillTest";
+    ServiceOptions options;
+    options.portName = options.port.path = port;
+    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
+    options.firmware = 1;
+    options.baud = 9600;
+    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
+    int done = 0;
+    ServiceHooks hooks;
+    // Killed the second time the step is done, so that one batch went through before.
+    hooks.spoolStep = [&](SpoolStep step) {
+        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
+    };
+    ServiceLog log(2);
+    runService(options, log, hooks);
+}
+
 TEST_P(ServiceKillTest, EveryAcknowledgedRecordReachesRirezorExactlyOnce) {
-    int log[2], ready[2];
+    int log[2];
     ASSERT_EQ(pipe(log), 0);
-    ASSERT_EQ(pipe(ready), 0);
-    const SpoolStep killAt = GetParam().step;
+    const std::string step = std::to_string(static_cast<int>(GetParam().step));
     const pid_t child = fork();
-    if (child == 0) {
-        close(log[0]);
-        close(ready[0]);
-        int done = 0;
-        ServiceHooks hooks;
-        hooks.ready = [&] { [[maybe_unused]] const ssize_t n = write(ready[1], "R", 1); };
-        // Killed the second time the step is done, so that one batch went through before.
-        hooks.spoolStep = [&](SpoolStep step) {
-            if (step == killAt && ++done == 2) raise(SIGKILL);
-        };
-        ServiceLog serviceLog(log[1]);
-        _exit(runService(options, serviceLog, hooks));
+    if (child == 0) {  // only what may be done between fork and exec
+        dup2(log[1], 2);
+        [[maybe_unused]] const int root = chdir("/");  // an earlier test's folder may be gone
+        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
+        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
+        setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
+        execl("/proc/self/exe", "test_rirezord",
+              "--gtest_filter=ServiceKillChild.RunsTheServiceUntilItIsKilled", nullptr);
+        _exit(127);
     }
     close(log[1]);
-    close(ready[1]);
-    char r = 0;
-    ASSERT_EQ(read(ready[0], &r, 1), 1);
     std::string text;
-    // One line at a time, each waited for, until the child is gone.
-    for (int n = 1; n <= 6; ++n) {
-        send(numberedLine(n));
-        const std::string wanted = "<6>" + numberedLine(n);
+    const auto readUntil = [&](const std::string& wanted) {
         bool gone = false;
         while (text.find(wanted) == std::string::npos && !gone) {
             pollfd p{log[0], POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) break;
+            if (poll(&p, 1, 10000) <= 0) return false;
             char buffer[4096];
             const ssize_t got = read(log[0], buffer, sizeof buffer);
             gone = got <= 0;
             if (got > 0) text.append(buffer, got);
         }
-        if (gone) break;
-        if (n == 1) take();  // rirezor takes the first batch; the rest waits for the name
+        return !gone;
+    };
+    ASSERT_TRUE(readUntil("RTS aktiv")) << text;
+    // One line at a time, each waited for, until the child is gone.
+    for (int n = 1; n <= 6; ++n) {
+        send(numberedLine(n));
+        if (!readUntil("<6>" + numberedLine(n))) break;
+        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
+            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
+            take();
+        }
     }
+    kill(child, SIGKILL);  // never left running, should the step not have come
     int status = 0;
     waitpid(child, &status, 0);
     close(log[0]);
-    close(ready[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
     const std::vector<int> before = acknowledged(text);
 
