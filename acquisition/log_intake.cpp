@@ -6,8 +6,10 @@
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/date_time.h"
 #include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
+#include "ui/message_code.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 
@@ -19,19 +21,6 @@ constexpr int SUMMARY_PAUSE_MS = 500;
 
 bool isReceiveLog(const std::string& name) {
     return upperCaseGerman(name) == RECEIVE_LOG_NAME;
-}
-
-// The backend's local time on the scale of file times.
-std::time_t fileClock(const DateTime& now) {
-    std::tm local{};
-    local.tm_year = now.year - 1900;
-    local.tm_mon = now.month - 1;
-    local.tm_mday = now.day;
-    local.tm_hour = now.hour;
-    local.tm_min = now.minute;
-    local.tm_sec = now.second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
 }
 
 void pause(Ui& ui, int ms) {
@@ -160,9 +149,20 @@ bool logFileReady(Ui& ui, const std::string& name) {
     if (isReceiveLog(name) || upperCaseGerman(name) == SERVICE_LOG_NAME) return true;
     const std::vector<FoundFile> found = findFiles(name);
     if (found.empty()) return true;  // opening it reports what is wrong
-    const double age = std::difftime(fileClock(ui.backend.now()), found.front().modified);
+    const double age = std::difftime(secondsOfLocal(ui.backend.now()), found.front().modified);
     // A time far in the future is a wrong clock, not a file being written.
     return age > LOG_SETTLE_SECONDS || age < -LOG_SETTLE_SECONDS;
+}
+
+bool awaitQuietLogFile(Ui& ui, const std::string& name) {
+    for (int waited = 0; !logFileReady(ui, name); waited += LOG_SETTLE_STEP_MS) {
+        if (waited >= LOG_SETTLE_LIMIT_SECONDS * 1000) {
+            showMessage(ui, MessageCode::LogFileStillWritten, name);
+            return false;
+        }
+        pause(ui, LOG_SETTLE_STEP_MS);
+    }
+    return true;
 }
 
 void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
@@ -178,8 +178,8 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
         finishVerbose(ui, 0, verbose);
         return;
     }
-    if (!logFileReady(ui, logName)) return;
     if (verbose) writeLine(ui.screen, cp437("Übernehme neue Gebührendaten."));
+    if (!awaitQuietLogFile(ui, logName)) return;
 
     DosFile log;
     if (!showDosError(ui, log.open(logName, OpenMode::Read), logName)) return;

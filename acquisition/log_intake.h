@@ -27,6 +27,9 @@ inline constexpr const char* INTAKE_JOURNAL_NAME = "RIREZOR.JNL";
 constexpr std::uint8_t LOG_FILE_ATTRIBUTES = 0x20;
 // A log file of another program that changed less than this long ago may still be written.
 constexpr int LOG_SETTLE_SECONDS = 2;
+// How long the intake waits at most for such a file to become quiet, and the steps it looks in.
+constexpr int LOG_SETTLE_LIMIT_SECONDS = 20;
+constexpr int LOG_SETTLE_STEP_MS = 250;
 // Interval of the log-file poll in TSR mode.
 constexpr std::uint32_t LOG_POLL_SECONDS = 10;
 
@@ -55,10 +58,16 @@ bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showEr
 /// ever publishes whole, are always ready.
 bool logFileReady(Ui& ui, const std::string& name);
 
+/// Waits (by the backend's clock and sleep) until logFileReady, at most LOG_SETTLE_LIMIT_SECONDS.
+/// A file still changing then is reported with a message naming it; returns false.
+bool awaitQuietLogFile(Ui& ui, const std::string& name);
+
 /// Takes one log file into the current charge file of store and deletes it; store.newCount
 /// receives the number of records taken. The log file is chosen with chooseFile unless
 /// chosenLog names it already. Without a current charge file one is chosen; without any,
-/// "EURACOM.GEB" is created. With verbose, progress lines go to the current window.
+/// "EURACOM.GEB" is created. With verbose, progress lines go to the current window. A log file
+/// of another program that is still being written is waited for (awaitQuietLogFile): callers
+/// that poll again soon leave such a file for their next poll instead.
 ///
 /// The records reach the charge file exactly once: when a record cannot be read (other than
 /// the damaged last record of a file whose length is no multiple of 46), cannot be written, or

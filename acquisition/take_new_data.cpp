@@ -17,12 +17,13 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
 }
 
 NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
-                    SubscriberTable& subscribers, bool verbose, const EntryStoreHooks& hooks) {
+                    SubscriberTable& subscribers, bool verbose, const EntryStoreHooks& hooks,
+                    bool pollsByClock) {
     UiReporter reporter(ui);
     writePendingEntries(reporter, intake, false);
     const std::string logName =
         hooks.chooseFile ? hooks.chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
-    if (logName.empty() || !logFileReady(ui, logName)) return NewData::None;
+    if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return NewData::None;
 
     if (verbose) {
         openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");

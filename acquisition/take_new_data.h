@@ -23,11 +23,13 @@ enum class NewData {
 };
 
 /// Writes entries still pending for "RIREZOR.LOG" (quietly; the error was shown when they
-/// came), then takes one waiting log file that is ready into the charge file, loads the store
-/// anew and rebuilds the view (hooks.rebuildView). With verbose the progress goes to the window
-/// "Neue Daten".
+/// came), then takes one waiting log file into the charge file, loads the store anew and
+/// rebuilds the view (hooks.rebuildView). A log file that another program may still be writing
+/// is left for the next poll when pollsByClock (TSR mode: the next poll comes within
+/// LOG_POLL_SECONDS); otherwise no later poll may come, and the intake waits until the file is
+/// quiet. With verbose the progress goes to the window "Neue Daten".
 [[nodiscard]] NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
                                   SubscriberTable& subscribers, bool verbose,
-                                  const EntryStoreHooks& hooks);
+                                  const EntryStoreHooks& hooks, bool pollsByClock);
 
 }  // namespace rz

@@ -24,7 +24,6 @@ constexpr int WINDOW_BACKGROUND = 15;
 constexpr int CONTINUE_SECONDS = 15;
 constexpr int FIRST_SPLIT_SUBSCRIBER = SUBSCRIBER_OTHER;
 constexpr int MONTHS = 12;
-constexpr int MESSAGE_WRONG_INPUT = 1;
 
 const char* const FILTERED_PRESET = "*.GEB";
 const char* const CHARGE_EXTENSION = ".GEB";
@@ -192,7 +191,7 @@ void saveFilteredData(Program& p) {
         if (answer.escaped || name.empty()) break;
         if (name.find('.') == std::string::npos) name += CHARGE_EXTENSION;
         if (!isCreatableFileName(name)) {
-            showMessage(ui, MESSAGE_WRONG_INPUT);  // the name stays: the question comes again
+            showMessage(ui, MessageCode::WrongInput);  // the name stays: the question comes again
             continue;
         }
         writeLine(ui.screen, "Schreibe File: " + name);

@@ -12,8 +12,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_WRONG_INPUT = 1;
-constexpr int MESSAGE_NAME_TOO_LONG = 305;
 constexpr size_t NEW_FILE_ANSWER_LENGTH = 76;
 const char* const CHARGE_FILE_MASK = "*.GEB";
 const char* const CHARGE_EXTENSION = ".GEB";
@@ -39,11 +37,11 @@ void shortenNewFileName(std::string& name) {
 bool validateNewFileName(Ui& ui, std::string& name) {
     shortenNewFileName(name);
     if (!isCreatableFileName(name)) {
-        showMessage(ui, MESSAGE_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
         return false;
     }
     if (name.size() <= NEW_FILE_NAME_LENGTH) return true;
-    showMessage(ui, MESSAGE_NAME_TOO_LONG);
+    showMessage(ui, MessageCode::FileNameTooLong);
     return false;
 }
 

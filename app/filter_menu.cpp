@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/subscriber_designation.h"
 #include "platform/cp437.h"
@@ -16,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/typed_date.h"
 
 namespace rz {
 
@@ -25,8 +25,6 @@ constexpr int MENU_TEXT_COLOUR = 0;
 constexpr int MENU_BACKGROUND = 15;
 constexpr std::uint8_t KEY_CTRL_D = 4;
 constexpr std::uint8_t KEY_CTRL_Z = 26;
-constexpr int MESSAGE_WRONG_DATE = 5;
-constexpr int MESSAGE_WRONG_TIME = 10;
 constexpr size_t DESIGNATION_LENGTH = 3;
 constexpr int CLICK_FIRST_COLUMN = 22;
 constexpr int CLICK_LAST_COLUMN = 52;
@@ -76,7 +74,7 @@ bool askDate(Ui& ui, const char* prompt, TypedDate& date) {
     if (answer.empty() || answer == DATE_PRESET) return false;
     const auto typed = readTypedDate(answer);
     if (!typed) {
-        showMessage(ui, MESSAGE_WRONG_DATE);
+        showMessage(ui, MessageCode::WrongDate);
         return false;
     }
     date = *typed;
@@ -88,7 +86,7 @@ bool askTime(Ui& ui, const char* prompt, TypedTime& time) {
     if (answer.empty() || answer == TIME_PRESET) return false;
     const auto typed = readTypedTime(answer);
     if (!typed) {
-        showMessage(ui, MESSAGE_WRONG_TIME);
+        showMessage(ui, MessageCode::WrongTime);
         return false;
     }
     time = *typed;

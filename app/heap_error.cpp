@@ -23,7 +23,7 @@ void heapErrorHandler() {
     std::set_new_handler(nullptr);
     if (Ui* ui = handlerUi()) {
         try {
-            showMessage(*ui, MESSAGE_NO_MEMORY);
+            showMessage(*ui, MessageCode::OutOfMemory);
         } catch (const std::bad_alloc&) {
             // Not even the message fits; the allocation fails all the same.
         }

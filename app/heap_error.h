@@ -11,8 +11,6 @@
 
 namespace rz {
 
-constexpr int MESSAGE_NO_MEMORY = 270;
-
 /// The hook itself (a std::new_handler). Shows message 270 through the Ui of the installed
 /// scope, then throws std::bad_alloc, which makes the allocation fail.
 void heapErrorHandler();

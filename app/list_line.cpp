@@ -11,8 +11,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_BAD_RECORD = 260;
-
 /// Appends value in decimal, right-aligned in width places (wider when it needs more), with
 /// padding (blank or '0') in front.
 void appendNumber(std::string& text, unsigned value, size_t width, char padding = ' ') {
@@ -61,7 +59,7 @@ std::string numberText(StoredEntry& entry, const ListLineSources& sources) {
 
 // Type M: the connection time "h:mm:ss " or "  mm:ss "; other types: the units.
 std::string durationOrUnits(const ChargeEntry& e, const CostSettings& costs) {
-    if (e.callType != CallType::Memory) return number(entryUnits(e, costs), 7) + " ";
+    if (e.callType != CallType::Memory) return number(entryUnits(e, costs), UNITS_WIDTH - 1) + " ";
     std::string text;
     if (e.durationHours != 0) {
         text = std::to_string(e.durationHours) + ":";
@@ -95,7 +93,7 @@ std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
     line += numberText(entry, sources);
     line += separator;
     line += durationOrUnits(e, sources.costs);
-    line += amountText(entryAmount(e, project, sources.costs), 7);
+    line += amountText(entryAmount(e, project, sources.costs), AMOUNT_WIDTH);
     line += " ";
     line += sources.costs.currencySymbol;
     line += project != 0 ? number(static_cast<unsigned>(project), 4) : std::string("  --");
@@ -105,7 +103,7 @@ std::string buildListLine(StoredEntry& entry, const ListLineSources& sources) {
 std::string formatListLine(Ui& ui, StoredEntry& entry, const ListLineSources& sources) {
     std::string line = buildListLine(entry, sources);
     if (line.size() != LIST_LINE_LENGTH) {
-        showMessage(ui, MESSAGE_BAD_RECORD);
+        showMessage(ui, MessageCode::DamagedRecord);
         line.resize(LIST_LINE_LENGTH, ' ');
     }
     return line;

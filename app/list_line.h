@@ -18,7 +18,19 @@
 namespace rz {
 
 constexpr int LIST_LINE_LENGTH = 74;
+constexpr int TYPE_WIDTH = 2;        // " G"
+constexpr int SEPARATOR_WIDTH = 3;   // " │ "
+constexpr int DATE_TIME_WIDTH = 15;  // " 5. 3.98   9:05"
 constexpr int NUMBER_FIELD_WIDTH = 18;
+constexpr int UNITS_WIDTH = 8;  // units or connection time, with a blank behind
+constexpr int AMOUNT_WIDTH = 7;
+
+/// Where the fields begin in the line (from 0); the main screen's clicks count by them.
+constexpr int SUBSCRIBER_FIELD = TYPE_WIDTH + SEPARATOR_WIDTH;
+constexpr int DATE_TIME_FIELD = SUBSCRIBER_FIELD + SUBSCRIBER_NAME_CAPACITY + SEPARATOR_WIDTH;
+constexpr int NUMBER_FIELD = DATE_TIME_FIELD + DATE_TIME_WIDTH + SEPARATOR_WIDTH;
+constexpr int UNITS_FIELD = NUMBER_FIELD + NUMBER_FIELD_WIDTH + SEPARATOR_WIDTH;
+constexpr int AMOUNT_FIELD = UNITS_FIELD + UNITS_WIDTH;
 
 /// What a display line is made from besides the entry itself.
 struct ListLineSources {

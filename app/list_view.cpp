@@ -90,12 +90,12 @@ std::string filterText(const Program& p) {
 
 void drawListArea(Program& p, int rows) {
     Ui& ui = p.ui;
-    setWindow(ui.screen, 3, FIRST_LIST_ROW, 79, rows - 9);
+    setWindow(ui.screen, LIST_LEFT_COLUMN, FIRST_LIST_ROW, 79, rows - 9);
     setMainColours(ui);
     clearWindow(ui.screen);
     ListView& list = p.list;
-    list.thumbRow =
-        thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount(), list.listRows);
+    list.thumbRow = thumbRowFor(list.firstVisibleRow, list.lastVisibleRow, p.store.visibleCount(),
+                                list.listRows);
     if (p.store.visibleCount() > 0) {
         for (int v = list.firstVisibleRow; v <= list.lastVisibleRow; ++v) drawListLine(p, v);
     } else {

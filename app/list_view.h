@@ -12,6 +12,8 @@
 namespace rz {
 
 constexpr int FIRST_LIST_ROW = 7;
+/// The screen column (from 1) of the list lines' first place.
+constexpr int LIST_LEFT_COLUMN = 3;
 /// Entries above this many fill the store beyond its warning limit; the info line says so.
 constexpr int INFO_LINE_ENTRY_LIMIT = 1140;
 

@@ -32,8 +32,8 @@ namespace rz {
 namespace {
 
 constexpr int PIXELS_PER_CELL = 8;
-constexpr int SCROLL_BAR_COLUMN = 77;  // from 0
-constexpr int FIRST_LINE_ROW = 6;      // from 0: the first list line
+constexpr int SCROLL_BAR_COLUMN = 77;               // from 0
+constexpr int FIRST_LINE_ROW = FIRST_LIST_ROW - 1;  // from 0: the first list line
 
 struct MenuField {
     int first, last;
@@ -50,6 +50,16 @@ constexpr MenuField MENU_FIELDS[] = {
 
 bool within(int value, int first, int last) {
     return value >= first && value <= last;
+}
+
+// Screen columns from 0, as the mouse counts, of a place of the list line.
+constexpr int lineColumn(int place) {
+    return LIST_LEFT_COLUMN - 1 + place;
+}
+
+// A click counts on a field of the list line and on the blank on either side of it.
+bool onListField(int column, int field, int width) {
+    return within(column, lineColumn(field - 1), lineColumn(field + width));
 }
 
 LeftClick command(MainCommand c) {
@@ -73,7 +83,7 @@ void carryOutClick(Program& p, const LeftClick& click) {
             if (within(subscriber, FIRST_EXTENSION, LAST_EXTENSION))
                 editSubscriber(p, subscriber);
             else
-                showMessage(p.ui, MESSAGE_UNKNOWN_SUBSCRIBER);
+                showMessage(p.ui, MessageCode::SubscriberNotRecognised);
             break;
         }
         case ClickTarget::ProjectAssignment:
@@ -113,7 +123,7 @@ void runExtrasMenu(Program& p) {
     hooks.downloadSpeedDial = [&p] {
         withMemoryLink(p, [](MemoryLink& link) { downloadSpeedDial(link); });
     };
-    openExtrasMenu(p.ui, p.store, p.subscribers, p.costs, p.directory, p.config, hooks);
+    openExtrasMenu(p.ui, p.store, p.filters, p.subscribers, p.costs, p.directory, p.config, hooks);
 }
 
 void runEgsMenu(Program& p) {
@@ -255,11 +265,14 @@ LeftClick evaluateLeftClick(const Program& program, int column, int row) {
     if (within(row, FIRST_LINE_ROW, rows - 10)) {
         const int v = row + list.firstVisibleRow - FIRST_LINE_ROW;
         if (v <= count) {
-            if (within(column, 32, 51) && program.directory.directoryParts > 0)
+            if (onListField(column, NUMBER_FIELD, NUMBER_FIELD_WIDTH) &&
+                program.directory.directoryParts > 0)
                 return LeftClick{ClickTarget::SpeedDialEditor, MainCommand::None, v};
-            if (within(column, 63, 76))
+            // From the amount's second place (its first is blank below 1000.00) to the blank
+            // behind the line.
+            if (within(column, lineColumn(AMOUNT_FIELD + 1), lineColumn(LIST_LINE_LENGTH)))
                 return LeftClick{ClickTarget::ProjectAssignment, MainCommand::None, v};
-            if (within(column, 6, 12))
+            if (onListField(column, SUBSCRIBER_FIELD, SUBSCRIBER_NAME_CAPACITY))
                 return LeftClick{ClickTarget::Subscriber, MainCommand::None, v};
         }
     }
@@ -270,7 +283,10 @@ LeftClick evaluateLeftClick(const Program& program, int column, int row) {
 
 int markIndexAt(const Program& program, int column, int row) {
     const int rows = screenRows(program.ui.screen);
-    if (!within(row, FIRST_LINE_ROW, rows - 10) || !within(column, 4, 73)) return 0;
+    // The line without the blank and type in front and the last two places of the project.
+    if (!within(row, FIRST_LINE_ROW, rows - 10) ||
+        !within(column, lineColumn(TYPE_WIDTH), lineColumn(LIST_LINE_LENGTH - 3)))
+        return 0;
     const int v = row + program.list.firstVisibleRow - FIRST_LINE_ROW;
     return v <= program.store.visibleCount() ? v : 0;
 }
@@ -349,7 +365,7 @@ void dispatchCommand(Program& p, MainCommand c) {
             showInterfaceInfo(p.ui, p.serial);
             break;
         case MainCommand::RepeatLastMessage:
-            showMessage(p.ui, 0);
+            showMessage(p.ui, MessageCode::LastMessage);
             break;
         // A redraw needs nothing further.
         case MainCommand::Redraw:

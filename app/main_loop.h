@@ -11,7 +11,6 @@ namespace rz {
 
 constexpr std::uint8_t KEY_CTRL_D = 4;
 constexpr std::uint8_t KEY_CTRL_E = 5;
-constexpr int MESSAGE_UNKNOWN_SUBSCRIBER = 13;
 
 /// The command of an ordinary key, already upper-cased (Ctrl-D is handled by pollInput).
 MainCommand commandForKey(std::uint8_t key);

@@ -20,7 +20,6 @@ constexpr int CLICK_FIRST_COLUMN = 25;
 constexpr int CLICK_LAST_COLUMN = 55;
 constexpr int MENU_TEXT_COLOUR = 0;
 constexpr int UNAVAILABLE_COLOUR = 2;
-constexpr int MESSAGE_NO_DATA_YET = 26;
 
 // The number of callers fetched from the memory extension in this run (0: none yet).
 int callerListState(const Program& p) {
@@ -59,7 +58,7 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
             continue;
         }
         if (key.is('D')) {
-            printOverview(ui, output, p.config, p.store, p.filters, p.subscribers, listLine);
+            printOverview(p.reporter, output, p.config, p.store, p.filters, p.subscribers, listLine);
         } else if (key.is('R')) {
             printBill(ui, output, p.config, p.store, p.filters, p.subscribers, listLine);
         } else if (key.is('K')) {
@@ -67,7 +66,7 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
         } else if (key.is('A')) {
             // Without a fetched caller list there is nothing to print and the menu stays.
             if (callerListState(p) == 0) {
-                showMessage(ui, MESSAGE_NO_DATA_YET);
+                showMessage(ui, MessageCode::NoDataYet);
                 continue;
             }
             printCallerList(ui,

@@ -96,8 +96,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
 
     const EntryStoreHooks hooks = entryStoreHooks(p);
     importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
-    UiReporter reporter(ui);
-    loadDirectory(reporter, p.directory, p.config.record.pbxModel,
+    loadDirectory(p.reporter, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;
     firstStart.chooseFile = [&p, &hooks](std::string_view mask, std::uint8_t attributes) {
@@ -182,18 +181,23 @@ bool takeWaitingData(Program& p) {
         showAfterAppend(p.list, lastLineShown, store.visibleCount());
     };
     const NewData taken =
-        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks);
+        takeNewData(p.ui, p.intake, p.store, p.subscribers, !p.memoryTransferActive, hooks,
+                    receiveMode(p) == RECEIVE_TSR);
     if (taken == NewData::ChargeFileNotOpened) endWithoutChargeFile(p);
     return taken == NewData::Taken;
 }
 
 PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
     return PrinterSink{[&p, &output](Ui& ui) {
-                           return openPrinterOutput(ui, output, p.config.printerDevice,
+                           UiReporter reporter(ui);
+                           return openPrinterOutput(reporter, output, p.config.printerDevice,
                                                     p.config.record.printerPort);
                        },
                        [&output](std::string_view text) { writeText(output, text); },
-                       [&output](Ui& ui) { return closePrinterOutput(ui, output); }};
+                       [&output](Ui& ui) {
+                           UiReporter reporter(ui);
+                           return closePrinterOutput(reporter, output);
+                       }};
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {

@@ -11,13 +11,13 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
 
 namespace {
 
-constexpr int MESSAGE_SERIAL_ERROR = 7;
 constexpr int DATA_BITS = 8;
 constexpr int STOP_BITS = 1;
 constexpr char NO_PARITY = 'N';
@@ -26,7 +26,7 @@ constexpr char NO_PARITY = 'N';
 // otherwise stay silent for the whole run, as no byte ever arrives to report it.
 void reportSerialError(Program& p) {
     if (!p.serial.serialErrorFlag) return;
-    showMessage(p.ui, MESSAGE_SERIAL_ERROR, p.serial.serialErrorText);
+    showMessage(p.ui, MessageCode::SerialError, p.serial.serialErrorText);
     p.serial.serialErrorFlag = false;
     p.serial.serialErrorText.clear();
 }
@@ -69,11 +69,12 @@ bool receivePbxLines(Program& p) {
     // One job per line, so that the printer is free between two calls; on "RIREZOR.PRN" each
     // line is added to the file, as paper keeps every line.
     const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
-        if (!openPrinterOutput(ui, p.printer, p.config.printerDevice, p.config.record.printerPort,
+        UiReporter reporter(ui);
+        if (!openPrinterOutput(reporter, p.printer, p.config.printerDevice, p.config.record.printerPort,
                                FileJob::Append))
             return;
         writeText(p.printer, text);
-        closePrinterOutput(ui, p.printer);
+        closePrinterOutput(reporter, p.printer);
     };
     PbxLineContext line{p.ui,
                         p.serial,

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/charge_split.h"
-#include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
@@ -13,6 +12,7 @@
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
+#include "ui/typed_date.h"
 
 namespace rz {
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int MENU_TEXT_COLOUR = 0;
 constexpr int MENU_BACKGROUND = 15;
-constexpr int MESSAGE_WRONG_DATE = 5;
 constexpr int CLICK_FIRST_COLUMN = 18;
 constexpr int CLICK_LAST_COLUMN = 58;
 const char* const DATE_PRESET = "DD.MM.JJ";
@@ -62,7 +61,7 @@ void askDeletionDate(Program& p) {
     if (answer.empty() || answer == DATE_PRESET) return;
     const auto date = readTypedDate(answer);
     if (!date) {
-        showMessage(p.ui, MESSAGE_WRONG_DATE);
+        showMessage(p.ui, MessageCode::WrongDate);
         return;
     }
     s.day = date->day, s.month = date->month, s.year = date->year;

@@ -2,13 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "charges/cost_rules.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
-#include "ui/menu_input.h"
+#include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/number_input.h"
 #include "ui/system_services.h"
@@ -19,16 +21,10 @@ namespace rz {
 
 namespace {
 
-constexpr int MSG_WRONG_INPUT = 1;
 constexpr int FIRST_LIST_LINE_ROW = 6;  // screen row of the first list line, counted from 0
 constexpr int NAME_INPUT_LENGTH = 5;
 constexpr size_t PROJECT_NAME_LENGTH = PROJECT_NAME_CAPACITY;
 constexpr int NO_PROJECT_SECONDS = 15;
-
-void writeLineAt(Ui& ui, int line, const std::string& text) {
-    gotoXY(ui.screen, 1, line);
-    writeText(ui.screen, text);
-}
 
 // A left click in columns first..last of screen row row (from 0) stands for key.
 struct ClickField {
@@ -55,7 +51,7 @@ std::optional<double> askNumber(Ui& ui, double current, const std::string& promp
         if (answer.escaped) return std::nullopt;
         double value = 0;
         if (readDecimalInput(answer.text, value)) return value;
-        showMessage(ui, MSG_WRONG_INPUT);
+        showMessage(ui, MessageCode::WrongInput);
     }
 }
 
@@ -65,32 +61,45 @@ void putIntoEffect(Program& p) {
     rebuildListView(p);
 }
 
-void drawSubscriber(Program& p, int s) {
-    Ui& ui = p.ui;
-    clearWindow(ui.screen);
-    const std::string number = s < FIRST_EXTENSION ? "  --" : intText(s, 4);
-    writeLineAt(ui, 2, "  Teilnehmer-Nummer:" + number);
-    writeLineAt(ui, 4, "  [N] - Name   :" + rightAligned(p.subscribers.codes[s].name, 6));
-    writeLineAt(
-        ui, 5,
-        "  [F] - Faktor :" + amountText(decodeReal48(p.config.record.subscriberFactors[s]), 6));
-    writeLineAt(ui, 7, cp437("        Bitte Auswahl treffen."));
-    writeLineAt(ui, 8, cp437("        Zurück mit ") + ENTER_SYMBOL);
+// The two small menus: left clicks count in these screen columns (from 0), a right click
+// means nothing.
+constexpr int CLICK_FIRST_COLUMN = 20, CLICK_LAST_COLUMN = 60;
+
+Menu smallMenu(std::vector<MenuRow> rows) {
+    rows.push_back(menuText(7, cp437("        Bitte Auswahl treffen.")));
+    rows.push_back(menuItem(8, KEY_ENTER, cp437("        Zurück mit ") + ENTER_SYMBOL));
+    return Menu{CLICK_FIRST_COLUMN, CLICK_LAST_COLUMN, 0, 0, 0, false, std::move(rows)};
 }
 
-void drawProject(Program& p, int project) {
-    Ui& ui = p.ui;
+Menu subscriberMenu(const Program& p, int s) {
+    const std::string number = s < FIRST_EXTENSION ? "  --" : intText(s, 4);
+    return smallMenu({
+        menuText(2, "  Teilnehmer-Nummer:" + number),
+        menuItem(4, 'N', "  [N] - Name   :" + rightAligned(p.subscribers.codes[s].name, 6)),
+        menuItem(
+            5, 'F',
+            "  [F] - Faktor :" + amountText(decodeReal48(p.config.record.subscriberFactors[s]), 6)),
+    });
+}
+
+Menu projectMenu(const Program& p, int project, int windowWidth) {
     const ConfigProject& data = p.config.record.projects[project - 1];
-    clearWindow(ui.screen);
-    writeLineAt(ui, 2, "  Projekt-Nummer: " + intText(project, 3));
     // A name of 30 characters would run past the window's edge: show what fits.
     const std::string label = "  [N] - Name    : ";
-    writeLineAt(ui, 4, label + data.name.substr(0, ui.screen.window.width() - label.size()));
-    writeLineAt(ui, 5,
-                cp437("  [K] - Gebühr/Einheit  : ") + p.config.record.currencySymbol + " " +
-                    amountText(decodeReal48(data.rate), 5));
-    writeLineAt(ui, 7, cp437("        Bitte Auswahl treffen."));
-    writeLineAt(ui, 8, cp437("        Zurück mit ") + ENTER_SYMBOL);
+    return smallMenu({
+        menuText(2, "  Projekt-Nummer: " + intText(project, 3)),
+        menuItem(4, 'N', label + data.name.substr(0, windowWidth - label.size())),
+        menuItem(5, 'K',
+                 cp437("  [K] - Gebühr/Einheit  : ") + p.config.record.currencySymbol + " " +
+                     amountText(decodeReal48(data.rate), 5)),
+    });
+}
+
+// Draws the menu in the cleared window and waits for its choice.
+MenuKey showSmallMenu(Ui& ui, const Menu& menu) {
+    clearWindow(ui.screen);
+    drawMenu(ui, menu);
+    return waitForMenuChoice(ui, menu, 0);
 }
 
 }  // namespace
@@ -98,12 +107,9 @@ void drawProject(Program& p, int project) {
 void editSubscriber(Program& p, int s) {
     if (s < 0 || s >= CONFIG_SUBSCRIBERS) return;  // only 0..99 have a factor
     Ui& ui = p.ui;
-    static const ClickField FIELDS[] = {
-        {6, 20, 60, 'N'}, {7, 20, 60, 'F'}, {10, 20, 60, KEY_ENTER}};
     openWindow(ui, 0, 15, 24, 4, 56, 12, FRAME_PLAIN, "Teilnehmerdaten");
     for (;;) {
-        drawSubscriber(p, s);
-        const MenuKey key = waitForChoice(ui, FIELDS);
+        const MenuKey key = showSmallMenu(ui, subscriberMenu(p, s));
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;
         if (key.is('N')) {
             const InputAnswer answer =
@@ -162,12 +168,9 @@ void editProject(Program& p, int project) {
     if (project < 1 || project > PROJECT_COUNT) return;
     Ui& ui = p.ui;
     ConfigProject& data = p.config.record.projects[project - 1];
-    static const ClickField FIELDS[] = {
-        {8, 20, 60, 'N'}, {9, 20, 60, 'K'}, {12, 20, 60, KEY_ENTER}};
     openWindow(ui, 0, 15, 18, 6, 62, 14, FRAME_PLAIN, "Projektbearbeitung");
     for (;;) {
-        drawProject(p, project);
-        const MenuKey key = waitForChoice(ui, FIELDS);
+        const MenuKey key = showSmallMenu(ui, projectMenu(p, project, ui.screen.window.width()));
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;
         if (key.is('N')) {
             const InputAnswer answer =

@@ -138,9 +138,8 @@ inline void writeInstallation(int count = MAX_ENTRIES) {
 }
 
 /// The message windows that loading a full store shows, each closed by one key: message 33
-/// for every record from the one that fills 95% of the store on (the 1140th), and message 34
-/// at the 1200th.
-constexpr int FULL_STORE_MESSAGES = (MAX_ENTRIES - MAX_ENTRIES * 95 / 100 + 1) + 1;
+/// once, with the record that fills more than 95% of the store, and message 34 at the 1200th.
+constexpr int FULL_STORE_MESSAGES = 2;
 
 /// Row `row` of a presented image as CP437 text.
 inline std::string imageRow(const ScreenImage& image, int row) {

@@ -1,6 +1,9 @@
-// links: rz_reports shp
-// The charge-data export to dBase: 1200 records of the 13 export fields, written by our
-// DbfWriter and, for comparison, by shapelib's DBF functions with the same field list.
+// links: rz_app shp
+// The charge-data export to dBase as the extras menu's "D" runs it: the program started with a
+// full store (1200 entries) and directory (400 entries), exportChargesDbf over every entry -
+// the directory lookup of each number, the 13 fields, the window with its progress marks, the
+// file replaced at the end (the closing key comes from the script). For comparison, shapelib's
+// DBF functions write 1200 rows of the same 13 fields from values made beforehand.
 
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
@@ -12,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/started_program.h"
+#include "reports/charge_export.h"
 #include "reports/dbf_writer.h"
 
 namespace rz {
 namespace {
 
 constexpr int RECORDS = 1200;
-const DateTime TODAY{2026, 11, 1};
 
 const std::vector<DbfField> FIELDS = {
     {"TYP", 'C', 1, 0},       {"TLN", 'N', 3, 0},       {"NAME", 'C', 5, 0},
@@ -69,33 +73,21 @@ std::string scratchFolder() {
     return pattern;
 }
 
-void exportWithDbfWriter(benchmark::State& state) {
-    const std::vector<Row> rows = makeRows();
-    const std::string folder = scratchFolder();
+void exportChargeData(benchmark::State& state) {
+    bench::StartedProgram started;
+    Program& p = started.program;
+    const ChargeExportSources sources{p.store, p.subscribers, p.costs, p.config.record,
+                                      p.directory};
     for (auto _ : state) {
-        DbfFile dbf;
-        dbf.fields = FIELDS;
-        if (dbfCreate(dbf, folder + "/EXPORT", TODAY) != IO_OK) std::abort();
-        for (const Row& row : rows) {
-            dbfAppendBlank(dbf);
-            dbfPutValue(dbf, "TYP", row.typ);
-            dbfPutValue(dbf, "TLN", encodeReal48(row.tln));
-            dbfPutValue(dbf, "NAME", row.name);
-            dbfPutValue(dbf, "DATUM", row.datum);
-            dbfPutValue(dbf, "ZEIT", row.zeit);
-            dbfPutValue(dbf, "RUFNUMMER", row.rufnummer);
-            dbfPutValue(dbf, "EINHEITEN", encodeReal48(row.einheiten));
-            dbfPutValue(dbf, "DAUER", row.dauer);
-            dbfPutValue(dbf, "RIREZOR", encodeReal48(row.betrag));
-            dbfPutValue(dbf, "ZIEL", row.ziel);
-            dbfPutValue(dbf, "PROJ.-NR.", encodeReal48(row.projNr));
-            dbfPutValue(dbf, "PROJEKT", row.projekt);
-            dbfPutValue(dbf, "PROJ.-GEB.", encodeReal48(row.projGeb));
+        started.backend.type(" ");  // closes the window at the end
+        if (!exportChargesDbf(p.ui, sources)) {
+            state.SkipWithError("the export did not run to its end");
+            break;
         }
-        if (dbfClose(dbf, TODAY) != IO_OK) std::abort();
     }
-    state.SetItemsProcessed(state.iterations() * RECORDS);
-    std::filesystem::remove_all(folder);
+    if (!std::filesystem::exists(chargeExportFileName(p.store, ".DBF")))
+        state.SkipWithError("no export file");
+    state.SetItemsProcessed(state.iterations() * MAX_ENTRIES);
 }
 
 void exportWithShapelib(benchmark::State& state) {
@@ -132,8 +124,8 @@ void exportWithShapelib(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(exportWithDbfWriter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(exportWithShapelib)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exportChargeData)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(exportWithShapelib)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rz

@@ -4,7 +4,8 @@
 //     the script, the command carried out), the key alternating Home and End so that every
 //     pass draws a full page of 35 list lines;
 //   - drawMainScreen: the redraw alone;
-//   - rebuildView: the display filters over all entries, with the sum;
+//   - rebuildView: the display filters over all entries, with the sum, without filters and with
+//     the date, time and subscriber filters on;
 //   - buildDirectoryIndex: the directory entry of every stored number, with and without the
 //     progress dots of a slow processor.
 
@@ -18,6 +19,8 @@
 #include "app/program.h"
 #include "app/receive_path.h"
 #include "bench/bench_data.h"
+#include "bench/started_program.h"
+#include "charges/filter_bounds.h"
 #include "charges/view.h"
 #include "directory/directory_index.h"
 #include "platform/headless_backend.h"
@@ -27,24 +30,6 @@
 
 namespace rz::bench {
 namespace {
-
-/// The program after its start-up with a full installation, in a scratch folder.
-struct StartedProgram {
-    StartedProgram() {
-        writeInstallation();
-        for (int i = 0; i < FULL_STORE_MESSAGES; ++i) backend.type(" ");
-        startProgram(program, {});
-        if (backend.pendingEvents() != 0 || program.store.totalCount() != MAX_ENTRIES ||
-            program.store.visibleCount() != MAX_ENTRIES || program.list.listRows != 35) {
-            std::fprintf(stderr, "start-up did not load the full installation\n");
-            std::abort();
-        }
-    }
-
-    ScratchFolder folder;
-    HeadlessBackend backend;
-    Program program{backend};
-};
 
 void mainLoopPass(benchmark::State& state) {
     StartedProgram started;
@@ -68,13 +53,25 @@ void drawMainScreenOnly(benchmark::State& state) {
     }
 }
 
+/// Argument 1: the date, time and subscriber filters on (March to September, 8:00 to 17:59,
+/// subscriber 21), as the filter menu leaves them; 0: no filter.
 void rebuildViewOfFullStore(benchmark::State& state) {
     StartedProgram started;
     Program& p = started.program;
+    if (state.range(0) != 0) {
+        FilterSettings& f = p.filters;
+        f.fromDateActive = f.toDateActive = f.fromTimeActive = f.toTimeActive = true;
+        f.fromDay = 1, f.fromMonth = 3, f.fromYear = 97;
+        f.toDay = 30, f.toMonth = 9, f.toYear = 97;
+        f.fromHour = 8, f.fromMinute = 0, f.toHour = 17, f.toMinute = 59;
+        f.subscriberFilter = 21;
+        computeFilterBounds(f);
+    }
     for (auto _ : state) {
         rebuildView(p.reporter, p.store, p.filters, p.groups, p.costs);
         benchmark::DoNotOptimize(p.store.filteredSum);
     }
+    state.counters["visible"] = p.store.visibleCount();
     state.SetItemsProcessed(state.iterations() * MAX_ENTRIES);
 }
 
@@ -96,7 +93,12 @@ void buildDirectoryIndexOfFullStore(benchmark::State& state) {
 
 BENCHMARK(mainLoopPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawMainScreenOnly)->Name("drawMainScreen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(rebuildViewOfFullStore)->Name("rebuildView")->Unit(benchmark::kMicrosecond);
+BENCHMARK(rebuildViewOfFullStore)
+    ->Name("rebuildView")
+    ->ArgName("filtered")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(buildDirectoryIndexOfFullStore)
     ->Name("buildDirectoryIndex")
     ->ArgName("cpuFast")

@@ -7,13 +7,21 @@
 // every 100 lines. Every line differs in subscriber, time and number; a third of the numbers are in
 // the directory. The figure is items_per_second = lines per second, one line per poll
 // (receivePipeline) or a backlog of ten lines taken in by one poll (receiveBacklog).
+//
+// receiveThroughPseudoTerminal takes the road from one step further out: COM1 is the slave of
+// a pseudo-terminal opened through the program's serial driver, so the line's bytes go from the
+// master side through the kernel and the reader thread into the ring before the program sees
+// them; each iteration writes one line, waits until the ring holds all of it and takes it in.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "acquisition/serial_port.h"
 #include "acquisition/take_new_data.h"
@@ -21,6 +29,7 @@
 #include "app/receive_path.h"
 #include "bench/bench_data.h"
 #include "charges/charge_file.h"
+#include "platform/serial_device.h"
 #include "platform/headless_backend.h"
 #include "tests/support/fake_serial_device.h"
 #include "ui/system_services.h"
@@ -48,6 +57,20 @@ std::string chargeLine(int n) {
     return std::string(line) + "\n\r";
 }
 
+/// The headless backend; with realPauses its pauses (window animations, the pause after an
+/// intake of several calls) and tones last as long as on the terminal.
+struct PausingBackend : HeadlessBackend {
+    bool realPauses = false;
+    void sleepMs(int ms) override {
+        if (realPauses && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        HeadlessBackend::sleepMs(ms);
+    }
+    void beep(int frequencyHz, int durationMs) override {
+        if (realPauses) sleepMs(std::min(durationMs, 1000));
+        HeadlessBackend::beep(frequencyHz, durationMs);
+    }
+};
+
 /// The program after its start-up, receiving on COM1 through a line whose ring the benchmark
 /// fills.
 struct ReceivingProgram {
@@ -73,9 +96,7 @@ struct ReceivingProgram {
     bool poll() {
         Ui& ui = program.ui;
         return newDataPollDue(program.intake, secondsOfYear(ui), receiveMode(program)) &&
-               takeNewData(ui, program.intake, program.store, program.subscribers,
-                           !program.memoryTransferActive,
-                           entryStoreHooks(program)) == NewData::Taken;
+               takeWaitingData(program);
     }
 
     /// One line through the whole road; false when it did not arrive as the last entry.
@@ -91,9 +112,66 @@ struct ReceivingProgram {
     }
 
     ScratchFolder folder;
-    HeadlessBackend backend;
+    PausingBackend backend;
     Program program{backend};
 };
+
+/// The program receiving on COM1, the slave side of a pseudo-terminal pair; pbx is the master
+/// side, on which the benchmark plays the PBX.
+struct PseudoTerminalProgram : ReceivingProgram {
+    PseudoTerminalProgram() : ReceivingProgram(PROTOCOL_OFF) {
+        SerialError error = SerialError::OpenFailed;
+        pbx = openPseudoTerminal(slavePath, error);
+        if (!pbx) std::abort();
+        program.serial.ports[0].setting.path = slavePath;
+        installPort(program.serial, 1, 4);
+        configurePort(program.serial, 1, 9600, 8, 1, 'N');
+        if (program.serial.serialErrorFlag || !program.serial.device) std::abort();
+    }
+    ~PseudoTerminalProgram() { removePort(program.serial, 1, 4); }
+
+    /// Writes line on the PBX side; false when the reader thread had not put all of it into
+    /// the ring within a second.
+    bool send(const std::string& line) {
+        for (const char c : line)
+            if (!pbx->writeByte(static_cast<uint8_t>(c))) return false;
+        const SerialRing& ring = program.serial.device->ring;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (static_cast<size_t>(unreadBytes(ring)) < line.size())
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        return true;
+    }
+
+    std::string slavePath;
+    std::unique_ptr<SerialDevice> pbx;
+};
+
+void receiveThroughPseudoTerminal(benchmark::State& state) {
+    PseudoTerminalProgram r;
+    r.backend.realPauses = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (n == LINES_PER_ROUND) {
+            state.PauseTiming();
+            r.resetChargeFile();
+            n = 0;
+            state.ResumeTiming();
+        }
+        const std::string line = chargeLine(START_ENTRIES + n);
+        if (!r.send(line)) {
+            state.SkipWithError("the line did not come through the pseudo-terminal");
+            break;
+        }
+        receivePbxLines(r.program);
+        if (!r.poll() || r.program.store.entries.back().record.number !=
+                             benchEntry(START_ENTRIES + n).number) {
+            state.SkipWithError("a received line did not reach the store");
+            break;
+        }
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 
 void receivePipeline(benchmark::State& state) {
     ReceivingProgram r(static_cast<std::uint8_t>(state.range(0)));
@@ -124,6 +202,7 @@ void receivePipeline(benchmark::State& state) {
 void receiveBacklog(benchmark::State& state) {
     constexpr int LINES = 10;
     ReceivingProgram r(PROTOCOL_OFF);
+    r.backend.realPauses = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
         if (n + LINES > LINES_PER_ROUND) {
@@ -182,7 +261,15 @@ BENCHMARK(receivePipeline)
     ->Arg(PROTOCOL_TEXT)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(receiveBacklog)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Argument pauses 1: the deliberate pauses as long as on the terminal.
+BENCHMARK(receiveBacklog)->ArgName("pauses")->Arg(0)->Arg(1)->UseRealTime()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(receiveThroughPseudoTerminal)
+    ->ArgName("pauses")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(lineToReceiveLog)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(pollWithOneLine)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

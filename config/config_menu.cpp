@@ -33,8 +33,6 @@ constexpr size_t MEMBER_WORD_LENGTH = 10;
 constexpr size_t MEMBER_NAME_LENGTH = 6;
 constexpr std::uint16_t FIRMWARE_1_BAUD = 9600;
 
-const char ENTER_SYMBOL[] = "\x11\xC4\xD9";  // ◄─┘
-
 bool isComPort(std::uint8_t port) {
     return port >= 1 && port <= 4;
 }

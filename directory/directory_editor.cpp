@@ -168,13 +168,13 @@ void typeProjectDigit(Ui& ui, SpeedDialEditContext& context, int index, int digi
     uint8_t& project = context.config.record.speedDialProject[index];
     bool tooMany = false;
     project = static_cast<uint8_t>(projectAfterDigit(project, digit, tooMany));
-    if (tooMany) showMessage(ui, MESSAGE_TOO_MANY_PROJECTS);
+    if (tooMany) showMessage(ui, MessageCode::MaxProjects);
     context.config.configChanged = true;
 }
 
 void markWildcard(Ui& ui, SpeedDialEditContext& context, int index) {
     if (index <= PART_ONE_LAST) {
-        showMessage(ui, MESSAGE_WILDCARD_PART_TWO_ONLY);
+        showMessage(ui, MessageCode::WildcardsOnlySecondPart);
         return;
     }
     std::string& number = context.directory.entries[index].number;
@@ -316,7 +316,7 @@ void editSpeedDial(Ui& ui, SpeedDialEditContext& context, int visibleIndex,
         visibleIndex != 0 ? leadingDigits(visibleEntry(context.store, visibleIndex).record.number)
                           : std::string(number);
     if (givenNumber.size() < 2) {
-        showMessage(ui, MESSAGE_NO_VALID_NUMBER);
+        showMessage(ui, MessageCode::NoValidNumber);
         return;
     }
     EditorView view;

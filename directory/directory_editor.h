@@ -14,10 +14,6 @@
 
 namespace rz {
 
-constexpr int MESSAGE_NO_VALID_NUMBER = 15;
-constexpr int MESSAGE_WILDCARD_PART_TWO_ONLY = 16;
-constexpr int MESSAGE_TOO_MANY_PROJECTS = 250;
-
 /// What the editor works on and the services it borrows from the folders above it.
 struct SpeedDialEditContext {
     SpeedDialDirectory& directory;

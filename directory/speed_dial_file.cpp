@@ -12,12 +12,12 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
 namespace {
 
-constexpr int MESSAGE_CREATE_FAILED = 12;
 constexpr char ESC_CHOICE[] = "\x1B";
 constexpr std::string_view SEPARATOR_LINE = "--------------------------------";
 constexpr int SAVED_PAUSE_MS = 1000;
@@ -74,8 +74,8 @@ std::string withoutKwzExtension(std::string name) {
     return name;
 }
 
-void writeProgress(Ui& ui, int count, std::string_view text) {
-    writeText(ui.screen, "\r" + std::to_string(count) + std::string(text));
+void writeProgress(Reporter& reporter, int count, std::string_view text) {
+    reporter.progressUpdate(std::to_string(count) + std::string(text));
 }
 
 /// Reads the number fields, then the name fields of entries first..first+199.
@@ -90,7 +90,7 @@ void readFields(Reporter& reporter, FieldReader& reader, SpeedDialDirectory& dir
         if (const uint8_t* field = reader.take(NAME_FIELD_SIZE))
             directory.entries[first + i].name =
                 decodeNameField(std::span<const uint8_t, NAME_FIELD_SIZE>(field, NAME_FIELD_SIZE));
-        reporter.progressUpdate(std::to_string(i + 1) + std::string(progressText));
+        writeProgress(reporter, i + 1, progressText);
     }
     reporter.progressLine("");
 }
@@ -177,17 +177,17 @@ struct FieldWriter {
     }
 };
 
-void writeFields(Ui& ui, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
+void writeFields(Reporter& reporter, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
                  std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         const NumberField field = encodeNumberField(directory.entries[first + i].number);
         writer.put(field.data(), field.size());
     }
-    writeLine(ui.screen, " " + std::string(SEPARATOR_LINE));
+    reporter.progressLine(" " + std::string(SEPARATOR_LINE));
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         const NameField field = encodeNameField(directory.entries[first + i].name);
         writer.put(field.data(), field.size());
-        writeProgress(ui, i + 1, progressText);
+        writeProgress(reporter, i + 1, progressText);
     }
 }
 
@@ -195,7 +195,7 @@ void writeFields(Ui& ui, FieldWriter& writer, const SpeedDialDirectory& director
 /// message 12 and returns false when the file cannot be created, reports a write error through
 /// showDosError. The file is read-only afterwards whenever it was before or was written.
 template <typename Write>
-bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
+bool replaceFile(Reporter& reporter, const std::string& name, bool& created, Write write) {
     bool wasReadOnly = false;
     const bool existed = getReadOnly(name, wasReadOnly) == IO_OK;
     setReadOnly(name, false);
@@ -203,7 +203,7 @@ bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
     created = replacement.begin() == IO_OK;
     if (!created) {
         if (existed && wasReadOnly) setReadOnly(name, true);
-        showMessage(ui, MESSAGE_CREATE_FAILED);
+        reporter.message(MessageCode::FileCreationFailed);
         return false;
     }
     FieldWriter writer{replacement.file()};
@@ -214,18 +214,20 @@ bool replaceFile(Ui& ui, const std::string& name, bool& created, Write write) {
     else
         replacement.abandon();
     if (result == IO_OK || wasReadOnly) setReadOnly(name, true);
-    return showDosError(ui, result, name);
+    return reporter.dosError(result, name);
 }
 
-void writeKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+}  // namespace
+
+bool saveSpeedDialFile(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel) {
     const std::string name = directory.directoryBaseName + std::string(KWZ_EXTENSION);
     bool created = false;
-    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
+    const bool written = replaceFile(reporter, name, created, [&](FieldWriter& writer) {
         const std::string header = directory.directoryHeader + '\0';
         writer.put(header.data(), header.size());
-        writeLine(ui.screen, " " + directory.directoryHeader);
-        writeLine(ui.screen, " Schreibe Kurzwahl in " + name);
-        writeFields(ui, writer, directory, 1, " Daten geschrieben");
+        reporter.progressLine(" " + directory.directoryHeader);
+        reporter.progressLine(" Schreibe Kurzwahl in " + name);
+        writeFields(reporter, writer, directory, 1, " Daten geschrieben");
         if (directory.directoryParts & PART_ONE) {
             writer.put(directory.localAndBlockedNumbers.data(), LOCAL_AND_BLOCKED_SIZE);
         } else {
@@ -239,20 +241,20 @@ void writeKwz(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     }
     if (written) directory.directoryChanged = false;
+    return written;
 }
 
-void writeKw2(Ui& ui, SpeedDialDirectory& directory) {
+bool savePhoneBookFile(Reporter& reporter, SpeedDialDirectory& directory) {
     const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
     bool created = false;
-    const bool written = replaceFile(ui, name, created, [&](FieldWriter& writer) {
-        writeLine(ui.screen, " Schreibe Telefonbuch in " + name);
-        writeFields(ui, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
+    const bool written = replaceFile(reporter, name, created, [&](FieldWriter& writer) {
+        reporter.progressLine(" Schreibe Telefonbuch in " + name);
+        writeFields(reporter, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
     });
     if (!created) directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     if (written) directory.phoneBookChanged = false;
+    return written;
 }
-
-}  // namespace
 
 void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
                    std::string_view chosenKwzName) {
@@ -267,6 +269,7 @@ void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxMod
 }
 
 void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
+    UiReporter reporter(ui);
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
@@ -286,7 +289,7 @@ void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
             writeLine(ui.screen, "");
             setCursorVisible(ui, false);
-            writeKwz(ui, directory, pbxModel);
+            saveSpeedDialFile(reporter, directory, pbxModel);
         }
     }
     if (directory.phoneBookChanged) {
@@ -296,7 +299,7 @@ void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
         if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
             writeLine(ui.screen, "");
             setCursorVisible(ui, false);
-            writeKw2(ui, directory);
+            savePhoneBookFile(reporter, directory);
             if (ui.settings.soundOn) beepHigh(ui);
             ui.backend.sleepMs(SAVED_PAUSE_MS);
         }

@@ -30,9 +30,17 @@ constexpr size_t KW2_FILE_SIZE = 200 * (25 + 39);
 void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
                    std::string_view chosenKwzName);
 
-/// The window "Kurzwahl/Telefonbuch speichern": asks for each changed part and writes it. A
-/// file is replaced whole (old content intact on any error); a written part's change flag is
-/// cleared, a declined or failed one keeps it.
+/// Replaces the ".KWZ" file of the base name with part 1 (a part without data gets the empty
+/// local-area and blocked numbers), with progress lines; the old content stays intact on any
+/// error. A file that cannot be created gives message 12 and the base name "RIREZOR" with the
+/// header of pbxModel; a write error is reported. Written: directoryChanged is cleared.
+bool saveSpeedDialFile(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel);
+
+/// The same for the ".KW2" phone book (part 2): written, phoneBookChanged is cleared.
+bool savePhoneBookFile(Reporter& reporter, SpeedDialDirectory& directory);
+
+/// The window "Kurzwahl/Telefonbuch speichern": asks for each changed part and writes it
+/// (saveSpeedDialFile, savePhoneBookFile); a declined or failed part keeps its change flag.
 void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel);
 
 /// The question of the exit sequence: when a part was changed, asks whether to save and then

@@ -1,6 +1,8 @@
 #pragma once
 // Calendar date and time of day as the PC clock reports them.
 
+#include <ctime>
+
 namespace rz {
 
 struct DateTime {
@@ -16,6 +18,12 @@ struct DateTime {
 
 /// The local date and time of the system clock.
 DateTime localNow();
+
+/// The local date and time of seconds since the epoch (a file time; hundredths 0).
+DateTime localDateTime(std::time_t seconds);
+
+/// The seconds since the epoch of a local date and time (its hundredths are ignored).
+std::time_t secondsOfLocal(const DateTime& local);
 
 /// True for a day that the calendar has (Gregorian rules; year with four digits).
 constexpr bool dateExists(int year, int month, int day) {

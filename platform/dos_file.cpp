@@ -64,14 +64,6 @@ bool matchNoCase(const char* pattern, const char* text) {
 
 // ---- Fault injection (see the header) ----
 
-FileFaults* faultsFromEnvironment() {
-    static FileFaults fromEnvironment;
-    const char* text = std::getenv("RIREZOR_FAULT_AT");
-    return text && parseFileFaults(text, fromEnvironment) ? &fromEnvironment : nullptr;
-}
-
-FileFaults* installedFaults = faultsFromEnvironment();
-
 // What the installed faults do to one operation.
 struct Fault {
     int code = IO_OK;  // not IO_OK: return it instead of carrying the operation out
@@ -84,6 +76,9 @@ struct Fault {
     std::_Exit(137);  // not reached
 }
 
+#ifdef RIREZOR_FILE_FAULTS
+FileFaults* installedFaults = nullptr;
+
 Fault countOperation(unsigned operation) {
     FileFaults& faults = *installedFaults;
     if ((faults.operations & operation) == 0 || ++faults.counted != faults.at) return {};
@@ -94,10 +89,16 @@ Fault countOperation(unsigned operation) {
     killProcess();
 }
 
-// Normal runs pay one test of a null pointer.
+// Test builds pay one test of a null pointer.
 inline Fault faultFor(unsigned operation) {
     return installedFaults ? countOperation(operation) : Fault{};
 }
+#else
+// Built without the hook: no operation is ever hit.
+constexpr Fault faultFor(unsigned) {
+    return {};
+}
+#endif
 
 // Carries out operation (a function returning its I/O result code) under the faults.
 template <typename Operation>
@@ -150,38 +151,11 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
 
 }  // namespace
 
+#ifdef RIREZOR_FILE_FAULTS
 void installFileFaults(FileFaults* faults) {
     installedFaults = faults;
 }
-
-bool parseFileFaults(std::string_view text, FileFaults& faults) {
-    const auto colon = text.find(':');
-    const std::string_view number = text.substr(0, colon);
-    int64_t at = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), at);
-    if (error != std::errc() || end != number.data() + number.size() || at <= 0) return false;
-    FileFaults parsed;
-    parsed.at = at;
-    parsed.action = FaultAction::KillBefore;
-    if (colon != std::string_view::npos) {
-        const std::string_view action = text.substr(colon + 1);
-        if (action == "during") {
-            parsed.action = FaultAction::KillDuring;
-        } else if (action == "after") {
-            parsed.action = FaultAction::KillAfter;
-        } else {
-            int code = 0;
-            const auto [codeEnd, codeError] =
-                std::from_chars(action.data(), action.data() + action.size(), code);
-            if (codeError != std::errc() || codeEnd != action.data() + action.size() || code <= 0)
-                return false;
-            parsed.action = FaultAction::Fail;
-            parsed.code = code;
-        }
-    }
-    faults = parsed;
-    return true;
-}
+#endif
 
 int ioResultFromErrno(int error) {
     switch (error) {
@@ -518,8 +492,11 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::begin() {
     abandon();
-    bool readOnly = false;
-    if (getReadOnly(target_, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
+    // What would stop the rename at the end is found out now, before any work is done: a
+    // read-only target, or a folder of the target's name.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0))
+        return IO_ACCESS_DENIED;
     const std::string prefix = "." + baseOf(target_) + ".tmp";
     removeStaleTemporaries(folderOf(target_), prefix);
     temporary_ = folderOf(target_) + "/" + prefix + std::to_string(getpid());

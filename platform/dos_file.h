@@ -127,6 +127,8 @@ class FileReplacement {
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
+    /// Creates the temporary file. A target that cannot be replaced (read-only, or a folder)
+    /// gives IO_ACCESS_DENIED here, before the caller does its work.
     int begin();
     DosFile& file() { return file_; }
     /// The temporary file's path, for a writer that fills it by name (valid after begin).
@@ -146,9 +148,9 @@ class FileReplacement {
 // A test makes one chosen operation that changes the disk fail, or kills the process around it,
 // to show that no record is lost or doubled. DosFile has no context object to carry the faults,
 // so the installed FileFaults are the one piece of process-wide state of the file layer: a
-// pointer that stays null in every normal run, tested once per operation. A child process that
-// a crash test starts anew is armed by the environment variable RIREZOR_FAULT_AT, read once at
-// program start (its value as for parseFileFaults). Not for use from several threads.
+// pointer that stays null unless a test installs faults, tested once per operation. The hook
+// exists only in test builds (RIREZOR_FILE_FAULTS, set with RIREZOR_TESTS); nothing outside a
+// test program can arm it. Not for use from several threads.
 
 /// The operations that change the disk, as the faults count them (bits for FileFaults).
 constexpr unsigned FILE_CREATE = 1;  // open with OpenMode::Create (creates or empties)
@@ -174,13 +176,10 @@ struct FileFaults {
     int64_t counted = 0;                        // operations of those kinds so far
 };
 
+#ifdef RIREZOR_FILE_FAULTS
 /// Installs faults for every later file operation of this process; nullptr removes them. The
 /// struct must outlive its installation.
 void installFileFaults(FileFaults* faults);
-
-/// Reads the text of RIREZOR_FAULT_AT: "N" kills the process before the N-th operation,
-/// "N:during" in the middle of it, "N:after" after it, and "N:CODE" makes it fail with the I/O
-/// result code CODE. False (faults unchanged) for any other text.
-bool parseFileFaults(std::string_view text, FileFaults& faults);
+#endif
 
 }  // namespace rz

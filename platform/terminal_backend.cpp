@@ -269,8 +269,11 @@ void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
         wint_t input = 0;
         const int kind = wget_wch(stdscr, &input);
         if (kind == ERR) break;
+        // While the notice hides the screen, a key or a click would act on what nobody sees:
+        // it is read and dropped. Only a resize is still taken.
         if (kind != KEY_CODE_YES) {
-            if (auto key = keyForCharacter(static_cast<char32_t>(input))) deliver(*key);
+            if (auto key = keyForCharacter(static_cast<char32_t>(input)); key && !noticeShown_)
+                deliver(*key);
             continue;
         }
         const int code = static_cast<int>(input);
@@ -281,12 +284,12 @@ void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
             paintAll();
         } else if (code == KEY_MOUSE) {
             MEVENT event{};
-            if (getmouse(&event) != OK) continue;
+            if (getmouse(&event) != OK || noticeShown_) continue;
             const MouseButtonsUpdate update = applyMouseReport(mouseButtons_, event.bstate);
             for (uint16_t state : update.states) mouseEvent(mouse, event.x, event.y, state);
             mouseButtons_ = update.states.back();
             keyboard.shiftFlags = update.shiftFlags | (insertActive_ ? SHIFT_INSERT : 0);
-        } else if (auto key = keyForCode(code, namedKeys_)) {
+        } else if (auto key = keyForCode(code, namedKeys_); key && !noticeShown_) {
             deliver(*key);
         }
     }

@@ -5,6 +5,7 @@
 #include "ui/file_chooser.h"
 #include "ui/input_window.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -39,15 +40,17 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     // The chooser's "no more files" status needs no clearing here: nothing else reads it.
     const std::string name = chooseFile(ui, FORM_MASK, FORM_ATTRIBUTES);
     if (name.empty() || name == std::string(1, CHOOSER_ESCAPED)) {
-        showMessage(ui, MESSAGE_NO_FORM);
+        showMessage(ui, MessageCode::NoFormFound);
         return;
     }
     FormTemplate form;
     if (!showDosError(ui, openFormTemplate(form, name), name)) {
-        showMessage(ui, MESSAGE_FORM_NOT_OPENED);
+        showMessage(ui, MessageCode::FormOpenFailed);
         return;
     }
-    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort)) return;
+    UiReporter reporter(ui);
+    if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
+        return;
 
     const FormValues values{
         todayText(ui),      filters,           subscribers, config.record.currencySymbol,
@@ -55,7 +58,7 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     const FormDialog dialog{[&ui](std::string_view proposal, std::string_view prompt) {
                                 return inputText(ui, proposal, prompt);
                             },
-                            [&ui](int code) { showMessage(ui, code); }};
+                            [&ui](MessageCode code) { showMessage(ui, code); }};
     std::string line;
     while (printerOk(output) && readFormLine(form, line))
         writeLine(output, fillFormLine(line, job, values, dialog));
@@ -63,7 +66,7 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     writeFormFeed(output);
     if (job.nextEntry <= store.visibleCount())
         writeSupplementarySheet(output, job.nextEntry, store.visibleCount(), listLine);
-    closePrinterOutput(ui, output);
+    closePrinterOutput(reporter, output);
     if (ui.settings.soundOn) beepHigh(ui);
 }
 

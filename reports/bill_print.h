@@ -15,8 +15,6 @@
 
 namespace rz {
 
-constexpr int MESSAGE_NO_FORM = 30;
-constexpr int MESSAGE_FORM_NOT_OPENED = 31;
 constexpr int SHEET_RULE_LENGTH = 71;
 
 /// Writes the supplementary sheet of the visible entries first..last (listLine as for

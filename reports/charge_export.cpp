@@ -113,10 +113,6 @@ std::string chargeTextHeader(char separator) {
            "Projekt" + sep + "VE";
 }
 
-// Created under the name the window shows, upper-cased like the program's other fixed names.
-std::string exportFileName(const EntryStore& store, std::string_view extension) {
-    return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
-}
 
 }  // namespace
 
@@ -124,6 +120,10 @@ std::string chargeExportBaseName(std::string_view chargeFileName) {
     const size_t slash = chargeFileName.find_last_of('/');
     if (slash != std::string_view::npos) chargeFileName.remove_prefix(slash + 1);
     return std::string(chargeFileName.substr(0, chargeFileName.find('.')));
+}
+
+std::string chargeExportFileName(const EntryStore& store, std::string_view extension) {
+    return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
 }
 
 std::string_view chargeNumberText(const ChargeEntry& entry) {
@@ -136,43 +136,52 @@ std::string exportNumberText(const ChargeEntry& entry) {
     return removeBlanks(chargeNumberText(entry));
 }
 
-bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
-    const std::string name = exportFileName(sources.store, ".DBF");
-    openExportWindow(ui, "Datenexport nach dBase", name);
-    const DateTime today = ui.backend.now();
+ExportResult writeChargesDbf(Reporter& reporter, const ChargeExportSources& sources,
+                             const DateTime& today) {
+    const std::string name = chargeExportFileName(sources.store, ".DBF");
+    startExportProgress(reporter, name);
     DbfFile dbf;
     dbf.fields = chargeFields();
     if (dbfCreate(dbf, name, today) != IO_OK) {
-        abandonExportWindow(ui, dbf.dbfResult, name);
-        return false;
+        return abandonExport(reporter, dbf.dbfResult, name);
     }
     const NumberMatcher matcher(sources.directory);
     for (const StoredEntry& entry : sources.store.entries) {
         dbfAppendBlank(dbf);
         putChargeRecord(dbf, exported(entry, sources, matcher), sources);
-        writeProgress(ui, 'D');
+        reporter.progressMark('D');
     }
     dbfClose(dbf, today);
-    finishExportWindow(ui, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
-    return true;
+    return finishExport(reporter, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
 }
 
-bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
-    const std::string name = exportFileName(sources.store, ".TXT");
-    openExportWindow(ui, "Datenexport in Text", name);
+ExportResult writeChargesText(Reporter& reporter, const ChargeExportSources& sources,
+                              char separator) {
+    const std::string name = chargeExportFileName(sources.store, ".TXT");
+    startExportProgress(reporter, name);
     ExportTextFile file(name);
     if (const int result = file.create(); result != IO_OK) {
-        abandonExportWindow(ui, result, name);
-        return false;
+        return abandonExport(reporter, result, name);
     }
     file.writeLine(chargeTextHeader(separator));
     const NumberMatcher matcher(sources.directory);
     for (const StoredEntry& entry : sources.store.entries) {
         file.writeLine(chargeTextLine(exported(entry, sources, matcher), sources, separator));
-        writeProgress(ui, 'D');
+        reporter.progressMark('D');
     }
-    finishExportWindow(ui, file.close(), name, "Export abgeschlossen.");
-    return true;
+    return finishExport(reporter, file.close(), name, "Export abgeschlossen.");
+}
+
+bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources) {
+    return runInExportWindow(ui, "Datenexport nach dBase", [&](Reporter& reporter) {
+        return writeChargesDbf(reporter, sources, ui.backend.now());
+    });
+}
+
+bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator) {
+    return runInExportWindow(ui, "Datenexport in Text", [&](Reporter& reporter) {
+        return writeChargesText(reporter, sources, separator);
+    });
 }
 
 }  // namespace rz

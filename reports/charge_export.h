@@ -15,6 +15,9 @@
 #include "charges/subscriber_table.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
+#include "platform/date_time.h"
+#include "reports/export_frame.h"
+#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -34,6 +37,10 @@ struct ChargeExportSources {
 /// The charge file's name without its folder, up to its first ".".
 std::string chargeExportBaseName(std::string_view chargeFileName);
 
+/// The name an export of the charge data is created under, which its window shows: the base
+/// name followed by extension, upper-cased like the program's other fixed names.
+std::string chargeExportFileName(const EntryStore& store, std::string_view extension);
+
 /// The number before its blanks are removed, as the directory lookup is given it: the stored
 /// number, "[-- privat --]" when there is none, "[- Ausgleich -]" for every compensation entry.
 std::string_view chargeNumberText(const ChargeEntry& entry);
@@ -42,13 +49,22 @@ std::string_view chargeNumberText(const ChargeEntry& entry);
 /// "[-Ausgleich-]" for every compensation entry, all blanks removed.
 std::string exportNumberText(const ChargeEntry& entry);
 
-/// Writes the dBase file of 13 fields (record length 129). The window "Datenexport nach dBase"
-/// shows the progress and the outcome. Returns false when the file could not be created, true
-/// when the export ran to its end (its result shown, the extras menu then closes).
-bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources);
+/// Writes the dBase file of 13 fields (record length 129), dated today, with its progress (a
+/// "D" per entry) and outcome.
+[[nodiscard]] ExportResult writeChargesDbf(Reporter& reporter, const ChargeExportSources& sources,
+                                           const DateTime& today);
 
 /// Writes the text file: a header line and one line per entry, fields separated by separator,
-/// CR LF line ends, no quoting. Window "Datenexport in Text"; the result as exportChargesDbf.
+/// CR LF line ends, no quoting; progress and outcome as writeChargesDbf.
+[[nodiscard]] ExportResult writeChargesText(Reporter& reporter, const ChargeExportSources& sources,
+                                            char separator);
+
+/// writeChargesDbf in the window "Datenexport nach dBase". Returns false when the file could not
+/// be created, true when the export ran to its end (its result shown, the extras menu then
+/// closes).
+bool exportChargesDbf(Ui& ui, const ChargeExportSources& sources);
+
+/// writeChargesText in the window "Datenexport in Text"; the result as exportChargesDbf.
 bool exportChargesText(Ui& ui, const ChargeExportSources& sources, char separator);
 
 }  // namespace rz

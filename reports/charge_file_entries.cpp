@@ -1,5 +1,7 @@
 #include "reports/charge_file_entries.h"
 
+#include <unordered_map>
+
 #include "charges/charge_file.h"
 #include "charges/cost_rules.h"
 #include "charges/entry_filters.h"
@@ -16,7 +18,15 @@ struct ChargeFileReader {
     const ChargeFileFilter& filter;
     const CostSettings& costs;
     NumberMatcher matcher;
+    // The directory entry of each number met so far: a file of years repeats its numbers.
+    std::unordered_map<std::string, std::uint16_t> directoryIndexes;
     int64_t records = -1;  // taken at the first visit
+
+    std::uint16_t directoryIndex(const std::string& number) {
+        const auto [it, inserted] = directoryIndexes.try_emplace(number, 0);
+        if (inserted) it->second = matcher.find(number);
+        return it->second;
+    }
 
     int visit(const EntryVisitor& visitor) {
         DosFile file;
@@ -29,7 +39,7 @@ struct ChargeFileReader {
             if (result != IO_OK) break;
             ChargeEntry& e = entry.record;
             e.subscriber = loadedSubscriber(e.subscriber);
-            entry.directoryIndex = matcher.find(e.number);
+            entry.directoryIndex = directoryIndex(e.number);
             const int project = entryProject(entry, costs);
             if (passesDateTimeFilter(filter.filters, e) && passesTypeFilter(filter.filters, e) &&
                 passesSubscriberFilter(filter.filters, filter.groups, e, project))
@@ -45,7 +55,7 @@ struct ChargeFileReader {
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
                                const CostSettings& costs, const SpeedDialDirectory& directory) {
     auto reader = std::make_shared<ChargeFileReader>(
-        ChargeFileReader{chargeFile, filter, costs, NumberMatcher(directory)});
+        ChargeFileReader{chargeFile, filter, costs, NumberMatcher(directory), {}});
     return [reader](const EntryVisitor& visitor) { return reader->visit(visitor); };
 }
 

@@ -24,7 +24,8 @@ struct ChargeFileFilter {
 
 /// The shown entries of chargeFile. The number of records is taken at the first visit and kept,
 /// so that every visit sees the same records although the file may grow meanwhile (a receiver
-/// appending to it). The sources must outlive the result.
+/// appending to it). The sources must outlive the result. Besides the reading buffer it keeps
+/// only the directory entry found for each distinct number.
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
                                const CostSettings& costs, const SpeedDialDirectory& directory);
 

@@ -9,19 +9,25 @@ namespace rz {
 
 namespace {
 
+bool needsQuotes(std::string_view field) {
+    for (const char c : field)
+        if (c == CSV_SEPARATOR || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
 void append(std::string& line, std::string_view field) {
     if (!line.empty()) line += CSV_SEPARATOR;
-    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
-        line += field;
-    } else {
+    if (needsQuotes(field)) {
         line += csvField(field);
+    } else {
+        line += field;
     }
 }
 
 }  // namespace
 
 std::string csvField(std::string_view field) {
-    if (field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);
+    if (!needsQuotes(field)) return std::string(field);
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';

@@ -33,15 +33,14 @@ std::string speedDialCode(int index) {
     return (inPhoneBook(index) ? "i" : "#") + std::to_string(index + SPEED_DIAL_CODE_OFFSET);
 }
 
-bool exportDirectoryDbf(Ui& ui, const SpeedDialDirectory& directory) {
+ExportResult writeDirectoryDbf(Reporter& reporter, const SpeedDialDirectory& directory,
+                               const DateTime& today) {
     const std::string name = exportName(directory, ".DBF");
-    openExportWindow(ui, "Kurzwahlexport nach dBase", name);
-    const DateTime today = ui.backend.now();
+    startExportProgress(reporter, name);
     DbfFile dbf;
     dbf.fields = {{"KWZ", 'C', 4, 0}, {"RUFNUMMER", 'C', 25, 0}, {"TEILNEHMER", 'C', 30, 0}};
     if (dbfCreate(dbf, name, today) != IO_OK) {
-        abandonExportWindow(ui, dbf.dbfResult, name);
-        return false;
+        return abandonExport(reporter, dbf.dbfResult, name);
     }
     for (const int k : exportedEntries(directory)) {
         const SpeedDialEntry& entry = directory.entries[k];
@@ -49,39 +48,36 @@ bool exportDirectoryDbf(Ui& ui, const SpeedDialDirectory& directory) {
         dbfPutValue(dbf, "KWZ", speedDialCode(k));
         dbfPutValue(dbf, "RUFNUMMER", entry.number);
         dbfPutValue(dbf, "TEILNEHMER", visibleName(entry));
-        writeProgress(ui, inPhoneBook(k) ? 'i' : '#');
+        reporter.progressMark(inPhoneBook(k) ? 'i' : '#');
     }
     dbfClose(dbf, today);
-    finishExportWindow(ui, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
-    return true;
+    return finishExport(reporter, dbf.dbfResult, name, "Konvertierung abgeschlossen.");
 }
 
-bool exportDirectoryText(Ui& ui, const SpeedDialDirectory& directory, char separator) {
+ExportResult writeDirectoryText(Reporter& reporter, const SpeedDialDirectory& directory,
+                                char separator) {
     const std::string name = exportName(directory, ".TXT");
-    openExportWindow(ui, "Kurzwahlexport in Text", name);
+    startExportProgress(reporter, name);
     ExportTextFile file(name);
     if (const int result = file.create(); result != IO_OK) {
-        abandonExportWindow(ui, result, name);
-        return false;
+        return abandonExport(reporter, result, name);
     }
     const std::string sep(1, separator);
     for (const int k : exportedEntries(directory)) {
         const SpeedDialEntry& entry = directory.entries[k];
         file.writeLine(speedDialCode(k) + sep + std::string(visibleName(entry)) + sep +
                        entry.number);
-        writeProgress(ui, inPhoneBook(k) ? 'i' : '#');
+        reporter.progressMark(inPhoneBook(k) ? 'i' : '#');
     }
-    finishExportWindow(ui, file.close(), name, "Export abgeschlossen.");
-    return true;
+    return finishExport(reporter, file.close(), name, "Export abgeschlossen.");
 }
 
-bool exportPhoneBook(Ui& ui, const SpeedDialDirectory& directory) {
+ExportResult writePhoneBook(Reporter& reporter, const SpeedDialDirectory& directory) {
     const std::string name = exportName(directory, ".TLB");
-    openExportWindow(ui, "Kurzwahlexport nach *.TLB", name);
+    startExportProgress(reporter, name);
     ExportTextFile file(name);
     if (const int result = file.create(); result != IO_OK) {
-        abandonExportWindow(ui, result, name);
-        return false;
+        return abandonExport(reporter, result, name);
     }
     file.writeLine("[Telefonbuch]");
     for (const int k : exportedEntries(directory)) {
@@ -89,11 +85,27 @@ bool exportPhoneBook(Ui& ui, const SpeedDialDirectory& directory) {
         const int code = inPhoneBook(k) ? 0 : k + SPEED_DIAL_CODE_OFFSET;
         file.writeLine(std::string(visibleName(entry)) + ";;;" + entry.number + ";" +
                        std::to_string(code) + ";");
-        writeProgress(ui, inPhoneBook(k) ? '.' : '#');
+        reporter.progressMark(inPhoneBook(k) ? '.' : '#');
     }
     file.writeLine("[Ende Telefonbuch]");
-    finishExportWindow(ui, file.close(), name, "Export abgeschlossen.");
-    return true;
+    return finishExport(reporter, file.close(), name, "Export abgeschlossen.");
+}
+
+bool exportDirectoryDbf(Ui& ui, const SpeedDialDirectory& directory) {
+    return runInExportWindow(ui, "Kurzwahlexport nach dBase", [&](Reporter& reporter) {
+        return writeDirectoryDbf(reporter, directory, ui.backend.now());
+    });
+}
+
+bool exportDirectoryText(Ui& ui, const SpeedDialDirectory& directory, char separator) {
+    return runInExportWindow(ui, "Kurzwahlexport in Text", [&](Reporter& reporter) {
+        return writeDirectoryText(reporter, directory, separator);
+    });
+}
+
+bool exportPhoneBook(Ui& ui, const SpeedDialDirectory& directory) {
+    return runInExportWindow(ui, "Kurzwahlexport nach *.TLB",
+                             [&](Reporter& reporter) { return writePhoneBook(reporter, directory); });
 }
 
 }  // namespace rz

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int FIRST_LISTED_SUBSCRIBER = 5;
 constexpr int LAST_LISTED_SUBSCRIBER = 99;
-constexpr int MESSAGE_NO_DISTRIBUTION = 25;
 constexpr char RULE = '\xC4';
 
 constexpr const char* BAND_LABELS[TARIFF_BAND_COUNT + 1] = {
@@ -78,7 +77,7 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
     writeLine(ui.screen, "");
     const TariffDistribution d = tariffDistribution(store);
     if (!(d.grandTotal > 0.1)) {
-        showMessage(ui, MESSAGE_NO_DISTRIBUTION);
+        showMessage(ui, MessageCode::DistributionUnitsZero);
         closeWindow(ui);
         return;
     }

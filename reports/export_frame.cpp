@@ -1,8 +1,8 @@
 #include "reports/export_frame.h"
 
-#include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -14,32 +14,37 @@ constexpr int EXPORT_WAIT_SECONDS = 15;
 
 }  // namespace
 
-void openExportWindow(Ui& ui, std::string_view title, std::string_view shownName) {
+void startExportProgress(Reporter& reporter, std::string_view shownName) {
+    reporter.progressLine("");
+    reporter.progressLine(std::string("Erzeuge: ") + std::string(shownName));
+}
+
+ExportResult abandonExport(Reporter& reporter, int result, std::string_view fileName) {
+    reporter.dosError(result, fileName);
+    return ExportResult::NotCreated;
+}
+
+ExportResult finishExport(Reporter& reporter, int result, std::string_view fileName,
+                          std::string_view completionText) {
+    reporter.progressMark('C');
+    reporter.progressLine("");
+    reporter.progressLine("");
+    if (!reporter.dosError(result, fileName)) return ExportResult::Failed;
+    reporter.progressLine(completionText);
+    return ExportResult::Written;
+}
+
+bool runInExportWindow(Ui& ui, std::string_view title,
+                       const std::function<ExportResult(Reporter&)>& run) {
     openWindow(ui, 0, 15, LEFT, TOP, RIGHT, BOTTOM, FRAME_PLAIN, title);
-    writeLine(ui.screen, "");
-    writeLine(ui.screen, std::string("Erzeuge: ") + std::string(shownName));
-}
-
-void writeProgress(Ui& ui, char mark) {
-    writeText(ui.screen, std::string_view(&mark, 1));
-}
-
-void abandonExportWindow(Ui& ui, int result, std::string_view fileName) {
-    showDosError(ui, result, fileName);
-    closeWindow(ui);
-}
-
-void finishExportWindow(Ui& ui, int result, std::string_view fileName,
-                        std::string_view completionText) {
-    writeProgress(ui, 'C');
-    writeLine(ui.screen, "");
-    writeLine(ui.screen, "");
-    if (showDosError(ui, result, fileName)) {
-        if (ui.settings.soundOn) beepHigh(ui);
-        writeLine(ui.screen, completionText);
+    UiReporter reporter(ui);
+    const ExportResult result = run(reporter);
+    if (result != ExportResult::NotCreated) {
+        if (result == ExportResult::Written && ui.settings.soundOn) beepHigh(ui);
+        waitForKey(ui, EXPORT_WAIT_SECONDS);
     }
-    waitForKey(ui, EXPORT_WAIT_SECONDS);
     closeWindow(ui);
+    return result != ExportResult::NotCreated;
 }
 
 void ExportTextFile::writeLine(std::string_view text) {

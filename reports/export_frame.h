@@ -1,12 +1,15 @@
 #pragma once
-// What every export has in common: its window ("Erzeuge: " and the file name, one progress
-// character per record, the result and the completion text) and the text file it writes, which
-// replaces an existing file of the same name only when it was written completely.
+// What every export has in common: its progress ("Erzeuge: " and the file name, one progress
+// character per record, the result and the completion text), the window it runs in, and the
+// text file it writes, which replaces an existing file of the same name only when it was
+// written completely.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {
@@ -15,20 +18,28 @@ constexpr char EXPORT_SEMICOLON = ';';
 constexpr char EXPORT_TAB = '\t';
 constexpr std::string_view EXPORT_LINE_END = "\r\n";
 
-/// Opens the export window with its title, an empty line and the line "Erzeuge: " + shownName.
-void openExportWindow(Ui& ui, std::string_view title, std::string_view shownName);
+enum class ExportResult {
+    NotCreated,  // the file could not be created (reported); nothing was written
+    Failed,      // created, but writing or closing it failed (reported)
+    Written,
+};
 
-/// One progress character into the export window.
-void writeProgress(Ui& ui, char mark);
+/// The start of an export's progress: an empty line and the line "Erzeuge: " + shownName.
+void startExportProgress(Reporter& reporter, std::string_view shownName);
 
-/// The file could not be created: its error under the file name, then the window closes.
-void abandonExportWindow(Ui& ui, int result, std::string_view fileName);
+/// The file could not be created: its error under the file name.
+ExportResult abandonExport(Reporter& reporter, int result, std::string_view fileName);
 
 /// The end of an export whose file was created: the final "C", two empty lines, the result of
-/// the closing under the file name and, when that is 0, the high tone (soundOn) and
-/// completionText. Waits up to 15 seconds for a key and closes the window.
-void finishExportWindow(Ui& ui, int result, std::string_view fileName,
-                        std::string_view completionText);
+/// the closing under the file name and, when that is 0, completionText.
+ExportResult finishExport(Reporter& reporter, int result, std::string_view fileName,
+                          std::string_view completionText);
+
+/// The export window with its title around run, whose progress goes into it. When the file was
+/// created: the high tone (soundOn) after a written one, then a wait of up to 15 seconds for a
+/// key. True when the file was created.
+bool runInExportWindow(Ui& ui, std::string_view title,
+                       const std::function<ExportResult(Reporter&)>& run);
 
 /// A text file written line by line. The lines go to a temporary file that takes the place of
 /// the target at close, so an export that fails leaves an older file of that name intact.

@@ -11,6 +11,7 @@
 #include "reports/directory_export.h"
 #include "reports/distribution.h"
 #include "reports/export_frame.h"
+#include "reports/report_export.h"
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
@@ -29,9 +30,6 @@ constexpr int UNAVAILABLE_COLOUR = 2;  // items whose preconditions are not met
 constexpr int CLICK_FIRST_COLUMN = 15;
 constexpr int CLICK_LAST_COLUMN = 60;
 
-constexpr int MESSAGE_NO_SPEED_DIAL = 6;
-constexpr int MESSAGE_NEEDS_COM_PORT = 17;
-constexpr int MESSAGE_NOT_ADAPTED = 888;
 constexpr int FIRMWARE_WITH_DOWNLOAD = 1;
 constexpr int FIRMWARE_WITHOUT_DOWNLOAD = 2;
 
@@ -53,6 +51,7 @@ Menu extrasMenu(std::vector<MenuRow> rows, int endLine, bool greyKeyMarkOnly) {
 struct Extras {
     Ui& ui;
     const EntryStore& store;
+    const FilterSettings& filters;
     const SubscriberTable& subscribers;
     const CostSettings& costs;
     SpeedDialDirectory& directory;
@@ -70,6 +69,10 @@ struct Extras {
     bool partOnePresent() const { return (directory.directoryParts & PART_ONE) != 0; }
     ChargeExportSources chargeSources() const {
         return {store, subscribers, costs, config.record, directory};
+    }
+    bool report(ReportOutput output) const {
+        return exportReport(ui, {subscribers, costs, config.record, directory}, store, filters,
+                            output);
     }
 };
 
@@ -92,8 +95,11 @@ Menu dataExportMenu() {
             menuItem(4, 'D', "  [D] - Export nach dBase"),
             menuItem(6, '1', "  [1] - Export in Text-Datei (Trenner = ; )"),
             menuItem(8, '2', "  [2] - Export in Text-Datei (Trenner = TAB )"),
+            menuItem(10, 'H', "  [H] - Bericht mit Diagrammen (HTML)"),
+            menuItem(12, 'X', cp437("  [X] - Arbeitsmappe für Tabellenkalkulation")),
+            menuItem(14, 'C', cp437("  [C] - CSV-Datei für andere Programme")),
         },
-        11, false);
+        16, false);
 }
 
 // True when an export ran to its end, which closes the extras menu.
@@ -111,6 +117,12 @@ bool runDataExportMenu(const Extras& x) {
                 return exportChargesText(x.ui, x.chargeSources(), EXPORT_SEMICOLON);
             case '2':
                 return exportChargesText(x.ui, x.chargeSources(), EXPORT_TAB);
+            case 'H':
+                return x.report(ReportOutput::Html);
+            case 'X':
+                return x.report(ReportOutput::Workbook);
+            case 'C':
+                return x.report(ReportOutput::Csv);
             case KEY_ENTER:
                 return false;
             default:
@@ -140,8 +152,8 @@ void downloadIntoPbx(const Extras& x) {
     if (x.pbxReady() && firmware == FIRMWARE_WITH_DOWNLOAD) {
         if (x.hooks.downloadSpeedDial) x.hooks.downloadSpeedDial();
     } else {
-        showMessage(x.ui, firmware == FIRMWARE_WITHOUT_DOWNLOAD ? MESSAGE_NOT_ADAPTED
-                                                                : MESSAGE_NEEDS_COM_PORT);
+        showMessage(x.ui, firmware == FIRMWARE_WITHOUT_DOWNLOAD ? MessageCode::NotAdapted
+                                                                : MessageCode::ComPortNeeded);
     }
 }
 
@@ -178,10 +190,11 @@ bool runSpeedDialMenu(const Extras& x) {
 
 }  // namespace
 
-void openExtrasMenu(Ui& ui, const EntryStore& store, const SubscriberTable& subscribers,
-                    const CostSettings& costs, SpeedDialDirectory& directory,
-                    const ConfigState& config, const ExtrasMenuHooks& hooks) {
-    const Extras x{ui, store, subscribers, costs, directory, config, hooks};
+void openExtrasMenu(Ui& ui, const EntryStore& store, const FilterSettings& filters,
+                    const SubscriberTable& subscribers, const CostSettings& costs,
+                    SpeedDialDirectory& directory, const ConfigState& config,
+                    const ExtrasMenuHooks& hooks) {
+    const Extras x{ui, store, filters, subscribers, costs, directory, config, hooks};
     openWindow(ui, TEXT_COLOUR, 15, 15, 4, 65, 20, FRAME_DISSOLVE, cp437("Extras - Menü"));
     bool open = true;
     while (open) {
@@ -211,14 +224,14 @@ void openExtrasMenu(Ui& ui, const EntryStore& store, const SubscriberTable& subs
                     showCompensationHelp(ui);
                     open = false;
                 } else {
-                    showMessage(ui, MESSAGE_NEEDS_COM_PORT);
+                    showMessage(ui, MessageCode::ComPortNeeded);
                 }
                 break;
             case 'K':
                 if (x.partOnePresent())
                     open = !runSpeedDialMenu(x);
                 else
-                    showMessage(ui, MESSAGE_NO_SPEED_DIAL);
+                    showMessage(ui, MessageCode::NoSpeedDialData);
                 break;
             default:
                 break;

@@ -7,6 +7,7 @@
 
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
+#include "charges/filter_settings.h"
 #include "charges/subscriber_table.h"
 #include "config/config_state.h"
 #include "directory/speed_dial_directory.h"
@@ -26,8 +27,10 @@ struct ExtrasMenuHooks {
 };
 
 /// Runs the menu until Enter (Esc, a right click), a completed export or the compensation help.
-void openExtrasMenu(Ui& ui, const EntryStore& store, const SubscriberTable& subscribers,
-                    const CostSettings& costs, SpeedDialDirectory& directory,
-                    const ConfigState& config, const ExtrasMenuHooks& hooks);
+/// filters are those in effect, which the reports of the shown entries name.
+void openExtrasMenu(Ui& ui, const EntryStore& store, const FilterSettings& filters,
+                    const SubscriberTable& subscribers, const CostSettings& costs,
+                    SpeedDialDirectory& directory, const ConfigState& config,
+                    const ExtrasMenuHooks& hooks);
 
 }  // namespace rz

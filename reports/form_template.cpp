@@ -93,7 +93,7 @@ std::string variableValue(const std::string& name, BillJob& job, const FormValue
     if (name == "BETRAG") {
         while (!readRealNumber(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
                                job.extraAmount))
-            dialog.showMessage(MESSAGE_WRONG_INPUT);
+            dialog.showMessage(MessageCode::WrongInput);
         return amountText(job.extraAmount, 5) + " " + values.currencySymbol;
     }
     if (name == "SUMME")
@@ -110,7 +110,7 @@ void fillPromptFields(FilledLine& line, BillJob& job, const FormDialog& dialog) 
     for (std::size_t a; (a = line.findTemplateChar('[', 0)) != std::string::npos;) {
         const std::size_t b = line.findTemplateChar(']', a + 1);
         if (b == std::string::npos) {
-            dialog.showMessage(MESSAGE_FIELD_END_MISSING);
+            dialog.showMessage(MessageCode::FormBracketMissing);
             line.erase(a, 1);
             job.lineError = true;
             continue;
@@ -136,7 +136,7 @@ void fillVariables(FilledLine& line, BillJob& job, const FormValues& values,
             upperCaseGerman(line.text.substr(a, std::min(end - a, FORM_NAME_CAPACITY)));
         const std::string value = variableValue(name, job, values, dialog);
         if (value.empty()) {
-            dialog.showMessage(MESSAGE_UNKNOWN_VARIABLE);
+            dialog.showMessage(MessageCode::FormVariableUnknown);
             job.lineError = true;
         }
         line.erase(a, name.size());

@@ -17,6 +17,7 @@
 #include "charges/filter_settings.h"
 #include "charges/subscriber_table.h"
 #include "platform/dos_file.h"
+#include "ui/message_code.h"
 
 namespace rz {
 
@@ -26,10 +27,6 @@ constexpr std::size_t FORM_ANSWER_CAPACITY = 80;
 constexpr std::size_t FORM_NAME_CAPACITY = 20;
 constexpr std::size_t FORM_ENTRY_WIDTH = 71;  // "$*" prints this much of a list line
 constexpr std::string_view FORM_ERROR_LINE = "< Formularfehler in dieser Zeile >";
-
-constexpr int MESSAGE_WRONG_INPUT = 1;
-constexpr int MESSAGE_FIELD_END_MISSING = 32;
-constexpr int MESSAGE_UNKNOWN_VARIABLE = 35;
 
 /// An open template, read as a DOS text file: lines end with CR LF (a lone CR or LF ends a line
 /// as well), a Ctrl-Z ends the file, and a line longer than 255 characters is cut there (the rest
@@ -71,7 +68,7 @@ struct FormValues {
 /// and a prompt and returns the answer; showMessage shows a numbered message.
 struct FormDialog {
     std::function<std::string(std::string_view proposal, std::string_view prompt)> ask;
-    std::function<void(int code)> showMessage;
+    std::function<void(MessageCode code)> showMessage;
 };
 
 /// The date of a filter bound as "$Start" and "$Ende" show it: day, month and year right-aligned

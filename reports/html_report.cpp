@@ -1,5 +1,6 @@
 #include "reports/html_report.h"
 
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -58,12 +59,8 @@ class Page {
         if (text_.size() >= CHUNK) flush();
         return *this;
     }
-    /// Puts the page in place of the target; with an error of its own, abandons it.
-    int close(int result) {
-        if (result != IO_OK) {
-            file_.abandon();
-            return result;
-        }
+    /// Puts the page in place of the target.
+    int close() {
         flush();
         return file_.close();
     }
@@ -275,11 +272,10 @@ void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
          << cell(project != 0 ? std::to_string(project) : "--") << "</tr>\n";
 }
 
-int writeCalls(Page& page, const Report& r) {
+void writeCalls(Page& page, const Report& r, const std::deque<StoredEntry>& lastCalls) {
     page << "<section id=\"calls\">\n<h2>Alle Gespräche</h2>\n";
     const std::uint64_t shown = r.summary.shown;
-    const std::uint64_t skipped = shown > HTML_CALL_ROWS_LIMIT ? shown - HTML_CALL_ROWS_LIMIT : 0;
-    if (skipped > 0) {
+    if (shown > lastCalls.size()) {
         page << "<p class=\"note\" id=\"calls-limited\">"
              << htmlEscaped("Die Tabelle zeigt die letzten " + std::to_string(HTML_CALL_ROWS_LIMIT) +
                             " von " + std::to_string(shown) + " Gesprächen.")
@@ -290,19 +286,21 @@ int writeCalls(Page& page, const Report& r) {
                        "Betrag " + r.currency, "Prj"},
                       {false, false, false, false, false, false, true, true, false})
          << "<tbody>\n";
-    std::uint64_t index = 0;
-    const int result = r.input.entries([&](const StoredEntry& entry) {
-        if (index++ >= skipped) writeCallRow(page, r, entry);
-    });
+    for (const StoredEntry& entry : lastCalls) writeCallRow(page, r, entry);
     page << "</tbody>\n</table>\n</section>\n";
-    return result;
 }
 
 }  // namespace
 
 int writeHtmlReport(const std::string& fileName, const ReportInput& input) {
-    int result = IO_OK;
-    const ReportSummary summary = summarize(input, result);
+    // One pass: the figures, and the entries the call table lists.
+    ReportSummary summary;
+    std::deque<StoredEntry> lastCalls;
+    const int result = input.entries([&](const StoredEntry& entry) {
+        addToSummary(summary, entry, input.sources);
+        lastCalls.push_back(entry);
+        if (lastCalls.size() > HTML_CALL_ROWS_LIMIT) lastCalls.pop_front();
+    });
     if (result != IO_OK) return result;
     Page page(fileName);
     if (const int created = page.create(); created != IO_OK) return created;
@@ -314,9 +312,9 @@ int writeHtmlReport(const std::string& fileName, const ReportInput& input) {
     writeMonths(page, r);
     writeTariff(page, r);
     writeTopNumbers(page, r);
-    result = writeCalls(page, r);
+    writeCalls(page, r, lastCalls);
     page << "</body>\n</html>";
-    return page.close(result);
+    return page.close();
 }
 
 }  // namespace rz

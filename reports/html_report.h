@@ -2,8 +2,8 @@
 // The HTML report of the shown entries: one self-contained HTML5 file in UTF-8 (inline CSS and
 // SVG, no script, nothing fetched from elsewhere) with the title, period and filter line, the
 // totals, tables and charts per subscriber, project and month, the tariff-time distribution, the
-// ten most expensive numbers and the calls themselves. It is written to a temporary file that
-// replaces the target only when complete.
+// ten most expensive numbers and the calls themselves. The entries are read once; the file is
+// written to a temporary file that replaces the target only when complete.
 //
 // Every figure is also in a table cell marked data-figure (its name below), so that a reader
 // finds it without knowing the layout: "calls-G" .. "calls-A", "units", "sum", "subscriber-21",

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
-#include "ui/error_catalog.h"
 #include "ui/text_format.h"
 
 namespace rz {
@@ -21,11 +20,11 @@ void writePageHeader(PrinterOutput& output) {
 
 }  // namespace
 
-bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort,
-                       FileJob fileJob) {
+bool openPrinterOutput(Reporter& reporter, PrinterOutput& output, std::string& printerDevice,
+                       int printerPort, FileJob fileJob) {
     const int code =
         printerStatus(output.port, printerDevice, output.targets, printerPort - 1, fileJob);
-    return showDosError(ui, code, PRINTER_NAME);
+    return reporter.dosError(code, PRINTER_NAME);
 }
 
 void writeText(PrinterOutput& output, std::string_view text) {
@@ -46,10 +45,10 @@ std::string printerRule(int count) {
     return std::string(static_cast<size_t>(count), '\xC4');
 }
 
-bool closePrinterOutput(Ui& ui, PrinterOutput& output) {
+bool closePrinterOutput(Reporter& reporter, PrinterOutput& output) {
     // A print command's failure is known only once it has ended, so the output is closed
     // before the result is shown; a failed job does not stay open either.
-    return showDosError(ui, output.port.close(), PRINTER_NAME);
+    return reporter.dosError(output.port.close(), PRINTER_NAME);
 }
 
 std::string filterDescription(const FilterSettings& f, const SubscriberTable& subscribers) {
@@ -70,10 +69,10 @@ std::string filterDescription(const FilterSettings& f, const SubscriberTable& su
     return text;
 }
 
-bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const EntryStore& store,
-                   const FilterSettings& filters, const SubscriberTable& subscribers,
+bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,
+                   const EntryStore& store, const FilterSettings& filters, const SubscriberTable& subscribers,
                    const std::function<std::string(int)>& listLine) {
-    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort))
+    if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
         return false;
     const int pageLines = config.record.printerPageLines;
     uint8_t page = 1;
@@ -96,7 +95,7 @@ bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const Ent
     writeLine(output);
     writeLine(output, std::string(PAGE_INDENT) + filterDescription(filters, subscribers));
     writeFormFeed(output);
-    return closePrinterOutput(ui, output);
+    return closePrinterOutput(reporter, output);
 }
 
 }  // namespace rz

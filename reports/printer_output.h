@@ -15,7 +15,7 @@
 #include "charges/subscriber_table.h"
 #include "config/config_state.h"
 #include "platform/printer_port.h"
-#include "ui/ui.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
@@ -29,10 +29,10 @@ struct PrinterOutput {
 };
 
 /// Starts a job on printer port printerPort (1..3): printerStatus(printerPort - 1), its code
-/// shown by showDosError under "Printer". True when the output is open and the job may print.
+/// reported as a DOS error under "Printer". True when the output is open and the job may print.
 /// fileJob says whether a job on "RIREZOR.PRN" replaces the file or adds to it.
-bool openPrinterOutput(Ui& ui, PrinterOutput& output, std::string& printerDevice, int printerPort,
-                       FileJob fileJob = FileJob::Replace);
+bool openPrinterOutput(Reporter& reporter, PrinterOutput& output, std::string& printerDevice,
+                       int printerPort, FileJob fileJob = FileJob::Replace);
 
 /// Write to the open output; after a failed write the job writes nothing more.
 void writeText(PrinterOutput& output, std::string_view text);
@@ -46,9 +46,9 @@ inline bool printerOk(const PrinterOutput& output) {
 /// count times the rule character "─" (C4 hexadecimal).
 std::string printerRule(int count);
 
-/// Ends a job: closes the output (for a print command: waits for it) and shows the job's first
-/// failure under "Printer". True when the job was printed without failure.
-bool closePrinterOutput(Ui& ui, PrinterOutput& output);
+/// Ends a job: closes the output (for a print command: waits for it) and reports the job's
+/// first failure under "Printer". True when the job was printed without failure.
+bool closePrinterOutput(Reporter& reporter, PrinterOutput& output);
 
 /// The line that tells which filters the overview was printed with, e.g. "Gebühren ab
 /// 1.3.97 8:05 bis 31.3.97 ohne K V nur Tln Chef" (CP437, without the line end).
@@ -58,8 +58,8 @@ std::string filterDescription(const FilterSettings& filters, const SubscriberTab
 /// line v (1-based). Page headers and footers every printerPageLines entries (no page breaks
 /// when it is 0), then the total block with filteredSum, the filter description and a form
 /// feed. True when the job ran to its end.
-bool printOverview(Ui& ui, PrinterOutput& output, ConfigState& config, const EntryStore& store,
-                   const FilterSettings& filters, const SubscriberTable& subscribers,
+bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,
+                   const EntryStore& store, const FilterSettings& filters, const SubscriberTable& subscribers,
                    const std::function<std::string(int)>& listLine);
 
 }  // namespace rz

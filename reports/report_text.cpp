@@ -1,5 +1,7 @@
 #include "reports/report_text.h"
 
+#include <algorithm>
+
 #include "charges/full_year.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
@@ -24,6 +26,10 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string reportText(std::string_view cp437Text) {
+    // Numbers and most names are plain ASCII, the same in both encodings.
+    if (std::all_of(cp437Text.begin(), cp437Text.end(),
+                    [](char c) { return c >= ' ' && c <= '~'; }))
+        return std::string(cp437Text);
     std::string text = cp437ToUtf8(cp437Text);
     std::erase(text, '\0');
     return text;

@@ -9,6 +9,7 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 #include "ui/text_format.h"
 #include "ui/window.h"
 
@@ -119,11 +120,13 @@ void printSpeedDial(Ui& ui, PrinterOutput& output, ConfigState& config,
     }
     if (!partOne && !partTwo) return;
     // Both parts go into one job, so that a print to the file keeps them both.
-    if (!openPrinterOutput(ui, output, config.printerDevice, config.record.printerPort)) return;
+    UiReporter reporter(ui);
+    if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
+        return;
     const int pageLines = config.record.printerPageLines;
     if (partOne) writeSpeedDialPart(output, directory, 1, pageLines);
     if (partTwo) writeSpeedDialPart(output, directory, 2, pageLines);
-    closePrinterOutput(ui, output);
+    closePrinterOutput(reporter, output);
     if (ui.settings.soundOn) beepHigh(ui);
 }
 

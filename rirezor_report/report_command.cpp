@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 
-#include "app/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
 #include "charges/subscriber_designation.h"
@@ -25,6 +24,7 @@
 #include "ui/error_catalog.h"
 #include "ui/reporter.h"
 #include "ui/system_services.h"
+#include "ui/typed_date.h"
 
 namespace rz {
 

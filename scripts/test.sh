@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The test command: setup, a sanitizer build, every test suite.
+# The test command: setup, a sanitizer build, every test suite, and a Release build in which
+# any compiler warning is an error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RIREZOR_TEST_BUILD:-$root/build-test}
+release=${RIREZOR_RELEASE_BUILD:-$root/build-release}
 "$root/scripts/setup.sh" "$build" -DRIREZOR_SANITIZE=ON -DRIREZOR_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+BUILD_TYPE=Release "$root/scripts/setup.sh" "$release" -DRIREZOR_TESTS=ON -DRIREZOR_BENCH=ON \
+  -DRIREZOR_WERROR=ON
+cmake --build "$release" -j"$(nproc)"

@@ -53,7 +53,7 @@ const CatalogEntry CATALOG[] = {
     {221,
      "Eventuell haben Sie versucht Daten des Programmes MEMTOOL.EXE\n"
      "einzulesen. Übersetzen Sie die Daten zuvor mit dem Programm\n"
-     "KONVERT.EXE (Bezugsquellen im Programm unter Menüpnkt >?<)"},
+     "konvert (Bezugsquellen im Programm unter Menüpnkt >?<)"},
     {260, "[37] Datensatz fehlerhaft! Vorsicht bei der Gebührenberechnung"},
     {270, "[38] Nicht genügend freier Speicher für die Funktion"},
     {271, "[39] dBase-Funktion nicht ausgeführt (Speicherfehler)"},
@@ -82,6 +82,7 @@ const DetailEntry DETAIL_MESSAGES[] = {
     {101, "[31] TK-Anlage ist nicht erreichbar"},
     {102, "[32] Keine oder fehlerhafte Antwort der TK-Anlage"},
     {103, "[33] Wiederholter CRC-Fehler im Datenempfang"},
+    {280, "[40] Log-File wird noch geschrieben, nicht übernommen:"},
 };
 
 constexpr int MEMORY_WARNING_CODE = 33;

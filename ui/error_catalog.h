@@ -17,9 +17,9 @@ std::vector<std::string> messageLines(const ErrorCatalogState& state, int code,
                                       std::string_view detail);
 
 /// Shows message code in its window until a key, a click or 15 seconds; code 0 repeats the
-/// last message. detail is the serial error text for codes 7, 8, 101..103 and the PBX line for
-/// codes 40 and 41 (its first 60 characters), the count of further damaged lines for code 42;
-/// a repeat shows the detail of the first showing.
+/// last message. detail is the serial error text for codes 7, 8, 101..103, the PBX line for
+/// codes 40 and 41 (its first 60 characters), the count of further damaged lines for code 42
+/// and the log file's name for code 280; a repeat shows the detail of the first showing.
 void showMessage(Ui& ui, int code, std::string_view detail = {});
 inline void showMessage(Ui& ui, MessageCode code, std::string_view detail = {}) {
     showMessage(ui, static_cast<int>(code), detail);

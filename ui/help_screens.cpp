@@ -215,7 +215,8 @@ void showExtrasHelp(Ui& ui) {
                  "",
                  "  Hilfe gibt es auch zu einer Ausgleichsbuchung",
                  "  und zu den Optionen für das Kurzwahlverzeich-",
-                 "  nis / Telefonbuch.",
+                 "  nis / Telefonbuch. Bericht (HTML), Arbeits-",
+                 "  mappe und CSV zeigen die gefilterten Daten.",
              });
 }
 

@@ -45,6 +45,7 @@ enum class MessageCode : int {
     DamagedRecord = 260,
     OutOfMemory = 270,
     DbaseOutOfMemory = 271,
+    LogFileStillWritten = 280,      // detail: the log file's name
     ConfigChecksumWrong = 301,
     FileNameTooLong = 305,
     ConfigPortConnected = 306,

@@ -10,7 +10,9 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/date_time.h"
 #include "tests/acquisition/intake_fixture.h"
+#include "tests/support/file_clock.h"
 #include "ui/error_catalog.h"
 
 namespace rz {
@@ -197,30 +199,20 @@ TEST_F(IntakeTest, IncompleteLastRecordOfTheChargeFileIsOverwritten) {
     EXPECT_EQ(folder.read("A.GEB"), records({entry("1"), entry("3")}));
 }
 
-// Local time of the file clock, as the backend's clock reports it.
-DateTime localTime(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    DateTime d;
-    d.year = tm.tm_year + 1900;
-    d.month = tm.tm_mon + 1;
-    d.day = tm.tm_mday;
-    d.hour = tm.tm_hour;
-    d.minute = tm.tm_min;
-    d.second = tm.tm_sec;
-    return d;
-}
-
-TEST_F(IntakeTest, LogFileOfAnotherProgramWaitsUntilItIsTwoSecondsOld) {
+// A log file another program may still be writing is taken once it has been quiet for more
+// than two seconds by the program's clock; the intake waits for that.
+TEST_F(IntakeTest, LogFileOfAnotherProgramIsTakenWhenItIsMoreThanTwoSecondsOld) {
     struct Case {
         const char* name;
         int secondsSinceChange;
-        bool taken;
+        bool readyNow;
+        int waitedMs;
     };
     const Case cases[] = {
-        {"EURACOM.LOG", 0, false}, {"EURACOM.LOG", 2, false},  {"EURACOM.LOG", -2, false},
-        {"EURACOM.LOG", 3, true},  {"EURACOM.LOG", -60, true}, {"RIREZOR.LOG", 0, true},
-        {"rirezor.log", 1, true},
+        {"EURACOM.LOG", 0, false, 3000}, {"EURACOM.LOG", 2, false, 1000},
+        {"EURACOM.LOG", -2, false, 5000}, {"EURACOM.LOG", 3, true, 0},
+        {"EURACOM.LOG", -60, true, 0},    {"RIREZOR.LOG", 0, true, 0},
+        {"rirezor.log", 1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.secondsSinceChange));
@@ -229,17 +221,58 @@ TEST_F(IntakeTest, LogFileOfAnotherProgramWaitsUntilItIsTwoSecondsOld) {
         dir.write(c.name, records({entry("3")}));
         HeadlessUi ui;
         ui.backend.setStartTime(
-            localTime(findFiles(c.name).front().modified + c.secondsSinceChange));
-        EXPECT_EQ(logFileReady(ui.ui, c.name), c.taken);
+            localDateTime(findFiles(c.name).front().modified + c.secondsSinceChange));
+        EXPECT_EQ(logFileReady(ui.ui, c.name), c.readyNow);
 
         EntryStore fresh;
         fresh.chargeFileName = "A.GEB";
         LogIntakeState state;
         importLogFile(ui.ui, state, fresh, true, chooser());
-        EXPECT_EQ(dir.exists(c.name), !c.taken);
-        EXPECT_EQ(fresh.newCount, c.taken ? 1 : 0);
-        EXPECT_EQ(screenRow(ui.ui, 1), c.taken ? "Übernehme neue Gebührendaten." : "");
+        EXPECT_FALSE(dir.exists(c.name));
+        EXPECT_EQ(fresh.newCount, 1);
+        EXPECT_EQ(ui.backend.elapsedMs(), c.waitedMs);
+        EXPECT_EQ(screenText(ui.ui, 1, 2), "Übernehme neue Gebührendaten.\n"
+                                           "1 Einträge aus dem Log-File in A.GEB übernommen.\n");
     }
+}
+
+// The writer of the log file: at every pause of the program it adds a record.
+struct WriterAtWork : HeadlessBackend {
+    void sleepMs(int ms) override {
+        HeadlessBackend::sleepMs(ms);
+        DosFile log;
+        ASSERT_EQ(log.open("EURACOM.LOG", OpenMode::Append), IO_OK);
+        ASSERT_EQ(log.write(records({entry("9")})), IO_OK);
+        log.close();
+        setModifiedAt("EURACOM.LOG", now());
+        ++writes;
+    }
+    int writes = 0;
+};
+
+TEST_F(IntakeTest, ALogFileStillGrowingAfterTheLongestWaitIsReportedAndLeft) {
+    folder.write("A.GEB", records({entry("1")}));
+    folder.write("EURACOM.LOG", records({entry("3")}));
+    WriterAtWork writer;
+    writer.setStartTime(localDateTime(findFiles("EURACOM.LOG").front().modified));
+    Ui ui{writer};
+    std::vector<std::string> shown;
+    writer.inspect([&] { shown = {screenRow(ui, 11), screenRow(ui, 12)}; });
+    writer.type(" ");
+    store.chargeFileName = "A.GEB";
+
+    importLogFile(ui, intake, store, true, chooser());
+
+    EXPECT_EQ(writer.elapsedMs(), LOG_SETTLE_LIMIT_SECONDS * 1000);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("[40] Log-File wird noch geschrieben, nicht übernommen:"),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[1].find("EURACOM.LOG"), std::string::npos) << shown[1];
+    EXPECT_EQ(store.newCount, 0);
+    EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
+    EXPECT_EQ(folder.read("EURACOM.LOG").size(), (1u + writer.writes) * CHARGE_RECORD_SIZE);
+    EXPECT_EQ(writer.pendingEvents(), 0);
 }
 
 TEST_F(IntakeTest, ReceivedEntriesAreAppendedAndFlushedOneByOne) {

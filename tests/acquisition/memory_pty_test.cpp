@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "acquisition/memory_link.h"
@@ -18,6 +15,7 @@
 #include "charges/charge_file.h"
 #include "platform/serial_device.h"
 #include "tests/support/headless_ui.h"
+#include "tests/support/memory_peer_thread.h"
 #include "tests/support/temp_folder.h"
 #include "tools/pbxsim_memory.h"
 #include "ui/mouse_layer.h"
@@ -25,59 +23,6 @@
 
 namespace rz {
 namespace {
-
-using namespace std::chrono_literals;
-
-/// The headless backend, with time slices and pauses that give the other side of the line a
-/// moment of real time: a slice ends as soon as bytes are waiting, at the latest after 20 ms.
-class LineBackend : public HeadlessBackend {
-  public:
-    std::function<bool()> bytesWaiting;
-
-    void waitForInput(int timeoutMs) override {
-        if (timeoutMs > 0 && bytesWaiting) {
-            const auto until = std::chrono::steady_clock::now() + 20ms;
-            while (!bytesWaiting() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(50us);
-        }
-        HeadlessBackend::waitForInput(timeoutMs);
-    }
-    void sleepMs(int ms) override {
-        std::this_thread::sleep_for(20us);
-        HeadlessBackend::sleepMs(ms);
-    }
-};
-
-/// The memory extension on the master side of the pair, answering in its own thread. Its
-/// state may be looked at once stop() has returned.
-class PeerOnLine {
-  public:
-    PeerOnLine(SerialDevice& line, MemoryPeer& peer)
-        : line_(line), peer_(peer), thread_([this] { run(); }) {}
-    ~PeerOnLine() { stop(); }
-    void stop() {
-        stopping_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
-    void run() {
-        while (!stopping_) {
-            std::vector<std::uint8_t> received;
-            while (!ringEmpty(line_.ring)) received.push_back(popByte(line_.ring));
-            if (received.empty()) {
-                std::this_thread::sleep_for(50us);
-                continue;
-            }
-            for (const std::uint8_t byte : peer_.receive(received)) line_.writeByte(byte);
-        }
-    }
-
-    SerialDevice& line_;
-    MemoryPeer& peer_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
-};
 
 class MemoryOnPseudoTerminal : public ::testing::Test {
   protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "tests/acquisition/intake_fixture.h"
 
 namespace rz {
@@ -32,7 +33,7 @@ TEST_F(TakeNewDataTest, TakesTheLogFileAndShowsTheNewEntries) {
     store.chargeFileName = "A.GEB";
     const std::string screenBefore = screenText(h.ui);
 
-    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks()), NewData::Taken);
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false), NewData::Taken);
 
     EXPECT_EQ(store.totalCount(), 5);
     EXPECT_EQ(store.newCount, 3);
@@ -66,17 +67,38 @@ TEST_F(TakeNewDataTest, WithoutLogFileNothingIsDoneAndFalseReturned) {
     folder.write("A.GEB", records({entry("1")}));
     store.chargeFileName = "A.GEB";
     const std::string screenBefore = screenText(h.ui);
-    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks()), NewData::None);
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, true, hooks(), false), NewData::None);
     EXPECT_EQ(store.totalCount(), 0);  // not loaded
     EXPECT_EQ(rebuilds, 0);
     EXPECT_EQ(screenText(h.ui), screenBefore);
+}
+
+// A poll by the clock (TSR mode) comes again soon and leaves a log file that may still be
+// written; without one the same file is waited for and taken now.
+TEST_F(TakeNewDataTest, AYoungLogFileWaitsForTheNextPollOnlyWhenOneComes) {
+    for (const bool pollsByClock : {true, false}) {
+        SCOPED_TRACE(pollsByClock);
+        TempFolder dir;
+        CurrentFolder here(dir.root());
+        dir.write("A.GEB", records({entry("1")}));
+        dir.write("X.LOG", records({entry("3")}));
+        HeadlessUi ui;
+        ui.backend.setStartTime(localDateTime(findFiles("X.LOG").front().modified));
+        EntryStore fresh;
+        fresh.chargeFileName = "A.GEB";
+        EXPECT_EQ(takeNewData(ui.ui, intake, fresh, subscribers, false, hooks(), pollsByClock),
+                  pollsByClock ? NewData::None : NewData::Taken);
+        EXPECT_EQ(dir.exists("X.LOG"), pollsByClock);
+        EXPECT_EQ(fresh.totalCount(), pollsByClock ? 0 : 2);
+        EXPECT_EQ(ui.backend.elapsedMs(), pollsByClock ? 0 : 3000);
+    }
 }
 
 TEST_F(TakeNewDataTest, PendingReceivedEntriesGoOutBeforeTheIntake) {
     folder.write("A.GEB", "");
     store.chargeFileName = "A.GEB";
     intake.pendingEntries = {entry("7"), entry("8")};
-    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, false, hooks()), NewData::Taken);
+    EXPECT_EQ(takeNewData(h.ui, intake, store, subscribers, false, hooks(), false), NewData::Taken);
     EXPECT_TRUE(intake.pendingEntries.empty());
     EXPECT_FALSE(folder.exists("RIREZOR.LOG"));
     EXPECT_EQ(folder.read("A.GEB"), records({entry("7"), entry("8")}));

@@ -10,12 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "acquisition/serial_port.h"
@@ -23,75 +20,15 @@
 #include "charges/charge_file.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
+#include "tests/support/com1_config.h"
+#include "tests/support/memory_peer_thread.h"
 #include "tools/pbxsim_memory.h"
 #include "ui/key_codes.h"
 
 namespace rz {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 constexpr int WAIT_BUDGET_MS = 30'000;  // virtual time for the waits of one operation
-
-/// While the peer is busy, a time slice ends as soon as bytes are waiting, at the latest after
-/// 20 ms of real time; otherwise it passes at once, as on the plain headless backend.
-class LineBackend : public HeadlessBackend {
-  public:
-    std::function<bool()> bytesWaiting;
-    std::function<bool()> peerBusy;
-
-    void waitForInput(int timeoutMs) override {
-        if (timeoutMs > 0 && bytesWaiting && peerBusy && peerBusy()) {
-            const auto until = Clock::now() + 20ms;
-            while (!bytesWaiting() && Clock::now() < until) std::this_thread::sleep_for(50us);
-        }
-        HeadlessBackend::waitForInput(timeoutMs);
-    }
-    void sleepMs(int ms) override {
-        std::this_thread::sleep_for(20us);
-        HeadlessBackend::sleepMs(ms);
-    }
-};
-
-/// The memory extension on the master side of the pair, in its own thread until stop(); a
-/// real-time deadline ends it in any case.
-class PeerOnLine {
-  public:
-    PeerOnLine(SerialDevice& line, MemoryPeer& peer)
-        : line_(line), peer_(peer), thread_([this] { run(); }) {}
-    ~PeerOnLine() { stop(); }
-    /// Bytes of the program came in the last second (real time).
-    bool busy() const {
-        return Clock::now().time_since_epoch().count() - lastBytes_.load() <
-               std::chrono::duration_cast<Clock::duration>(1s).count();
-    }
-    void stop() {
-        stopping_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
-    void run() {
-        const auto deadline = Clock::now() + 60s;
-        while (!stopping_ && Clock::now() < deadline) {
-            std::vector<std::uint8_t> received;
-            while (!ringEmpty(line_.ring)) received.push_back(popByte(line_.ring));
-            if (received.empty()) {
-                std::this_thread::sleep_for(50us);
-                continue;
-            }
-            lastBytes_ = Clock::now().time_since_epoch().count();
-            for (const std::uint8_t byte : peer_.receive(received)) line_.writeByte(byte);
-        }
-    }
-
-    SerialDevice& line_;
-    MemoryPeer& peer_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<Clock::rep> lastBytes_{0};
-    std::thread thread_;
-};
 
 /// Entry i of the test directory: every third of 1..200 has a number, some of them with
 /// the longest number a slot holds.
@@ -120,10 +57,7 @@ class EgsEndToEnd : public ::testing::Test {
     EgsEndToEnd() {
         backend.setAvailableRows(25);
         backend.setStartTime(DateTime{1997, 3, 20, 10, 0, 0, 0, 4});
-        config.receivePort = 1;
-        config.comIrq = 4;
-        config.baudRate = 9600;
-        config.firmwareVersion = 1;
+        receiveOnCom1(config);
         config.printerPort = 3;  // "RIREZOR.PRN"
         SerialError error = SerialError::OpenFailed;
         line = openPseudoTerminal(slavePath, error);

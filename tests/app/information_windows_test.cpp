@@ -13,12 +13,7 @@ namespace {
 // The memory and interface windows: text area columns 13..67 from row 8.
 constexpr int LEFT = 13, RIGHT = 67, TOP = 8;
 
-std::string padded(const std::string& utf8, int width = RIGHT - LEFT + 1) {
-    int length = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++length;
-    return utf8 + std::string(static_cast<size_t>(width - length), ' ');
-}
+constexpr int TEXT_WIDTH = RIGHT - LEFT + 1;
 
 // Lines 1..count of the text area while the window waits; the window must close by itself
 // within the 15 s the user then lets pass (a longer wait would run the script dry and throw).
@@ -50,17 +45,17 @@ TEST(MemoryInfoWindow, ShowsTheRoomForEntriesDiskAndClosesAfterFifteenSeconds) {
     const auto lines = shownLines(h, 11, [&] { showMemoryInfo(h.ui, info); });
     EXPECT_NE(title.find("╡ Memory - Info ╞"), std::string::npos) << title;
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         padded(""),
-                         padded("  Noch verfügbarer freier Speicher:"),
-                         padded(""),
-                         padded("    Frei für Einträge :   200 Gebührensätze"),
-                         padded(""),
-                         padded("    Frei auf Disk     :   123 MByte"),
-                         padded(""),
-                         padded("    XMS-Memory        : nicht verfügbar"),
-                         padded(""),
-                         padded("  weiter mit beliebiger Taste..."),
-                         padded(""),
+                         padded("", TEXT_WIDTH),
+                         padded("  Noch verfügbarer freier Speicher:", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("    Frei für Einträge :   200 Gebührensätze", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("    Frei auf Disk     :   123 MByte", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("    XMS-Memory        : nicht verfügbar", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("  weiter mit beliebiger Taste...", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
                      }));
 }
 
@@ -101,10 +96,10 @@ TEST(MemoryInfoWindow, LinesByFigures) {
         info.fifoEnabled = c.fifoEnabled;
         info.fifoPresent = c.fifoPresent;
         const auto lines = shownLines(h, 10, [&] { showMemoryInfo(h.ui, info); });
-        EXPECT_EQ(lines[3], padded(c.heap)) << c.heap;
-        EXPECT_EQ(lines[5], padded(c.disk));
-        EXPECT_EQ(lines[7], padded(c.xmsLine));
-        EXPECT_EQ(lines[9], padded(c.last));
+        EXPECT_EQ(lines[3], padded(c.heap, TEXT_WIDTH)) << c.heap;
+        EXPECT_EQ(lines[5], padded(c.disk, TEXT_WIDTH));
+        EXPECT_EQ(lines[7], padded(c.xmsLine, TEXT_WIDTH));
+        EXPECT_EQ(lines[9], padded(c.last, TEXT_WIDTH));
     }
 }
 
@@ -139,15 +134,15 @@ TEST(InterfaceInfoWindow, ListsWhatThePresentPortsStandForAndTheirBaseAddresses)
     const auto lines = shownLines(h, 9, [&] { showInterfaceInfo(h.ui, serial); });
     EXPECT_NE(title.find("╡ Interface - Info ╞"), std::string::npos) << title;
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         padded(""),
-                         padded("  Schnittstellen Information:"),
-                         padded(""),
-                         padded("    COM 1 : /dev/ttyS0 (03F8h)"),
-                         padded("    COM 2 : tcp:[fe80::1]:4001"),
-                         padded("    COM 3 : ...2R_USB_UART_A50285BI-if00-port0 (02E8h)"),
-                         padded(""),
-                         padded("  weiter mit beliebiger Taste..."),
-                         padded(""),
+                         padded("", TEXT_WIDTH),
+                         padded("  Schnittstellen Information:", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("    COM 1 : /dev/ttyS0 (03F8h)", TEXT_WIDTH),
+                         padded("    COM 2 : tcp:[fe80::1]:4001", TEXT_WIDTH),
+                         padded("    COM 3 : ...2R_USB_UART_A50285BI-if00-port0 (02E8h)", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
+                         padded("  weiter mit beliebiger Taste...", TEXT_WIDTH),
+                         padded("", TEXT_WIDTH),
                      }));
 }
 

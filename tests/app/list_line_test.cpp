@@ -101,6 +101,20 @@ TEST_F(ListLineTest, FieldsOfTheDisplayLine) {
     }
 }
 
+TEST_F(ListLineTest, TheFieldsStandWhereTheLayoutSaysTheClicksCount) {
+    ChargeEntry e = call(CallType::Outgoing, "0301234");
+    e.subscriber = 22;
+    StoredEntry stored{e, MarkState::Normal, 0};
+    const std::string bytes = buildListLine(stored, sources);  // one byte per place
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(LIST_LINE_LENGTH));
+    EXPECT_EQ(bytes.substr(0, TYPE_WIDTH), " G");
+    EXPECT_EQ(bytes.substr(SUBSCRIBER_FIELD, SUBSCRIBER_NAME_CAPACITY), "  FAX");
+    EXPECT_EQ(bytes.substr(DATE_TIME_FIELD, DATE_TIME_WIDTH), " 5. 3.98   9:05");
+    EXPECT_EQ(bytes.substr(NUMBER_FIELD, NUMBER_FIELD_WIDTH), "           0301234");
+    EXPECT_EQ(bytes.substr(UNITS_FIELD, UNITS_WIDTH), "     12 ");
+    EXPECT_EQ(bytes.substr(AMOUNT_FIELD, AMOUNT_WIDTH), "   1.45");
+}
+
 TEST_F(ListLineTest, NumbersInsteadOfNamesWhenTheAssignmentIsOff) {
     sources.numberAssignment = false;
     EXPECT_EQ(line(call(CallType::Outgoing, "0891234567"), 3),
@@ -125,14 +139,12 @@ TEST_F(ListLineTest, HalfACentRoundsUpOnTheDecimalValue) {
         const char* amount;
     };
     const Case cases[] = {
-        {12, 145, 0, 0, 0.5, "   0.73"},     // 1.45 DM at factor 0.5
-        {1, 0, 7, 0.125, 1.0, "   0.13"},    // one unit at 0.125
-        {3, 0, 7, 0.125, 1.0, "   0.38"},
-        {1, 0, 7, 2.675, 1.0, "   2.68"},
-        {12, 145, 0, 0, 1.1, "   1.60"},     // 1.595
-        {1, 0, 7, 1234.565, 1.0, "1234.57"},
-        {10, 0, 7, 0.121, 1.0, "   1.21"},
-        {12, 145, 0, 0, 0.499, "   0.72"},   // 0.72355 stays below
+        {12, 145, 0, 0, 0.5, "   0.73"},   // 1.45 DM at factor 0.5
+        {1, 0, 7, 0.125, 1.0, "   0.13"},  // one unit at 0.125
+        {3, 0, 7, 0.125, 1.0, "   0.38"},    {1, 0, 7, 2.675, 1.0, "   2.68"},
+        {12, 145, 0, 0, 1.1, "   1.60"},  // 1.595
+        {1, 0, 7, 1234.565, 1.0, "1234.57"}, {10, 0, 7, 0.121, 1.0, "   1.21"},
+        {12, 145, 0, 0, 0.499, "   0.72"},  // 0.72355 stays below
     };
     for (const Case& c : cases) {
         ChargeEntry e = call(CallType::Outgoing, "0891234567");
@@ -146,8 +158,9 @@ TEST_F(ListLineTest, HalfACentRoundsUpOnTheDecimalValue) {
 }
 
 TEST_F(ListLineTest, ControlCharactersOfTheNumberBecomeBlanksAlsoInTheStore) {
-    StoredEntry stored{call(CallType::Outgoing, std::string("0711\x01\x1f" "23")), MarkState::Normal,
-                       0};
+    StoredEntry stored{call(CallType::Outgoing, std::string("0711\x01\x1f"
+                                                            "23")),
+                       MarkState::Normal, 0};
     EXPECT_EQ(cp437ToUtf8(buildListLine(stored, sources)),
               " G │    21 │  5. 3.98   9:05 │           0711  23 │      12    1.45 DM  --");
     EXPECT_EQ(stored.record.number, "0711  23");

@@ -26,6 +26,7 @@
 #include "acquisition/serial_port.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
+#include "tests/support/com1_config.h"
 
 extern char** environ;
 
@@ -222,10 +223,7 @@ class LiveScript {
 class ReceiveEndToEnd : public ProgramTest {
   protected:
     ReceiveEndToEnd() {
-        config.receivePort = 1;
-        config.comIrq = 4;
-        config.baudRate = 9600;
-        config.firmwareVersion = 1;
+        receiveOnCom1(config);
     }
 
     /// Writes the lines for pbxsim and starts it with them, stopped until the script resumes it.
@@ -281,6 +279,9 @@ std::string recordsOf(const std::vector<ChargeEntry>& calls) {
 }
 
 constexpr int STREAM_LINES = 500;
+// pbxsim ends once the program has read everything; the program then shows that the line went
+// away, and the message is answered at once (unanswered it would hold the list for its time-out).
+const char* const LINE_GONE = "RS232-READ: Verbindung unterbrochen (COM1)";
 
 TEST_F(ReceiveEndToEnd, FiveHundredLinesAtFullSpeedOnAPseudoTerminalReachTheChargeFile) {
     config.receiveProtocol = PROTOCOL_DBASE;
@@ -289,10 +290,12 @@ TEST_F(ReceiveEndToEnd, FiveHundredLinesAtFullSpeedOnAPseudoTerminalReachTheChar
     // The delay is only a margin: pbxsim is held until the RTS prompt is answered.
     ASSERT_NO_FATAL_FAILURE(startSim(linesOf(calls), {"--pty", "--delay", "300"}));
     LiveScript script(*this, sim);
+    script.answers = {{LINE_GONE, " "}};
     script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
     EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
+    EXPECT_TRUE(script.answers.empty()) << "no message that the line went away";
     EXPECT_TRUE(rtsPromptShown);
     EXPECT_TRUE(script.reminderShown);
     EXPECT_EQ(sim.finish(), 0);
@@ -320,10 +323,12 @@ TEST_F(ReceiveEndToEnd, TheSameOverALoopbackTcpConnectionWithTheLineEndsOfFirmwa
         startSim(linesOf(calls), {"--tcp", "0", "--accept-wait", "20", "--firmware", "2"}));
     ASSERT_EQ(sim.address.rfind("tcp:127.0.0.1:", 0), 0u) << sim.address;
     LiveScript script(*this, sim);
+    script.answers = {{LINE_GONE, " "}};
     script.done = [this] { return program.store.totalCount() == 3 + STREAM_LINES; };
 
     EXPECT_EQ(runLive(script), 0);
     EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
+    EXPECT_TRUE(script.answers.empty()) << "no message that the line went away";
     EXPECT_EQ(sim.finish(), 0);
     EXPECT_TRUE(folder.read("TEST.GEB") == testCalls(1, 3) + recordsOf(calls))
         << "the charge file differs";
@@ -351,14 +356,15 @@ TEST_F(ReceiveEndToEnd, ASubscriberSumLineBooksTheCompensationThroughTheProgram)
     ASSERT_NO_FATAL_FAILURE(startSim(lines, {"--pty", "--delay", "300", "--interval", "500"}));
     LiveScript script(*this, sim);
     script.answers = {{"Wollen Sie eine Ausgleichsbuchung einfügen [J/N] ?", "j"},
-                      {"Ausgleichsbuchung wird eingefügt.", " "}};
+                      {"Ausgleichsbuchung wird eingefügt.", " "},
+                      {LINE_GONE, " "}};
     script.done = [this] { return program.store.totalCount() == 3; };
 
     EXPECT_EQ(runLive(script), 0);
     EXPECT_FALSE(script.timedOut) << program.store.totalCount() << " entries when time ran out";
     EXPECT_EQ(sim.finish(), 0);
 
-    ASSERT_EQ(script.answeredAt.size(), 2u);
+    ASSERT_EQ(script.answeredAt.size(), 3u);
     const DateTime& at = script.answeredAt[0];  // "J": booked at once, no time passes
     ChargeEntry compensation;
     compensation.callType = CallType::Compensation;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/date_time.h"
 #include "tests/app/program_fixture.h"
 
 namespace rz {
@@ -111,6 +113,20 @@ TEST_F(ProgramTest, LogFilesWaitingAtTheStartAreTakenInAndShownAsNew) {
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(folder.exists("NEU.LOG"));
     EXPECT_EQ(folder.read("TEST.GEB"), testCalls(1, 30));
+}
+
+// "konvert DATA" and at once "rirezor": offline no later poll comes, so the start waits until
+// the log file has been quiet for the settle time and takes it then.
+TEST_F(ProgramTest, ALogFileWrittenJustBeforeTheStartIsTakenInOnceItIsQuiet) {
+    writeFiles(27);
+    folder.write("NEU.LOG", testCalls(28, 30));
+    backend.setStartTime(localDateTime(findFiles("NEU.LOG").front().modified));
+    backend.inspect([&] { EXPECT_EQ(row(16), framed(" " + testLine(30, "3.60") + " ■")); });
+    scriptQuit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(folder.exists("NEU.LOG"));
+    EXPECT_EQ(folder.read("TEST.GEB"), testCalls(1, 30));
+    EXPECT_GE(backend.elapsedMs(), 3000);
 }
 
 TEST_F(ProgramTest, QuitAsksToSaveAChangedConfiguration) {

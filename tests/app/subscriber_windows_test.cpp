@@ -13,22 +13,6 @@
 namespace rz {
 namespace {
 
-std::string padded(const std::string& utf8, int width) {
-    int length = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++length;
-    return utf8 + std::string(static_cast<size_t>(width - length), ' ');
-}
-
-// A text as writeCentredLine places it in a window of this width.
-std::string centred(const std::string& utf8, int width) {
-    int length = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++length;
-    return padded(std::string(static_cast<size_t>(centredColumn(width, length) - 1), ' ') + utf8,
-                  width);
-}
-
 class SubscriberWindowTest : public MenuTest {
   protected:
     SubscriberWindowTest() {

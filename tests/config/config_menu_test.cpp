@@ -26,12 +26,7 @@ std::string menuLine(const Ui& ui, int line) {
     return screenRow(ui, line + 3, LEFT, RIGHT);
 }
 
-std::string padded(const std::string& utf8, int width = RIGHT - LEFT + 1) {
-    int length = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++length;
-    return utf8 + std::string(static_cast<size_t>(width - length), ' ');
-}
+constexpr int TEXT_WIDTH = RIGHT - LEFT + 1;
 
 // The menu over the default configuration, with COM1 and COM2 present.
 struct MenuFixture {
@@ -203,8 +198,8 @@ TEST(ConfigMenu, PortInterruptAndSpeedCycle) {
     f.h.backend.type("\r");
     f.run();
     auto line = [](const std::string& port, const std::string& irq) {
-        return padded("    [P] - COM-Port zur TK-Anlage   : " + port) + "|" +
-               padded("    [I] - IRQ des COM-Ports        : " + irq);
+        return padded("    [P] - COM-Port zur TK-Anlage   : " + port, TEXT_WIDTH) + "|" +
+               padded("    [I] - IRQ des COM-Ports        : " + irq, TEXT_WIDTH);
     };
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], line("TSR", "---"));
@@ -311,8 +306,8 @@ TEST(ConfigMenu, PrinterPortAndPageLength) {
     f.h.backend.type("l45\r");
     f.h.backend.type("\r");
     f.run();
-    EXPECT_EQ(second, padded("    [D] - Drucker-Port             : LPT2"));
-    EXPECT_EQ(third, padded("    [D] - Drucker-Port             : RIREZOR.PRN"));
+    EXPECT_EQ(second, padded("    [D] - Drucker-Port             : LPT2", TEXT_WIDTH));
+    EXPECT_EQ(third, padded("    [D] - Drucker-Port             : RIREZOR.PRN", TEXT_WIDTH));
     EXPECT_EQ(f.config.record.printerPort, 1);
     EXPECT_EQ(f.config.printerDevice, "LPT");
     EXPECT_EQ(f.config.record.printerPageLines, 45);
@@ -387,17 +382,17 @@ TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
     f.h.backend.type("\r");
     f.run();
     auto centred = [](const std::string& utf8, int length) {
-        return padded(std::string(static_cast<size_t>(centredColumn(53, length) - 1), ' ') + utf8);
+        return padded(std::string(static_cast<size_t>(centredColumn(53, length) - 1), ' ') + utf8, TEXT_WIDTH);
     };
     EXPECT_EQ(notice, (std::vector<std::string>{
                           centred("Diese Einstellung wird erst beim", 32),
                           centred("nächsten Programmaufruf wirksam.", 32),
-                          padded(""),
-                          padded(""),
+                          padded("", TEXT_WIDTH),
+                          padded("", TEXT_WIDTH),
                           centred("Weiter mit beliebiger Taste...", 30),
-                          padded(""),
+                          padded("", TEXT_WIDTH),
                       }));
-    EXPECT_EQ(page, padded("    [V] - Video-Mode               : Lo-Res"));
+    EXPECT_EQ(page, padded("    [V] - Video-Mode               : Lo-Res", TEXT_WIDTH));
     EXPECT_EQ(f.config.record.videoHiRes, 0);
 }
 
@@ -438,9 +433,9 @@ TEST(ConfigMenu, CurrencyAndUnitCost) {
         EXPECT_EQ(message.find("[1] Falsche Eingabe.") != std::string::npos, c.wrongInput);
         char cost[16];
         std::snprintf(cost, sizeof cost, "%4.3f", c.unitCost);
-        EXPECT_EQ(shown, padded(std::string("    [W] - Währung                  : ") + c.currency) +
+        EXPECT_EQ(shown, padded(std::string("    [W] - Währung                  : ") + c.currency, TEXT_WIDTH) +
                              "|" +
-                             padded(std::string("    [E] - Kosten pro Einheit ...   : ") + cost));
+                             padded(std::string("    [E] - Kosten pro Einheit ...   : ") + cost, TEXT_WIDTH));
         EXPECT_EQ(f.rebuilds, 1) << "a new unit cost or currency is put into effect on leaving";
     }
 }
@@ -477,7 +472,7 @@ TEST(ConfigMenu, ModelFirmwareAndProtocolCycle) {
     EXPECT_EQ(models, (std::vector<std::string>{"Maxima", "Integral", "ISDN 200x", "Euracom"}));
     EXPECT_EQ(f.config.record.pbxModel, PBX_EURACOM);
     EXPECT_EQ(f.config.record.firmwareVersion, 1);
-    EXPECT_EQ(protocol, padded("    [P] - Empfangsprotokoll....... : dBase"));
+    EXPECT_EQ(protocol, padded("    [P] - Empfangsprotokoll....... : dBase", TEXT_WIDTH));
     EXPECT_EQ(protocolAttribute & 0x0F, 4);
     EXPECT_EQ(f.config.record.receiveProtocol, PROTOCOL_OFF);
 }
@@ -517,7 +512,7 @@ TEST(ConfigMenu, GroupMembersFilterTheList) {
     EXPECT_EQ(f.rebuilds, 1);
     ASSERT_EQ(f.store.visibleCount(), 3);
     EXPECT_EQ(f.store.visible, (std::vector<uint16_t>{0, 1, 3}));
-    EXPECT_EQ(shown, padded("    [1]. Gruppe :  21  22 P05 "));
+    EXPECT_EQ(shown, padded("    [1]. Gruppe :  21  22 P05 ", TEXT_WIDTH));
 }
 
 TEST(ConfigMenu, EnterOnAnEmptyGroupGivesNoMemberAndTwoMessagesThirteen) {
@@ -584,7 +579,7 @@ TEST(ConfigMenu, AFullGroupOfLongNamesStaysOnItsLine) {
     f.h.backend.type("\r");
     f.run();
     EXPECT_EQ(line8, "    [3]. Gruppe : Name1 Name2 Name3 Name4 Name5 Name6");
-    EXPECT_EQ(line9, padded(""));
+    EXPECT_EQ(line9, padded("", TEXT_WIDTH));
 }
 
 TEST(ConfigMenu, SettingsChangedInTheMenuSurviveSavingAndLoading) {

@@ -250,6 +250,27 @@ TEST_F(TerminalBackendTest, SmallTerminalGetsANoticeUntilEnlarged) {
     EXPECT_EQ(backend->availableRows(), 50);
 }
 
+TEST_F(TerminalBackendTest, KeysAndClicksWhileTheNoticeIsShownAreDropped) {
+    terminal.resize(60, 20);
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->present(image);
+    ASSERT_NE(terminal.output().find("Das Terminal ist zu klein"), std::string::npos);
+    terminal.type("qq\033OP\033[<0;11;6M\033[<0;11;6m");  // Q, Q, F1 and a left click
+    takeInput(*backend);
+    EXPECT_EQ(queuedWords(), std::vector<uint16_t>{});
+    int x = 0, y = 0;
+    EXPECT_EQ(takePressCount(mouse, 0, x, y), 0);
+
+    terminal.resize(80, 25);
+    raise(SIGWINCH);
+    backend->pollInput(keyboard, mouse);  // the signal wakes the program, which repaints
+    terminal.type("q\033[<0;11;6M\033[<0;11;6m");
+    takeInput(*backend);
+    EXPECT_EQ(queuedWords(), std::vector<uint16_t>{0x1071});  // taken again once the screen shows
+    EXPECT_EQ(takePressCount(mouse, 0, x, y), 1);
+}
+
 TEST_F(TerminalBackendTest, ClosingRestoresTheTerminal) {
     auto backend = open();
     ASSERT_NE(backend, nullptr);

@@ -1,11 +1,10 @@
 // The fault injection of the file layer: which operations it counts, what a failure or a kill
-// leaves on disk, its arming through RIREZOR_FAULT_AT, and the temporary files of replacements.
+// leaves on disk, and the temporary files of replacements.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -169,65 +168,6 @@ TEST(FileFaults, KillsTheProcessBeforeInTheMiddleOfOrAfterTheOperation) {
                              file.open(dir.path("A.GEB"), OpenMode::Create);
                          }),
               ChildEnd::Completed);
-}
-
-TEST(FileFaults, EnvironmentTextNamesTheOperationAndWhatHappensToIt) {
-    struct Case {
-        const char* text;
-        bool valid;
-        int64_t at;
-        FaultAction action;
-        int code;
-    };
-    const Case cases[] = {
-        {"7", true, 7, FaultAction::KillBefore, IO_DISK_WRITE_ERROR},
-        {"12:during", true, 12, FaultAction::KillDuring, IO_DISK_WRITE_ERROR},
-        {"1:after", true, 1, FaultAction::KillAfter, IO_DISK_WRITE_ERROR},
-        {"3:101", true, 3, FaultAction::Fail, 101},
-        {"3:150", true, 3, FaultAction::Fail, 150},
-        {"", false, 0, FaultAction::Fail, 0},
-        {"0", false, 0, FaultAction::Fail, 0},
-        {"-2", false, 0, FaultAction::Fail, 0},
-        {"5x", false, 0, FaultAction::Fail, 0},
-        {"5:", false, 0, FaultAction::Fail, 0},
-        {"5:later", false, 0, FaultAction::Fail, 0},
-        {"5:0", false, 0, FaultAction::Fail, 0},
-        {" 5", false, 0, FaultAction::Fail, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        FileFaults faults;
-        faults.at = 99;
-        ASSERT_EQ(parseFileFaults(c.text, faults), c.valid);
-        EXPECT_EQ(faults.at, c.valid ? c.at : 99);
-        if (!c.valid) continue;
-        EXPECT_EQ(faults.action, c.action);
-        EXPECT_EQ(faults.code, c.code);
-        EXPECT_EQ(faults.operations, ALL_FILE_OPERATIONS);
-        EXPECT_EQ(faults.counted, 0);
-    }
-}
-
-// Five writes to the null device; the result of the first that fails.
-int writeFiveTimes() {
-    DosFile file;
-    if (const int r = file.open("/dev/null", OpenMode::Append)) return r;
-    for (int i = 0; i < 5; ++i)
-        if (const int r = file.write("x")) return r;
-    return 0;
-}
-
-// The statement runs in a new process started from the test program, which reads the
-// environment at its start as the program does.
-TEST(FileFaultsDeathTest, TheEnvironmentArmsAProcessAtItsStart) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv("RIREZOR_FAULT_AT", "3", 1);
-    EXPECT_EXIT(std::_Exit(writeFiveTimes()), ::testing::KilledBySignal(SIGKILL), "");
-    setenv("RIREZOR_FAULT_AT", "4:150", 1);
-    EXPECT_EXIT(std::_Exit(writeFiveTimes()), ::testing::ExitedWithCode(150), "");
-    unsetenv("RIREZOR_FAULT_AT");
-    EXPECT_EXIT(std::_Exit(writeFiveTimes()), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(writeFiveTimes(), 0);  // the process that read no such variable is not armed
 }
 
 // The id of a process that has ended.

@@ -48,7 +48,7 @@ int takeNewLogFile(const std::string& chargeFile, WindowWatch* watch = nullptr) 
     hooks.chooseFile = [&ui](std::string_view mask, std::uint8_t attributes) {
         return chooseFile(ui, mask, attributes);
     };
-    (void)takeNewData(ui, intake, store, subscribers, true, hooks);
+    (void)takeNewData(ui, intake, store, subscribers, true, hooks, false);
     return store.totalCount();
 }
 

@@ -110,7 +110,8 @@ void printToTheFile() {
     const FilterSettings filters;
     const SubscriberTable subscribers;
     PrinterOutput printer;
-    printOverview(h.ui, printer, config, store, filters, subscribers,
+    UiReporter reporter(h.ui);
+    printOverview(reporter, printer, config, store, filters, subscribers,
                   [](int v) { return "G 21 " + std::to_string(v) + std::string(70, ' '); });
 }
 

@@ -30,6 +30,7 @@
 #include "acquisition/serial_port.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
+#include "tests/support/com1_config.h"
 
 namespace rz {
 namespace {
@@ -215,10 +216,7 @@ class LivePacing {
 class SerialFaultRun : public ProgramTest {
   protected:
     SerialFaultRun() {
-        config.receivePort = 1;
-        config.comIrq = 4;
-        config.baudRate = 9600;
-        config.firmwareVersion = 1;
+        receiveOnCom1(config);
         pacing.quiet = [this] { return writer.finished.load(); };
         pacing.watched = {"Serial I/O-Error", "nicht verstanden", "Daten restauriert",
                           "Datensatz fehlerhaft"};

@@ -234,7 +234,8 @@ const std::vector<WriterCase>& writerCases() {
          [](Try& t) {
              t.memory.store.visible.resize(3);
              t.watch.closeWindows(1);
-             printOverview(t.h.ui, t.memory.printer, t.memory.config, t.memory.store,
+             UiReporter reporter(t.h.ui);
+             printOverview(reporter, t.memory.printer, t.memory.config, t.memory.store,
                            t.memory.filters, t.memory.subscribers, listLine);
          },
          {"Printer"},

@@ -146,10 +146,6 @@ TEST_F(ChargeExport, EmptyStoreGivesTheHeaderLineAndAnEmptyTable) {
     EXPECT_EQ(dbf.substr(448), "\x0D\x1A");
 }
 
-std::string padded(const std::string& text, size_t width) {
-    return text + std::string(width - text.size(), ' ');
-}
-
 TEST_F(ChargeExport, DbaseFileHoldsTheThirteenFieldsOfEveryEntry) {
     std::vector<std::string> rows;
     recordWindow(rows);

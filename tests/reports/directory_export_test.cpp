@@ -8,6 +8,7 @@
 
 #include "platform/dos_file.h"
 #include "tests/support/headless_ui.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -138,6 +139,21 @@ TEST_F(DirectoryExport, AFileThatCannotBeCreatedIsReported) {
     EXPECT_NE(error.find("EURACOM.TLB"), std::string::npos);
     EXPECT_EQ(dir.read("EURACOM.TLB"), "old");
     EXPECT_EQ(screenText(h.ui), std::string(25, '\n'));
+}
+
+TEST_F(DirectoryExport, TheExportReportsItsProgressAndOutcomeWithoutAScreen) {
+    RecordingReporter written;
+    EXPECT_EQ(writePhoneBook(written, directory), ExportResult::Written);
+    EXPECT_EQ(written.reports,
+              (std::vector<std::string>{"line ", "line Erzeuge: EURACOM.TLB", "mark #", "mark #",
+                                        "mark .", "mark .", "mark C", "line ", "line ",
+                                        "line Export abgeschlossen."}));
+
+    ASSERT_EQ(setReadOnly(dir.path("EURACOM.TLB"), true), IO_OK);
+    RecordingReporter refused;
+    EXPECT_EQ(writePhoneBook(refused, directory), ExportResult::NotCreated);
+    ASSERT_EQ(refused.reports.size(), 3u);
+    EXPECT_EQ(refused.reports[2].rfind("dosError ", 0), 0u) << refused.reports[2];
 }
 
 }  // namespace

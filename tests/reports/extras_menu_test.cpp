@@ -39,7 +39,10 @@ struct ExtrasMenu : ::testing::Test {
         directory.directoryBaseName = "EURACOM";
         directory.entries[1] = {"0711123", "Anna" + NUL};
     }
-    void run() { openExtrasMenu(h.ui, store, subscribers, costs, directory, config, hooks); }
+    FilterSettings filters;
+    void run() {
+        openExtrasMenu(h.ui, store, filters, subscribers, costs, directory, config, hooks);
+    }
     // The text area of the menu window (columns 15..65, rows 4..20), trailing blanks removed.
     std::vector<std::string> menuRows() const {
         std::vector<std::string> rows;
@@ -204,19 +207,55 @@ TEST_F(ExtrasMenu, DataExportMenuAndACompletedExportCloseEverything) {
                         "",
                         "  [2] - Export in Text-Datei (Trenner = TAB )",
                         "",
+                        "  [H] - Bericht mit Diagrammen (HTML)",
+                        "",
+                        "  [X] - Arbeitsmappe für Tabellenkalkulation",
+                        "",
+                        "  [C] - CSV-Datei für andere Programme",
                         "",
                         "        Bitte Auswahl treffen.",
                         "        Zurück mit ◄─┘",
-                        "",
-                        "",
-                        "",
-                        "",
-                        "",
                     }));
     EXPECT_EQ(dir.read("MAI.TXT"), cp437("Typ;Intern;Datum;Zeit;Rufnummer;TE;Dauer;Gebühr;"
                                          "Teilnehmer;Proj.-Nr.;Projekt;VE\r\n"));
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(h.backend.pendingEvents(), 0);
+}
+
+TEST_F(ExtrasMenu, ReportsOfTheShownEntriesByKeyAndByClick) {
+    const struct {
+        std::function<void(HeadlessBackend&)> choose;
+        const char *file, *title, *completion, *start;
+    } cases[] = {
+        {[](HeadlessBackend& b) { b.type("h"); }, "MAI.HTML", "Bericht mit Diagrammen",
+         "Bericht abgeschlossen.", "<!DOCTYPE html>"},
+        {[](HeadlessBackend& b) { b.leftClick(20, 14); }, "MAI.XLSX", "Export in Arbeitsmappe",
+         "Export abgeschlossen.", "PK"},
+        {[](HeadlessBackend& b) { b.type("c"); }, "MAI.CSV", "Export in CSV-Datei",
+         "Export abgeschlossen.", "\xEF\xBB\xBFTyp;"},
+    };
+    StoredEntry shown, hidden;
+    shown.record.subscriber = 21;
+    shown.record.number = "0711123";
+    shown.record.amountHundredths = 145;
+    hidden.record.number = "0228999";
+    store.entries = {hidden, shown};
+    store.visible = {1};  // only the second entry passes the filters
+    for (const auto& c : cases) {
+        h.backend.type("e");
+        c.choose(h.backend);
+        expectShown(c.title, "");
+        expectShown(std::string("Erzeuge: ") + c.file, "");
+        expectShown(c.completion);
+        run();
+        const std::string written = dir.read(c.file);
+        EXPECT_EQ(written.substr(0, std::string(c.start).size()), c.start) << c.file;
+        EXPECT_EQ(h.backend.pendingEvents(), 0);
+    }
+    const std::string csv = dir.read("MAI.CSV");
+    EXPECT_NE(csv.find("0711123"), std::string::npos);
+    EXPECT_EQ(csv.find("0228999"), std::string::npos);
+    EXPECT_NE(dir.read("MAI.HTML").find("Gebührenauswertung MAI.GEB"), std::string::npos);
 }
 
 TEST_F(ExtrasMenu, AnExportThatCannotStartLeavesTheMenuOpen) {

@@ -28,7 +28,7 @@ struct FormTest : ::testing::Test {
                           if (!answers.empty()) answers.pop_front();
                           return answer;
                       },
-                      [this](int code) { messages.push_back(code); }};
+                      [this](MessageCode code) { messages.push_back(static_cast<int>(code)); }};
 
     std::string fill(std::string_view line) { return fillFormLine(line, job, values, dialog); }
 

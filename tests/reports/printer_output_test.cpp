@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
+#include "ui/ui_reporter.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -48,7 +49,8 @@ struct OverviewFixture {
         store.filteredSum = 1234.5;
     }
     bool print(HeadlessUi& h) {
-        return printOverview(h.ui, output, config, store, filters, subscribers, listLine);
+        UiReporter reporter(h.ui);
+        return printOverview(reporter, output, config, store, filters, subscribers, listLine);
     }
     PrinterOutput output;
     ConfigState config;
@@ -157,7 +159,8 @@ TEST(PrinterOutput, WriteErrorEndsTheJobAndIsShown) {
     bool shown = false;
     h.backend.inspect([&] { shown = findOnScreen(h.ui, "Fehler beim Schreiben!").found(); });
     h.backend.type("\r");
-    EXPECT_FALSE(printOverview(h.ui, overview.output, overview.config, overview.store,
+    UiReporter reporter(h.ui);
+    EXPECT_FALSE(printOverview(reporter, overview.output, overview.config, overview.store,
                                overview.filters, overview.subscribers, [&](int v) {
                                    ++linesAsked;
                                    return std::string(4000, 'x') + std::to_string(v);

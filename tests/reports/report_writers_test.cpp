@@ -20,7 +20,7 @@ const struct {
     int (*write)(const std::string&, const ReportInput&);
     int passes;  // over the entries: the figures first, then the rows
 } WRITERS[] = {
-    {"b.html", writeHtmlReport, 2},
+    {"b.html", writeHtmlReport, 1},
     {"b.csv", writeCsvReport, 1},
     {"b.xlsx", writeXlsxReport, 2},
 };

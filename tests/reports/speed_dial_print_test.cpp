@@ -26,9 +26,6 @@ std::string line(const char* prefixAndCode, const std::string& name33,
     return std::string("    ") + prefixAndCode + " - " + name33 + " - " + number25 + "\r\n";
 }
 
-std::string padded(const std::string& text, size_t width) {
-    return text + std::string(width - text.size(), ' ');
-}
 std::string right(const std::string& text, size_t width) {
     return std::string(width - text.size(), ' ') + text;
 }
@@ -52,7 +49,7 @@ struct SpeedDialPrintTest : ::testing::Test {
     std::string prn() const { return folder.read("RIREZOR.PRN"); }
 
     const std::string partOne =
-        heading(1) + line("  #100", padded(cp437("Müller"), 33), right("089123", 25)) +
+        heading(1) + line("  #100", cp437(padded("Müller", 33)), right("089123", 25)) +
         line("  #299", std::string(29, 'N') + "    ", right("0123456789012345", 25)) + "\f";
     const std::string partTwo = heading(2) +
                                 line("   300", padded("Firma Schmidt", 33), right("0711xx", 25)) +
@@ -137,7 +134,7 @@ TEST_F(SpeedDialPrintTest, PageBreaksWithoutNewHeadings) {
         return line(("  #" + std::to_string(k + 99)).c_str(), std::string(33, ' '),
                     right(std::to_string(k), 25));
     };
-    const std::string muller = line("  #100", padded(cp437("Müller"), 33), right("089123", 25));
+    const std::string muller = line("  #100", cp437(padded("Müller", 33)), right("089123", 25));
     const std::string last =
         line("  #299", std::string(29, 'N') + "    ", right("0123456789012345", 25));
     // The heading counts three lines; the page ends when five are on it, the next one starts

@@ -3,12 +3,30 @@
 #include "platform/cp437.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
+#include "ui/window.h"
 
 namespace rz {
 
 HeadlessUi::HeadlessUi() {
     detectOs(ui);
     mouseInit(ui);
+}
+
+int characters(const std::string& utf8) {
+    int length = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++length;
+    return length;
+}
+
+std::string padded(const std::string& utf8, int width) {
+    const int fill = width - characters(utf8);
+    return utf8 + std::string(static_cast<size_t>(fill > 0 ? fill : 0), ' ');
+}
+
+std::string centred(const std::string& utf8, int width) {
+    const int column = centredColumn(width, characters(utf8));
+    return padded(std::string(static_cast<size_t>(column - 1), ' ') + utf8, width);
 }
 
 std::string screenRow(const Ui& ui, int row, int firstColumn, int lastColumn) {

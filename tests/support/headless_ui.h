@@ -38,6 +38,13 @@ std::string screenText(const Ui& ui);
 uint8_t attributeAt(const Ui& ui, int column, int row);
 uint8_t characterAt(const Ui& ui, int column, int row);
 
+/// The characters (code points) of a UTF-8 text.
+int characters(const std::string& utf8);
+/// utf8 followed by blanks up to width characters: a window row as screenRow reads it back.
+std::string padded(const std::string& utf8, int width);
+/// utf8 where writeCentredLine puts it in a window of this width, padded to the width.
+std::string centred(const std::string& utf8, int width);
+
 struct ScreenPosition {
     int column = 0, row = 0;  // 1-based; 0 when not found
     bool found() const { return row != 0; }

@@ -57,7 +57,7 @@ TEST_F(MakeDemo, TheBillFormUsesEveryVariableAndFillsWithoutAFault) {
                                     prompt.find("Zusatzbetrag") != std::string_view::npos ? "1.50"
                                                                                          : "Anna");
                             },
-                            [&](int code) { messages.push_back(code); }};
+                            [&](MessageCode code) { messages.push_back(static_cast<int>(code)); }};
     BillJob job;
     std::set<std::string> variables;
     std::string line;

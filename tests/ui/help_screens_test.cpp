@@ -12,23 +12,6 @@
 namespace rz {
 namespace {
 
-int characters(const std::string& utf8) {
-    int length = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++length;
-    return length;
-}
-
-std::string padded(const std::string& utf8, int width) {
-    return utf8 + std::string(static_cast<size_t>(width - characters(utf8)), ' ');
-}
-
-// A text as writeCentredLine places it in a window of this width.
-std::string centred(const std::string& utf8, int width) {
-    const int column = centredColumn(width, characters(utf8));
-    return padded(std::string(static_cast<size_t>(column - 1), ' ') + utf8, width);
-}
-
 std::string repeated(const std::string& utf8, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += utf8;
@@ -131,7 +114,8 @@ TEST(MenuHelp, EachWindowShowsItsTextInItsAreaAndClosesOnAClick) {
         const char* line;
     };
     const Case cases[] = {
-        {showExtrasHelp, 22, 11, 69, "Extras - Hilfe", 9, "  nis / Telefonbuch."},
+        {showExtrasHelp, 22, 11, 69, "Extras - Hilfe", 10,
+         "  mappe und CSV zeigen die gefilterten Daten."},
         {[](Ui& ui) { showPrintHelp(ui, "*.FRMXY"); }, 16, 11, 68, "Druck - Hilfe", 5,
          "  nis befinden und die Extension *.FRM haben"},
         {[](Ui& ui) { showPrintHelp(ui, "*.FRM"); }, 16, 11, 68, "Druck - Hilfe", 11,

@@ -1,4 +1,4 @@
-#include "app/typed_date.h"
+#include "ui/typed_date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,99 @@
+// links: rz_directory
+// rirezor-report on charge files kept for years: the HTML report and the CSV of 100 000 and
+// 1 000 000 records (4.6 and 46 MB), each run as the program itself in a child process, beside
+// cksum reading the same file. The goal: at most three times the time of cksum, and a peak
+// memory (counter max_rss_MB, the child's maximum resident set) that does not grow with the
+// number of records beyond the report's figures (months, subscribers and distinct numbers).
+//
+// The calls are those of the other benchmarks' busy office, to 15 000 distinct numbers.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_data.h"
+
+namespace rz {
+namespace {
+
+constexpr int DISTINCT_NUMBERS = 15000;
+const std::string REPORT_PROGRAM = std::string(RZ_BINARY_DIR) + "/rirezor-report";
+
+ChargeEntry officeEntry(int n) {
+    ChargeEntry e = bench::benchEntry(n);
+    e.number = bench::benchEntry(n % DISTINCT_NUMBERS).number;
+    e.year = static_cast<std::uint8_t>(100 + n / 100000);  // 2000 onwards, ten years
+    return e;
+}
+
+// The installation of the other benchmarks with a charge file of records entries, written in
+// pieces so that the benchmark itself stays small.
+void writeChargeFile(int records) {
+    bench::writeInstallation(0);
+    std::ofstream out(bench::CHARGE_FILE, std::ios::binary | std::ios::trunc);
+    std::string block;
+    for (int n = 0; n < records; ++n) {
+        const ChargeRecordBytes bytes = encodeChargeEntry(officeEntry(n));
+        block.append(bytes.begin(), bytes.end());
+        if (block.size() >= (1 << 20) || n + 1 == records) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    if (!out) std::abort();
+}
+
+// Runs a program with its output thrown away; its peak resident memory in MB.
+double runChild(const std::vector<std::string>& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (!freopen("/dev/null", "w", stdout)) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        std::abort();
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void run(benchmark::State& state, const std::vector<std::string>& command) {
+    bench::ScratchFolder folder;
+    writeChargeFile(static_cast<int>(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) peak = runChild(command);
+    state.counters["max_rss_MB"] = peak;
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
+
+void BM_Cksum(benchmark::State& state) {
+    run(state, {"/usr/bin/cksum", bench::CHARGE_FILE});
+}
+
+void BM_HtmlReport(benchmark::State& state) {
+    run(state, {REPORT_PROGRAM, bench::CHARGE_FILE, "BERICHT.HTML"});
+}
+
+void BM_CsvReport(benchmark::State& state) {
+    run(state, {REPORT_PROGRAM, bench::CHARGE_FILE, "GESPRAECHE.CSV"});
+}
+
+BENCHMARK(BM_Cksum)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HtmlReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace rz
+
+BENCHMARK_MAIN();
