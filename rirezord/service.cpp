@@ -78,6 +78,7 @@ class Service {
     SerialError openError_ = SerialError::None;
     int holderPid_ = 0;
     bool lineOpen_ = false;
+    bool lineGone_ = false;  // with once: the line went away
     int64_t nextReopenMs_ = 0;
     int64_t lastByteMs_ = 0;
 
@@ -257,6 +258,10 @@ void Service::lineLost() {
     log_.warning(o_.portName + ": Verbindung unterbrochen");
     serial_.serialErrorFlag = false;
     serial_.serialErrorText.clear();
+    if (o_.once) {  // nothing more comes: as quiet as a line can be
+        lineGone_ = true;
+        return;
+    }
     if (o_.port.tcp) return;  // the connection is made again by the line itself
     // A device that went away (an adapter pulled) is opened again when it is back.
     removePort(serial_, PORT, 0);
@@ -303,7 +308,8 @@ int Service::run() {
         publish();
         if (lineOpen_) lineLost();
         reportCountedDamagedLines(reporter_, damaged_, waiter_.milliseconds());
-        if (o_.once && unwritten_.empty() && waiter_.milliseconds() - lastByteMs_ >= o_.quietMs)
+        if (o_.once && unwritten_.empty() &&
+            (lineGone_ || waiter_.milliseconds() - lastByteMs_ >= o_.quietMs))
             break;
         if (!data) waiter_.sleepMs(IDLE_MS);
     }
