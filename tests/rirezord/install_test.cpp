@@ -20,11 +20,15 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
-TEST(Install, ProgramsUnitsAndManPages) {
-    TempFolder prefix;
+int installInto(const TempFolder& prefix) {
     const std::string command = "cmake --install " + std::string(RZ_BINARY_DIR) + " --prefix " +
                                 prefix.root() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    return std::system(command.c_str());
+}
+
+TEST(Install, ProgramsUnitsAndManPages) {
+    TempFolder prefix;
+    ASSERT_EQ(installInto(prefix), 0);
     for (const char* file :
          {"bin/rirezor", "bin/konvert", "bin/rirezord", "bin/rirezor-report",
           "lib/systemd/system/rirezord.service", "lib/systemd/system/rirezord@.service",
@@ -36,13 +40,17 @@ TEST(Install, ProgramsUnitsAndManPages) {
 TEST(ServiceUnits, SystemdAcceptsThem) {
     if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "systemd-analyze is not installed";
+    TempFolder prefix;
+    ASSERT_EQ(installInto(prefix), 0);
     TempFolder units;
     for (const std::string name : {"rirezord.service", "rirezord@.service"}) {
-        std::string text = fileText(std::string(RZ_SOURCE_DIR) + "/contrib/" + name);
-        // The unit names the installed binary; here the one just built stands in for it.
-        const std::string installed = "/usr/local/bin/rirezord";
-        ASSERT_NE(text.find(installed), std::string::npos);
-        text.replace(text.find(installed), installed.size(), std::string(RZ_BINARY_DIR) + "/rirezord");
+        std::string text = fileText(prefix.path("lib/systemd/system/" + name));
+        // The installed unit names the binary below the configured prefix; the one just
+        // installed below the test's prefix stands in for it.
+        const std::string execStart = "\nExecStart=" + std::string(RZ_INSTALL_BINDIR) + "/rirezord ";
+        const size_t at = text.find(execStart);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, execStart.size(), "\nExecStart=" + prefix.path("bin/rirezord") + " ");
         std::ofstream(units.path(name)) << text;
         EXPECT_NE(text.find("Restart=on-failure"), std::string::npos);
         EXPECT_NE(text.find("SupplementaryGroups=dialout"), std::string::npos);
