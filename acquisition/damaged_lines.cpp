@@ -47,12 +47,11 @@ void reportCountedDamagedLines(Reporter& reporter, DamagedLines& state, int64_t 
         reporter.message(MessageCode::DamagedLinesCounted, countedDamagedLinesText(counted));
 }
 
-void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
-                       const DateTime& when, std::string_view line) {
+bool keepDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs, const DateTime& when,
+                     std::string_view line) {
     appendDamagedLine(reporter, when, line);
     reportCountedDamagedLines(reporter, state, nowMs);
-    if (noteDamagedLine(state, nowMs) == DamagedLineShow::Line)
-        reporter.message(MessageCode::PbxAnswerNotUnderstood, line);
+    return noteDamagedLine(state, nowMs) == DamagedLineShow::Line;
 }
 
 }  // namespace rz
