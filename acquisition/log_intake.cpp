@@ -146,7 +146,7 @@ bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showEr
 }
 
 bool logFileReady(Ui& ui, const std::string& name) {
-    if (isReceiveLog(name)) return true;
+    if (isReceiveLog(name) || upperCaseGerman(name) == SERVICE_LOG_NAME) return true;
     const std::vector<FoundFile> found = findFiles(name);
     if (found.empty()) return true;  // opening it reports what is wrong
     const double age = std::difftime(secondsOfLocal(ui.backend.now()), found.front().modified);

@@ -18,6 +18,8 @@
 namespace rz {
 
 inline constexpr const char* RECEIVE_LOG_NAME = "RIREZOR.LOG";
+// The log file of the receiver service rirezord, published whole by renaming its spool.
+inline constexpr const char* SERVICE_LOG_NAME = "RIREZORD.LOG";
 inline constexpr const char* DEFAULT_CHARGE_FILE_NAME = "EURACOM.GEB";
 inline constexpr const char* LOG_FILE_MASK = "*.LOG";
 // The journal of the intake under way, in the current folder beside the log files.
@@ -52,7 +54,8 @@ bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showEr
 
 /// False while a log file of another program changed within the last LOG_SETTLE_SECONDS (by
 /// the backend's clock): it may still be written and waits for the next poll. "RIREZOR.LOG",
-/// which this program writes itself between polls, is always ready.
+/// which this program writes itself between polls, and "RIREZORD.LOG", which the service only
+/// ever publishes whole, are always ready.
 bool logFileReady(Ui& ui, const std::string& name);
 
 /// Waits (by the backend's clock and sleep) until logFileReady, at most LOG_SETTLE_LIMIT_SECONDS.

@@ -73,9 +73,9 @@ void decodeChargeEntry(const std::uint8_t* bytes, ChargeEntry& entry);
 
 /// Reads one record at the current position of file. Returns the I/O result code; a record cut
 /// short by the end of the file gives IO_DISK_READ_ERROR and leaves entry unchanged.
-int readChargeEntry(DosFile& file, ChargeEntry& entry);
+[[nodiscard]] int readChargeEntry(DosFile& file, ChargeEntry& entry);
 
 /// Writes one record at the current position of file; returns the I/O result code.
-int writeChargeEntry(DosFile& file, const ChargeEntry& entry);
+[[nodiscard]] int writeChargeEntry(DosFile& file, const ChargeEntry& entry);
 
 }  // namespace rz

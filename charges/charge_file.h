@@ -14,31 +14,31 @@
 namespace rz {
 
 /// The number of complete records in an open file.
-int countChargeRecords(DosFile& file, int64_t& count);
+[[nodiscard]] int countChargeRecords(DosFile& file, int64_t& count);
 
 /// All complete records of the file, oldest first.
-int readChargeFile(const std::string& name, std::vector<ChargeEntry>& entries);
+[[nodiscard]] int readChargeFile(const std::string& name, std::vector<ChargeEntry>& entries);
 
 /// Opens name for appending: positioned behind its last complete record (an incomplete tail is
 /// overwritten by the next record), or created empty when it does not exist. appendAt receives
 /// the byte position of the first new record, which cutChargeFile can go back to.
-int openChargeFileForAppend(DosFile& file, const std::string& name, int64_t* appendAt = nullptr);
+[[nodiscard]] int openChargeFileForAppend(DosFile& file, const std::string& name, int64_t* appendAt = nullptr);
 
 /// Appends entries to name (created when missing) and closes it. On an error the file is cut
 /// back to its former length, so the batch is either complete or not there at all.
-int appendChargeEntries(const std::string& name, const std::vector<ChargeEntry>& entries);
+[[nodiscard]] int appendChargeEntries(const std::string& name, const std::vector<ChargeEntry>& entries);
 
 /// Cuts the existing file name back to length bytes.
-int cutChargeFile(const std::string& name, int64_t length);
+[[nodiscard]] int cutChargeFile(const std::string& name, int64_t length);
 
 /// Creates name as an empty charge file, or empties it when it exists.
-int createChargeFile(const std::string& name);
+[[nodiscard]] int createChargeFile(const std::string& name);
 
 /// Writes the file anew with entries in place of its first loadedCount records; its records
 /// behind those (the ones the store could not hold) follow unchanged. The new content goes to a
 /// temporary file that replaces name only when complete: on any error name is unchanged.
 /// A missing file counts as a file without records.
-int rewriteLoadedRecords(const std::string& name, int64_t loadedCount,
+[[nodiscard]] int rewriteLoadedRecords(const std::string& name, int64_t loadedCount,
                          const std::vector<ChargeEntry>& entries);
 
 }  // namespace rz

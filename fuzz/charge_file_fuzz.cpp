@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(logName, data, size);
     EntryStore target;
     target.chargeFileName = "ZIEL.GEB";
-    appendChargeEntries(target.chargeFileName, {ChargeEntry{}});
+    fuzz::require(appendChargeEntries(target.chargeFileName, {ChargeEntry{}}) == IO_OK,
+                  "the target charge file is written");
     LogIntakeState intake;
     const FileChooser chooser = [&](std::string_view, std::uint8_t) { return logName; };
     fuzz::runHeadless([&] { importLogFile(f.ui, intake, target, false, chooser, logName); });

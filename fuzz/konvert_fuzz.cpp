@@ -20,7 +20,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;
     if (size == 0) return 0;
-    ConsoleOutput out{false, [](std::string_view) {}};
+    ConsoleOutput out;
+    out.emit = [](std::string_view) {};
     KonvertContext context{out, DateTime{1997, 2, 3}, [] {}};
     fuzz::enterEmptyFolder();
 

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ChargeEntry entry;
         entry.subscriber = 21;
         entry.number = "0301234567";
-        appendChargeEntries(store.chargeFileName, {entry});
+        fuzz::require(appendChargeEntries(store.chargeFileName, {entry}) == IO_OK,
+                      "the charge file is written");
     }
     SubscriberTable subscribers;
     SpeedDialDirectory directory;

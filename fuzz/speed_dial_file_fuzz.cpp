@@ -15,8 +15,8 @@
 #include "directory/number_lookup.h"
 #include "directory/speed_dial_file.h"
 #include "fuzz/fuzz_support.h"
-#include "ui/ui_reporter.h"
 #include "platform/dos_file.h"
+#include "ui/ui_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rz;

@@ -1,5 +1,9 @@
 #include "konvert/console_output.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "platform/cp437.h"
@@ -13,21 +17,72 @@ constexpr std::string_view ANSI_NORMAL = "\x1b[0m";
 constexpr std::string_view ANSI_CLEAR = "\x1b[H\x1b[2J";
 constexpr std::string_view BELL = "\a";
 
+bool printableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::string normalisedCodeset(const std::string& codeset) {
+    std::string name;
+    for (const char c : codeset)
+        if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The C locale names its character set ASCII; the German texts need more, and a terminal of
+// today shows UTF-8.
+bool writesUtf8(const std::string& codeset) {
+    const std::string name = normalisedCodeset(codeset);
+    return name.empty() || name == "UTF8" || name == "ANSIX3.41968" || name == "ASCII" ||
+           name == "USASCII";
+}
+
+std::string converted(const std::string& utf8, const std::string& codeset) {
+    const iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+    std::string result(utf8.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* out = result.data();
+    size_t outLeft = result.size();
+    const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!whole) return utf8;  // better the text in UTF-8 than a part of it
+    result.resize(result.size() - outLeft);
+    return result;
+}
+
 void emitControl(ConsoleOutput& out, std::string_view sequence) {
     if (out.terminal) out.emit(sequence);
 }
 
+void paceFlush(ConsoleOutput& out, size_t bytes) {
+    if (!out.flush) return;
+    out.bytesSinceClock += bytes;
+    if (out.bytesSinceClock < CONSOLE_PACE_BYTES) return;
+    out.bytesSinceClock = 0;
+    const int64_t now = out.milliseconds ? out.milliseconds() : 0;
+    if (now - out.lastFlushMs < CONSOLE_FLUSH_INTERVAL_MS) return;
+    out.flush();
+    out.lastFlushMs = now;
+}
+
 }  // namespace
 
+std::string localeText(std::string_view cp437Text, const std::string& codeset) {
+    if (printableAscii(cp437Text)) return std::string(cp437Text);
+    const std::string utf8 = cp437ToUtf8(cp437Text);
+    return writesUtf8(codeset) ? utf8 : converted(utf8, codeset);
+}
+
 void writeText(ConsoleOutput& out, std::string_view text) {
-    if (out.terminal)
-        out.emit(cp437ToUtf8(text));
-    else
-        out.emit(text);
+    const std::string bytes = localeText(text, out.codeset);
+    out.emit(bytes);
+    paceFlush(out, bytes.size());
 }
 
 void endLine(ConsoleOutput& out) {
     out.emit("\n");
+    paceFlush(out, 1);
 }
 
 void writeLine(ConsoleOutput& out, std::string_view text) {
@@ -53,6 +108,12 @@ void clearScreen(ConsoleOutput& out) {
 
 void beepLow(ConsoleOutput& out) {
     emitControl(out, BELL);
+}
+
+void flushOutput(ConsoleOutput& out) {
+    if (!out.flush) return;
+    out.flush();
+    if (out.milliseconds) out.lastFlushMs = out.milliseconds();
 }
 
 }  // namespace rz

@@ -83,7 +83,7 @@ int showUsage(KonvertContext& context) {
     setHighIntensity(out, false);
     writeHelpLines(out, {"   Sie müssen das Programm wie folgt aufrufen:", ""});
     setHighIntensity(out, true);
-    writeHelpLines(out, {"   KONVERT <Quelle>[.GEB] [<Ziel>[.LOG]]", ""});
+    writeHelpLines(out, {"   konvert <Quelle>[.GEB] [<Ziel>[.LOG]]", ""});
     setHighIntensity(out, false);
     writeHelpLines(out, {"   1. Parameter <Quelle>:",
                          "        Den Namen des Files mit den Daten die durch das EGS-Programm",
@@ -91,11 +91,12 @@ int showUsage(KonvertContext& context) {
                          "        Die Quelle kann mit Laufwerk- und Pfadangabe eingegeben werden",
                          "", "   2. Parameter <Ziel>: (optional)",
                          "        Den Namen des Files im Log-Format, welches anschließend durch",
-                         "        das Programm RIREZOR.EXE gelesen werden kann.",
+                         "        das Programm rirezor gelesen werden kann.",
                          "        Wird der Name nicht angegeben, dann wird der Name des Quell-",
                          "        Files angenommen und die Extension .LOG vergeben",
                          "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden", "",
                          "   weiter mit beliebiger Taste..."});
+    flushOutput(out);
     context.waitForKey();
     return KONVERT_EXIT_HELP;
 }

@@ -2,10 +2,13 @@
 // a log file for rirezor. This file binds the converter to the process: arguments, standard
 // output, the keyboard and the system date.
 
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,12 +49,18 @@ void waitForAnyKey() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "");
     rz::ConsoleOutput out;
     out.terminal = isatty(STDOUT_FILENO) != 0;
-    out.emit = [](std::string_view bytes) {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);  // the progress marks show as each record is done
+    out.codeset = nl_langinfo(CODESET);
+    out.emit = [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); };
+    out.flush = [] { std::fflush(stdout); };
+    out.milliseconds = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     };
     rz::KonvertContext context{out, rz::localNow(), waitForAnyKey};
-    return rz::runKonvert(cp437Arguments(argc, argv), context);
+    const int exitCode = rz::runKonvert(cp437Arguments(argc, argv), context);
+    rz::flushOutput(out);
+    return exitCode;
 }

@@ -499,8 +499,11 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::begin() {
     abandon();
-    bool readOnly = false;
-    if (getReadOnly(target_, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
+    // What would stop the rename at the end is found out now, before any work is done: a
+    // read-only target, or a folder of the target's name.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0))
+        return IO_ACCESS_DENIED;
     const std::string prefix = "." + baseOf(target_) + ".tmp";
     removeStaleTemporaries(folderOf(target_), prefix);
     temporary_ = folderOf(target_) + "/" + prefix + std::to_string(getpid());

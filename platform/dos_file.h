@@ -127,6 +127,8 @@ class FileReplacement {
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
+    /// Creates the temporary file. A target that cannot be replaced (read-only, or a folder)
+    /// gives IO_ACCESS_DENIED here, before the caller does its work.
     int begin();
     DosFile& file() { return file_; }
     /// The temporary file's path, for a writer that fills it by name (valid after begin).

@@ -5,15 +5,29 @@
 # prints a new call every few seconds. Arguments are passed on to rirezor (for example /NOCTS).
 #
 # RIREZOR_DEMO_INTERVAL sets the pause between two calls in milliseconds (default 4000).
+#
+# scripts/demo.sh --service: the same with the receiver service between them, in the folder
+# ./demo-service: pbxsim prints onto its pseudo-terminal, rirezord receives from it and hands the
+# records over as RIREZORD.LOG, and rirezor in receive mode TSR takes them in every 10 seconds.
+# rirezord's log goes to demo-service/rirezord.log.
 set -euo pipefail
+service=false
+if [ "${1:-}" = "--service" ]; then
+  service=true
+  shift
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RIREZOR_DEMO_BUILD:-$root/build-demo}
 demo=$root/demo
 interval=${RIREZOR_DEMO_INTERVAL:-4000}
 
 BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/setup.sh" "$build" -DRIREZOR_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target rirezor konvert make_demo pbxsim
-if [ ! -d "$demo" ]; then
+cmake --build "$build" -j"$(nproc)" --target rirezor konvert make_demo pbxsim rirezord
+if $service; then
+  demo=$root/demo-service
+  [ -d "$demo" ] || "$build/tools/make_demo" "$demo"  # receive mode TSR
+  touch -d '1 hour ago' "$demo/NEU.LOG" 2>/dev/null || true
+elif [ ! -d "$demo" ]; then
   "$build/tools/make_demo" "$demo" COM1
   # Log files that changed within the last seconds may still be written and wait; these new
   # calls are complete, so the start takes them in.
@@ -39,4 +53,12 @@ case $pty in
 esac
 
 cd "$demo"
-RIREZOR_COM1=$pty "$build/rirezor" "$@"
+if $service; then
+  "$build/rirezord" --port "$pty" --baud 9600 --firmware 2 "$demo" 2>>"$demo/rirezord.log" &
+  receiver=$!
+  trap 'kill "$receiver" 2>/dev/null || true; wait "$receiver" 2>/dev/null || true
+        kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -f "$sim_out"' EXIT
+  "$build/rirezor" "$@"
+else
+  RIREZOR_COM1=$pty "$build/rirezor" "$@"
+fi

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace rz {
 
 struct PeerCharge {
@@ -195,7 +197,7 @@ class MemoryPeer {
     }
 
     static int recordNumber(const std::vector<std::uint8_t>& f) {
-        return f.size() >= 6 ? f[4] | (f[5] << 8) : 0;
+        return f.size() >= 6 ? readU16(f.data() + 4) : 0;
     }
 
     static std::vector<std::uint8_t> acknowledge() { return {4, ACKNOWLEDGE, 0, 0}; }
@@ -211,9 +213,7 @@ class MemoryPeer {
 
     static std::vector<std::uint8_t> dataReply(std::uint8_t type, std::vector<std::uint8_t> data) {
         std::vector<std::uint8_t> reply = {static_cast<std::uint8_t>(4 + data.size()), type, 0, 0};
-        const std::uint16_t sum = bsdSum(data.data(), data.size());
-        reply[2] = static_cast<std::uint8_t>(sum & 0xFF);
-        reply[3] = static_cast<std::uint8_t>(sum >> 8);
+        writeU16(reply.data() + 2, bsdSum(data.data(), data.size()));
         reply.insert(reply.end(), data.begin(), data.end());
         return reply;
     }
@@ -223,12 +223,10 @@ class MemoryPeer {
         for (int i = first; i < first + CHARGES_PER_REPLY && i < static_cast<int>(charges.size());
              ++i) {
             const PeerCharge& c = charges[static_cast<std::size_t>(i)];
-            data.push_back(static_cast<std::uint8_t>(c.amountHundredths & 0xFF));
-            data.push_back(static_cast<std::uint8_t>(c.amountHundredths >> 8 & 0xFF));
-            data.push_back(static_cast<std::uint8_t>(c.amountHundredths >> 16 & 0xFF));
-            data.push_back(0);
-            data.push_back(static_cast<std::uint8_t>(c.durationSeconds & 0xFF));
-            data.push_back(static_cast<std::uint8_t>(c.durationSeconds >> 8));
+            std::uint8_t fields[6] = {};  // amount (3 bytes), a byte not used, seconds
+            writeU24(fields, c.amountHundredths);
+            writeU16(fields + 4, c.durationSeconds);
+            data.insert(data.end(), fields, fields + 6);
             data.push_back(static_cast<std::uint8_t>((c.subscriber / 10) << 4 | c.subscriber % 10));
             data.insert(data.end(), {c.month, c.day, c.hour, c.minute});
             appendBcdNumber(data, c.number);
@@ -252,7 +250,7 @@ class MemoryPeer {
     bool takeSpeedDialBlock(const std::vector<std::uint8_t>& f) {
         constexpr std::size_t LENGTH = 205, SLOT = 25, FIRST_SLOT = 5;
         if (f.size() != LENGTH) return false;
-        if (bsdSum(f.data() + 4, LENGTH - 4) != (f[2] | f[3] << 8)) return false;
+        if (bsdSum(f.data() + 4, LENGTH - 4) != readU16(f.data() + 2)) return false;
         for (std::size_t slot = 0; slot < 8; ++slot) {
             const std::size_t entry = f[4] + slot;
             if (entry >= speedDial.size()) break;

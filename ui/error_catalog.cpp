@@ -53,7 +53,7 @@ const CatalogEntry CATALOG[] = {
     {221,
      "Eventuell haben Sie versucht Daten des Programmes MEMTOOL.EXE\n"
      "einzulesen. Übersetzen Sie die Daten zuvor mit dem Programm\n"
-     "KONVERT.EXE (Bezugsquellen im Programm unter Menüpnkt >?<)"},
+     "konvert (Bezugsquellen im Programm unter Menüpnkt >?<)"},
     {260, "[37] Datensatz fehlerhaft! Vorsicht bei der Gebührenberechnung"},
     {270, "[38] Nicht genügend freier Speicher für die Funktion"},
     {271, "[39] dBase-Funktion nicht ausgeführt (Speicherfehler)"},

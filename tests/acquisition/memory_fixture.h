@@ -32,7 +32,9 @@ class MemoryTest : public ::testing::Test {
     /// The records of "RIREZOR.LOG"; none when it does not exist.
     std::vector<ChargeEntry> receiveLog() {
         std::vector<ChargeEntry> entries;
-        if (folder.exists(RECEIVE_LOG_NAME)) readChargeFile(RECEIVE_LOG_NAME, entries);
+        if (folder.exists(RECEIVE_LOG_NAME)) {
+            EXPECT_EQ(readChargeFile(RECEIVE_LOG_NAME, entries), IO_OK);
+        }
         return entries;
     }
 

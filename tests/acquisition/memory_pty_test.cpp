@@ -101,7 +101,7 @@ TEST_F(MemoryOnPseudoTerminal, AReplyWithAWrongChecksumIsReplacedByTheGoodOne) {
         if (f[1] == 0x0D) fetched.push_back(f[4]);
     EXPECT_EQ(fetched, (std::vector<int>{0, 0, 4, 6}));
     std::vector<ChargeEntry> entries;
-    readChargeFile(RECEIVE_LOG_NAME, entries);
+    EXPECT_EQ(readChargeFile(RECEIVE_LOG_NAME, entries), IO_OK);
     EXPECT_EQ(entries.size(), 6u);
 }
 

@@ -16,6 +16,8 @@
 #include "platform/serial_device.h"
 #include "platform/serial_ring.h"
 #include "tests/app/menu_fixture.h"
+#include "tests/app/program_fixture.h"
+#include "tests/support/com1_config.h"
 
 namespace rz {
 
@@ -110,6 +112,15 @@ class EnvironmentSetting {
     const char* name_;
     bool had_ = false;
     std::string old_;
+};
+
+/// The whole program receiving on COM1 at 4800 baud through a ScriptedLine (ports.line once it
+/// has started); the COM1 setting names an address the scripted ports never open.
+class ScriptedCom1Test : public ProgramTest {
+  protected:
+    ScriptedCom1Test() { receiveOnCom1(config, 4800); }
+    EnvironmentSetting com1{"RIREZOR_COM1", "tcp:127.0.0.1:9"};
+    ScriptedPorts ports{program.serial};
 };
 
 }  // namespace rz

@@ -15,19 +15,9 @@
 namespace rz {
 namespace {
 
-class ReceiveProgramTest : public ProgramTest {
-  protected:
-    ReceiveProgramTest() {
-        config.comIrq = 4;
-        config.baudRate = 4800;
-        config.firmwareVersion = 1;
-    }
-    EnvironmentSetting com1{"RIREZOR_COM1", "tcp:127.0.0.1:9"};
-    ScriptedPorts ports{program.serial};
-};
+using ReceiveProgramTest = ScriptedCom1Test;
 
 TEST_F(ReceiveProgramTest, PromptAtTheStartAndOnATitleClickLinesComeInAndTheReminderEnds) {
-    config.receivePort = 1;
     writeFiles(2);
     bool rtsAtPrompt = true;
     backend.inspect([&] {
@@ -64,7 +54,6 @@ TEST_F(ReceiveProgramTest, PromptAtTheStartAndOnATitleClickLinesComeInAndTheRemi
 
 TEST_F(ReceiveProgramTest, ACallKeepsMarksAndPlaceAndTheListFollowsTheEndOnlyWhenShown) {
     constexpr uint8_t MARKED = 0x61;
-    config.receivePort = 1;
     writeFiles(15);
     const auto receiveCall = [this](const char* number) {
         backend.inspect([this, number] {
@@ -123,7 +112,6 @@ TEST_F(ReceiveProgramTest, ThePortChosenInTheConfigurationMenuIsOpenedOnLeavingI
 }
 
 TEST_F(ReceiveProgramTest, WithCtrlDEveryReceivedLineIsPrintedAsAJobOfItsOwn) {
-    config.receivePort = 1;
     config.printerPort = 3;  // the file RIREZOR.PRN
     writeFiles(2);
     folder.write("RIREZOR.PRN", "old job\f");

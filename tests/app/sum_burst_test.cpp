@@ -12,17 +12,7 @@
 namespace rz {
 namespace {
 
-class SumBurstTest : public ProgramTest {
-  protected:
-    SumBurstTest() {
-        config.receivePort = 1;
-        config.comIrq = 4;
-        config.baudRate = 4800;
-        config.firmwareVersion = 1;
-    }
-    EnvironmentSetting com1{"RIREZOR_COM1", "tcp:127.0.0.1:9"};
-    ScriptedPorts ports{program.serial};
-};
+using SumBurstTest = ScriptedCom1Test;
 
 TEST_F(SumBurstTest, MatchingFiguresOfOneRingFillOfferNoCompensation) {
     writeFiles(0);

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "tests/support/headless_ui.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
@@ -291,6 +292,14 @@ TEST_F(DirectoryFiles, ExitQuestionOnlyWhenSomethingChanged) {
     offerDirectorySave(h.ui, directory, 0);
     EXPECT_FALSE(directory.phoneBookChanged);
     EXPECT_EQ(folder.read("RIREZOR.KW2").size(), KW2_FILE_SIZE);
+}
+
+TEST_F(DirectoryFiles, ALoadWithoutFilesReportsOnlyTheMissingSpeedDialData) {
+    RecordingReporter recorded;
+    loadDirectory(recorded, directory, 0, "");
+    EXPECT_EQ(recorded.reports, (std::vector<std::string>{"message 6", "line ", "line "}));
+    EXPECT_EQ(directory.directoryParts, PART_ONE | PART_TWO);
+    EXPECT_EQ(directory.directoryBaseName, "RIREZOR");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // Runs the converter's logic with its output captured and a counted key wait.
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,18 +9,6 @@
 #include "platform/cp437.h"
 
 namespace rz {
-
-/// CP437 output as UTF-8 for comparisons; line ends stay line ends.
-inline std::string outputUtf8(std::string_view cp437Bytes) {
-    std::string result;
-    for (size_t start = 0; start <= cp437Bytes.size();) {
-        const size_t end = std::min(cp437Bytes.find('\n', start), cp437Bytes.size());
-        result += cp437ToUtf8(cp437Bytes.substr(start, end - start));
-        if (end < cp437Bytes.size()) result += '\n';
-        start = end + 1;
-    }
-    return result;
-}
 
 struct KonvertRun {
     explicit KonvertRun(bool terminal = false, DateTime today = {}) {
@@ -38,9 +25,7 @@ struct KonvertRun {
         for (const auto& a : arguments) converted.push_back(cp437(a));
         return runKonvert(converted, context);
     }
-    std::string utf8() const { return outputUtf8(output); }
-
-    std::string output;  // the bytes as they went out
+    std::string output;  // the bytes as they went out, in the locale's character set (UTF-8)
     int keyWaits = 0;
     ConsoleOutput out;
     KonvertContext context{out, {}, [this] { ++keyWaits; }};

@@ -1,9 +1,13 @@
 #include "konvert/konvert.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/dos_file.h"
 #include "tests/konvert/konvert_run.h"
@@ -55,7 +59,7 @@ TEST(Konvert, ConvertsEveryRecordOfTheFileIntoTheLogFile) {
     KonvertRun run(false, june2025());
     EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_OK);
     const std::string source = dir.path("MAI.GEB"), target = dir.path("MAI.LOG");
-    EXPECT_EQ(run.utf8(), "\n" + VERSION_1_0_LINE + convertedLines(source, target, 2) +
+    EXPECT_EQ(run.output, "\n" + VERSION_1_0_LINE + convertedLines(source, target, 2) +
                               "DD\nAlle Datensätze gelesen und konvertiert.\n");
     EXPECT_EQ(dir.read("MAI.LOG"), logBytes(TWO_RECORDS, 2));
     EXPECT_EQ(run.keyWaits, 0);
@@ -71,16 +75,35 @@ TEST(Konvert, AnExistingTargetIsReplacedAndANamedTargetIsUsed) {
     EXPECT_FALSE(dir.exists("MAI.LOG"));
 }
 
+// The messages are in the locale's character set also when they go to a file; the log file
+// itself holds code page 437 (a record carries no text but digits).
 TEST(Konvert, GermanFileNamesAreUpperCasedAndKeptAsUtf8OnDisk) {
     TempFolder dir;
     dir.write("MÄRZ.GEB", toolFile(TWO_RECORDS));
     KonvertRun run(false, june2025());
     EXPECT_EQ(run({dir.path("märz")}), KONVERT_EXIT_OK);
-    EXPECT_NE(run.utf8().find("Konvertiere " + dir.path("MÄRZ.GEB") + " nach " +
+    EXPECT_NE(run.output.find("Konvertiere " + dir.path("MÄRZ.GEB") + " nach " +
                               dir.path("MÄRZ.LOG") + "\n"),
               std::string::npos);
-    EXPECT_EQ(run.output.find("Ä"), std::string::npos);  // CP437 bytes, as it is no terminal
+    EXPECT_NE(run.output.find("2 Datensätze in der Datei.\n"), std::string::npos);
     EXPECT_EQ(dir.read("MÄRZ.LOG"), logBytes(TWO_RECORDS, 2));
+}
+
+TEST(Konvert, MessagesAreInTheCharacterSetOfTheLocale) {
+    const std::string text = cp437("Datensätze: ü ß");
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-8", "Datensätze: ü ß"},
+        {"utf8", "Datensätze: ü ß"},
+        {"ANSI_X3.4-1968", "Datensätze: ü ß"},  // the C locale: UTF-8 as every terminal today
+        {"ISO-8859-1", "Datens\xE4tze: \xFC \xDF"},
+        {"ISO-8859-15", "Datens\xE4tze: \xFC \xDF"},
+    };
+    for (const auto& [codeset, expected] : cases) EXPECT_EQ(localeText(text, codeset), expected);
+
+    KonvertRun run;
+    run.out.codeset = "ISO-8859-1";
+    writeLine(run.out, text);
+    EXPECT_EQ(run.output, "Datens\xE4tze: \xFC \xDF\n");
 }
 
 TEST(Konvert, TheVersionTestLooksAtTheCharacterBeforeTheLastOfTheHeader) {
@@ -106,7 +129,7 @@ TEST(Konvert, TheVersionTestLooksAtTheCharacterBeforeTheLastOfTheHeader) {
         dir.write("MAI.GEB", toolFile(c.header, 1, {TWO_RECORDS[0]}));
         KonvertRun run(false, june2025());
         EXPECT_EQ(run({dir.path("MAI")}), KONVERT_EXIT_OK) << c.shown;
-        EXPECT_EQ(run.utf8(), "\nDatei-Typ: " + c.shown + " - " + c.rest +
+        EXPECT_EQ(run.output, "\nDatei-Typ: " + c.shown + " - " + c.rest +
                                   convertedLines(dir.path("MAI.GEB"), dir.path("MAI.LOG"), 1) +
                                   "D\nAlle Datensätze gelesen und konvertiert.\n");
         EXPECT_EQ(dir.read("MAI.LOG"), logBytes(TWO_RECORDS, 1)) << c.shown;
@@ -190,7 +213,7 @@ TEST(Konvert, FileErrorsEndWithCode2AndTheirText) {
         if (!c.noSource) dir.write("MAI.GEB", c.sourceBytes);
         KonvertRun run(false, june2025());
         EXPECT_EQ(run(c.arguments), KONVERT_EXIT_ERROR) << c.what;
-        EXPECT_EQ(run.utf8(), c.output) << c.what;
+        EXPECT_EQ(run.output, c.output) << c.what;
         if (c.targetBytes == "-") {
             EXPECT_FALSE(dir.exists("MAI.LOG")) << c.what;
         } else {
@@ -209,19 +232,26 @@ TEST(Konvert, ADerivedTargetThatIsTheSourceLeavesTheSourceAlone) {
     dir.write("MAI.LOG", toolFile(TWO_RECORDS));
     KonvertRun run;
     EXPECT_EQ(run({dir.path("mai.log")}), KONVERT_EXIT_ERROR);
-    EXPECT_EQ(run.utf8(), "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
+    EXPECT_EQ(run.output, "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
     EXPECT_EQ(dir.read("MAI.LOG"), toolFile(TWO_RECORDS));
 }
 
-TEST(Konvert, AReadOnlyTargetIsRefusedAndKept) {
+// A target that cannot be replaced is reported at once, before the header, the count and the
+// progress marks: a read-only file, or a folder of the target's name.
+TEST(Konvert, ATargetThatCannotBeReplacedIsRefusedBeforeTheConversion) {
     TempFolder dir;
     dir.write("MAI.GEB", toolFile(TWO_RECORDS));
     dir.write("MAI.LOG", "old");
     ASSERT_EQ(setReadOnly(dir.path("MAI.LOG"), true), IO_OK);
-    KonvertRun run;
-    EXPECT_EQ(run({dir.path("mai")}), KONVERT_EXIT_ERROR);
-    EXPECT_EQ(run.utf8(), "\nZugriff auf " + dir.path("MAI.LOG") + " verweigert.\n");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.path("AUS.LOG")));
+    for (const char* target : {"MAI.LOG", "AUS.LOG"}) {
+        KonvertRun run;
+        EXPECT_EQ(run({dir.path("mai"), dir.path(target)}), KONVERT_EXIT_ERROR);
+        EXPECT_EQ(run.output, "\nZugriff auf " + dir.path(target) + " verweigert.\n");
+    }
     EXPECT_EQ(dir.read("MAI.LOG"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path("AUS.LOG")));
+    EXPECT_EQ(namesOf(snapshot(dir)), (std::vector<std::string>{"MAI.GEB", "MAI.LOG"}));  // files
 }
 
 // A converter stopped at any disk operation, by a failure or a kill, leaves the log file
@@ -260,7 +290,7 @@ TEST(Konvert, StoppedAtAnyStepTheLogIsItsOldOrItsNewContent) {
         ++failures;
         EXPECT_EQ(exitCode, KONVERT_EXIT_ERROR);
         const std::string line = "Schreibfehler bei Datei " + dir.path("MAI.LOG") + "\n";
-        EXPECT_EQ(run.utf8().substr(run.utf8().size() - line.size()), line);
+        EXPECT_EQ(run.output.substr(run.output.size() - line.size()), line);
         checkLeft(dir, false);
     }
     EXPECT_GE(failures, 4);  // create, write, flush, rename at least
@@ -319,7 +349,7 @@ const std::string HELP_TEXT =
     "\n"
     "   Sie müssen das Programm wie folgt aufrufen:\n"
     "\n"
-    "   KONVERT <Quelle>[.GEB] [<Ziel>[.LOG]]\n"
+    "   konvert <Quelle>[.GEB] [<Ziel>[.LOG]]\n"
     "\n"
     "   1. Parameter <Quelle>:\n"
     "        Den Namen des Files mit den Daten die durch das EGS-Programm\n"
@@ -328,7 +358,7 @@ const std::string HELP_TEXT =
     "\n"
     "   2. Parameter <Ziel>: (optional)\n"
     "        Den Namen des Files im Log-Format, welches anschließend durch\n"
-    "        das Programm RIREZOR.EXE gelesen werden kann.\n"
+    "        das Programm rirezor gelesen werden kann.\n"
     "        Wird der Name nicht angegeben, dann wird der Name des Quell-\n"
     "        Files angenommen und die Extension .LOG vergeben\n"
     "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden\n"
@@ -338,7 +368,7 @@ const std::string HELP_TEXT =
 TEST(ShowUsage, HelpTextWaitsForAKeyAndEndsWithCode1) {
     KonvertRun run;
     EXPECT_EQ(run({"/h", "aus"}), KONVERT_EXIT_HELP);
-    EXPECT_EQ(run.utf8(), HELP_TEXT);
+    EXPECT_EQ(run.output, HELP_TEXT);
     EXPECT_EQ(run.keyWaits, 1);
 }
 
@@ -349,45 +379,85 @@ TEST(ShowUsage, OnATerminalTheScreenIsClearedAndHeadingAndCallAreBold) {
         "\x1b[H\x1b[2J\n"
         "\x1b[1m        Parameterhilfe zum Konvertierungsprogramm von ZELKOW (Ver 1.0a)\n"
         "\n\x1b[0m   Sie müssen das Programm wie folgt aufrufen:\n"
-        "\n\x1b[1m   KONVERT <Quelle>[.GEB] [<Ziel>[.LOG]]\n\n\x1b[0m   1. Parameter <Quelle>:\n";
+        "\n\x1b[1m   konvert <Quelle>[.GEB] [<Ziel>[.LOG]]\n\n\x1b[0m   1. Parameter <Quelle>:\n";
     EXPECT_EQ(run.output.substr(0, expected.size()), expected);
 }
 
-// The real program, with its standard output going to a file (so no terminal: CP437 bytes).
+// The real program in the test's folder, its standard output going to a file (no terminal),
+// with the locale given: its exit code, its output and the write calls it made.
 struct BinaryRun {
-    int exitCode;
-    std::string output;  // UTF-8
+    int exitCode = -1;
+    std::string output;
+    long writeCalls = -1;  // syscw of the process, read before it is reaped
 };
 
-BinaryRun runBinary(const TempFolder& dir, const std::string& arguments) {
-    const std::string binary = std::string(RZ_BINARY_DIR) + "/konvert";
+BinaryRun runBinary(const TempFolder& dir, std::vector<std::string> arguments,
+                    const char* locale = "C.UTF-8") {
+    std::string binary = std::string(RZ_BINARY_DIR) + "/konvert";
     EXPECT_TRUE(fileExists(binary)) << binary << " is not built";
-    const std::string command = "cd '" + dir.root() + "' && '" + binary + "' " + arguments +
-                                " </dev/null >konvert.out 2>&1";
-    const int status = std::system(command.c_str());
-    BinaryRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                     outputUtf8(dir.read("konvert.out"))};
-    std::remove(dir.path("konvert.out").c_str());
+    const std::string outName = dir.path("konvert.out");
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || chdir(dir.root().c_str()) != 0) _exit(126);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        setenv("LC_ALL", locale, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    BinaryRun result;
+    siginfo_t info{};
+    if (pid < 0 || waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0)
+        return result;
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string key; io >> key;) {
+        if (key == "syscw:") io >> result.writeCalls;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = dir.read("konvert.out");
+    std::remove(outName.c_str());
     return result;
 }
 
 TEST(KonvertProgram, ConvertsAndReportsThroughItsExitCode) {
     TempFolder dir;
     dir.write("mai.geb", toolFile(TWO_RECORDS));
-    const BinaryRun converted = runBinary(dir, "mai");
+    const BinaryRun converted = runBinary(dir, {"mai"});
     EXPECT_EQ(converted.exitCode, 0);
     EXPECT_EQ(converted.output, "\n" + VERSION_1_0_LINE + convertedLines("MAI.GEB", "MAI.LOG", 2) +
                                     "DD\nAlle Datensätze gelesen und konvertiert.\n");
     EXPECT_EQ(dir.read("MAI.LOG").size(), 2 * LOG_RECORD_SIZE);
 
-    const BinaryRun help = runBinary(dir, "");
+    const BinaryRun help = runBinary(dir, {});
     EXPECT_EQ(help.exitCode, 1);
     EXPECT_EQ(help.output, HELP_TEXT);
 
-    const BinaryRun missing = runBinary(dir, "'märz' OUT");
+    const BinaryRun missing = runBinary(dir, {"märz", "OUT"}, "C");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.output, "\nFile MÄRZ.GEB nicht gefunden.\n");
     EXPECT_FALSE(dir.exists("OUT.LOG"));
+}
+
+// The progress marks go out a few times a second, not one write per record.
+TEST(KonvertProgram, ThousandsOfRecordsTakeAFewWriteCalls) {
+    TempFolder dir;
+    const std::vector<MemToolRecord> records(5000, TWO_RECORDS[0]);
+    dir.write("MAI.GEB", toolFile(records));
+    const BinaryRun converted = runBinary(dir, {"mai"});
+    EXPECT_EQ(converted.exitCode, 0);
+    EXPECT_EQ(dir.read("MAI.LOG").size(), records.size() * LOG_RECORD_SIZE);
+    EXPECT_NE(converted.output.find("\n" + std::string(records.size(), 'D') + "\n"),
+              std::string::npos);
+    EXPECT_GT(converted.writeCalls, 0);
+    EXPECT_LT(converted.writeCalls, 100);
 }
 
 }  // namespace

@@ -100,33 +100,29 @@ TEST_F(SerialLockTest, ALockFileOfARunningProgramRefusesTheDevice) {
 }
 
 TEST_F(SerialLockTest, AnotherProcessHoldingTheDeviceIsNamedByItsPid) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    // Another program's flock, in a process exec'd at once (a fork alone of a program with
+    // threads may hang in the child).
     const pid_t child = fork();
     if (child == 0) {
-        SerialError error = SerialError::OpenFailed;
-        int holder = 0;
-        auto line = openSerialDevice(setting, error, holder);
-        const char ok = line ? '1' : '0';
-        [[maybe_unused]] const ssize_t n = write(ready[1], &ok, 1);
-        pause();
-        _exit(0);
+        execlp("python3", "python3", "-c",
+               "import fcntl, os, sys, time\n"
+               "fcntl.flock(os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY), fcntl.LOCK_EX)\n"
+               "time.sleep(60)",
+               setting.path.c_str(), nullptr);
+        _exit(127);
     }
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, '1');
-    // Without the lock file the flock alone still names the holder.
-    locks.write(lockFile, "");
+    // Without the lock file the flock alone names the holder.
     SerialError error = SerialError::OpenFailed;
     int holder = 0;
-    EXPECT_EQ(open(error, holder), nullptr);
+    for (int i = 0; i < 500; ++i) {  // until flock(1) has taken it (5 s at most)
+        if (!open(error, holder) && holder == child) break;
+        usleep(10'000);
+    }
     EXPECT_EQ(error, SerialError::Busy);
     EXPECT_EQ(holder, child);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    // Killed: its flock went with it and its lock file is stale.
+    // Killed: its flock went with it.
     EXPECT_NE(open(error, holder), nullptr);
 }
 

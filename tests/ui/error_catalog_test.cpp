@@ -70,7 +70,7 @@ TEST(ShowMessage, TextsOfTheCatalogue) {
         {221,
          {"Eventuell haben Sie versucht Daten des Programmes MEMTOOL.EXE",
           "einzulesen. Übersetzen Sie die Daten zuvor mit dem Programm",
-          "KONVERT.EXE (Bezugsquellen im Programm unter Menüpnkt >?<)"}},
+          "konvert (Bezugsquellen im Programm unter Menüpnkt >?<)"}},
         {250, {"[36] Maximal 25 Projekte zugelassen"}},
         {301, {"[41] Prüfsumme in der Konfigurationsdatei falsch"}},
         {401,

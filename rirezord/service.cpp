@@ -1,0 +1,327 @@
+#include "rirezord/service.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acquisition/damaged_lines.h"
+#include "acquisition/pbx_line_decision.h"
+#include "acquisition/receive_protocol.h"
+#include "acquisition/serial_port.h"
+#include "charges/filter_settings.h"
+#include "charges/subscriber_groups.h"
+#include "config/config_file.h"
+#include "directory/speed_dial_directory.h"
+#include "platform/cp437.h"
+#include "rirezord/service_waiter.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int PORT = 1;  // the one port the service installs
+constexpr int DATA_BITS = 8;
+constexpr int STOP_BITS = 1;
+constexpr char NO_PARITY = 'N';
+constexpr int REOPEN_PAUSE_MS = 1000;
+constexpr int WRITE_RETRY_MS = 2000;
+constexpr int PUBLISH_POLL_MS = 200;
+constexpr int IDLE_MS = 20;
+// Lines taken from the ring before their records go to disk together.
+constexpr int MAX_BATCH_LINES = 64;
+
+class Service {
+  public:
+    Service(const ServiceOptions& options, ServiceLog& log, const ServiceHooks& hooks)
+        : o_(options), log_(log), hooks_(hooks), reporter_(log) {
+        serial_.ports[PORT - 1] = SerialPortEntry{options.port, true, 0};
+        serial_.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
+                                    int& holderPid) {
+            auto device = openSerialDevice(setting, error, holderPid);
+            openError_ = error;
+            holderPid_ = holderPid;
+            return device;
+        };
+    }
+
+    int run();
+
+  private:
+    bool stopRequested() const { return hooks_.stop && hooks_.stop->load(); }
+    void alive() {
+        if (hooks_.alive) hooks_.alive();
+    }
+    int start();
+    bool openLine();
+    std::string openErrorText() const;
+    void readLines();
+    void handleLine(const std::string& line);
+    void writeRecords();
+    void publish();
+    void lineLost();
+    void finish();
+
+    const ServiceOptions& o_;
+    ServiceLog& log_;
+    const ServiceHooks& hooks_;
+    LogReporter reporter_;
+    ServiceWaiter waiter_;
+    ConfigState config_;
+    SubscriberTable subscribers_;
+    SpeedDialDirectory directory_;
+    unsigned baud_ = 9600;
+    int firmware_ = 2;
+
+    SerialPort serial_;
+    SerialError openError_ = SerialError::None;
+    int holderPid_ = 0;
+    bool lineOpen_ = false;
+    bool lineGone_ = false;  // with once: the line went away
+    int64_t nextReopenMs_ = 0;
+    int64_t lastByteMs_ = 0;
+
+    Spool spool_;
+    std::vector<ChargeEntry> unwritten_;  // records not yet on disk, oldest first
+    std::vector<std::string> unwrittenLines_;  // their lines, logged once they are on disk
+    bool writeFailing_ = false;
+    int64_t nextWriteMs_ = 0;
+    int64_t nextPublishMs_ = 0;
+    bool publishFailing_ = false;
+
+    bool memoryTransferActive_ = false;
+    DamagedLines damaged_;
+};
+
+std::string Service::openErrorText() const {
+    std::string text = "Port " + o_.portName + ": " + serialDeviceErrorText(openError_);
+    if (openError_ == SerialError::Busy && holderPid_ != 0)
+        text += " durch Prozess " + std::to_string(holderPid_);
+    return text;
+}
+
+bool Service::openLine() {
+    installPort(serial_, PORT, 0);
+    serial_.serialErrorFlag = false;
+    if (!serial_.device) return false;
+    configurePort(serial_, PORT, baud_, DATA_BITS, STOP_BITS, NO_PARITY);
+    if (serial_.serialErrorFlag) {
+        openError_ = SerialError::ConfigureFailed;
+        removePort(serial_, PORT, 0);
+        return false;
+    }
+    setRts(serial_, PORT, !writeFailing_);
+    lineOpen_ = true;
+    lastByteMs_ = waiter_.milliseconds();
+    return true;
+}
+
+int Service::start() {
+    if (chdir(o_.folder.c_str()) != 0) {
+        log_.error("Datenordner " + o_.folder + ": " + std::strerror(errno));
+        return EXIT_FOLDER;
+    }
+    FilterSettings filters;
+    SubscriberGroups groups;
+    const ConfigLoad load = loadConfiguration(reporter_, config_, filters, groups, subscribers_);
+    if (load == ConfigLoad::ChecksumWrong || load == ConfigLoad::Unreadable) return EXIT_FOLDER;
+    baud_ = o_.baud.value_or(config_.record.baudRate);
+    firmware_ = o_.firmware.value_or(config_.record.firmwareVersion);
+    if (config_.record.receiveProtocol == PROTOCOL_DBASE)
+        log_.warning("Empfangsprotokoll dBase: schreibt nur rirezor (GEB-PROT.DBF)");
+
+    spool_.stepDone = hooks_.spoolStep;
+    if (const int error = openSpool(spool_, "."); error != 0) {
+        log_.error(std::string(SPOOL_NAME) + ": " + std::strerror(error));
+        return EXIT_FOLDER;
+    }
+    if (spooledRecords(spool_) > 0)
+        log_.info(std::to_string(spooledRecords(spool_)) + cp437(" Einträge aus ") + SPOOL_NAME +
+                  cp437(" warten auf die Übergabe"));
+    publish();
+
+    if (!openLine()) {
+        const bool mayComeBack =
+            openError_ == SerialError::NotFound || openError_ == SerialError::OpenFailed;
+        if (!mayComeBack || o_.once) {
+            log_.error(openErrorText());
+            return EXIT_PORT;
+        }
+        log_.warning(openErrorText() + cp437(" - warte auf das Gerät"));
+        nextReopenMs_ = waiter_.milliseconds() + REOPEN_PAUSE_MS;
+    } else {
+        log_.info("Empfang auf " + o_.portName + " mit " + std::to_string(baud_) +
+                  " Baud, Firmware " + std::to_string(firmware_) + ", RTS aktiv");
+    }
+    if (hooks_.ready) hooks_.ready();
+    return EXIT_STOPPED;
+}
+
+void Service::handleLine(const std::string& line) {
+    const PbxLineDecision d = decidePbxLine(line, memoryTransferActive_, subscribers_);
+    memoryTransferActive_ = d.memoryTransferActive;
+    if (d.repaired) reporter_.message(MessageCode::TransmissionRestored, d.line);
+    if (d.charge) {
+        if (d.charge->fieldFailed) reporter_.message(MessageCode::DamagedRecord);
+        writeReceiveProtocol(reporter_, waiter_,
+                             {config_.record.receiveProtocol, directory_, config_.record, nullptr},
+                             d.charge->protocol);
+    }
+    if (const std::optional<ChargeEntry> entry = d.logEntry()) {
+        unwritten_.push_back(*entry);
+        unwrittenLines_.push_back(d.line);
+    }
+    switch (d.kind) {
+        case PbxLineKind::SubscriberSum:
+        case PbxLineKind::PbxSum:
+            log_.warning(cp437("Gebührensumme der Anlage (Abgleich in rirezor): ") + d.line);
+            break;
+        case PbxLineKind::Notice:
+            log_.warning("Hinweis von der TK-Anlage: " + d.line);
+            break;
+        case PbxLineKind::MemoryHeader:
+            log_.warning(cp437("Datenempfang aus Gebührenspeicher (die Gebührendatei bleibt "
+                               "unverändert): ") +
+                         d.line);
+            break;
+        case PbxLineKind::Unrecognised:
+            reportDamagedLine(reporter_, damaged_, waiter_.milliseconds(), waiter_.now(), d.line);
+            break;
+        default:
+            break;
+    }
+}
+
+void Service::readLines() {
+    for (int lines = 0; lines < MAX_BATCH_LINES && dataAvailable(serial_); ++lines) {
+        const PbxLineRead read = readPbxLine(waiter_, serial_, firmware_);
+        lastByteMs_ = waiter_.milliseconds();
+        if (read.configPortSign) log_.info("Die Anlage meldet: PC am Konfigurationsport");
+        if (serial_.serialErrorFlag) {
+            log_.warning("Zeile abgebrochen: " + serial_.serialErrorText);
+            serial_.serialErrorFlag = false;
+            serial_.serialErrorText.clear();
+            continue;
+        }
+        if (!read.line.empty()) handleLine(read.line);
+    }
+}
+
+void Service::writeRecords() {
+    if (unwritten_.empty() || waiter_.milliseconds() < nextWriteMs_) return;
+    const int error = appendToSpool(spool_, unwritten_);
+    if (error != 0) {
+        if (!writeFailing_)
+            log_.error(std::string(SPOOL_NAME) + ": " + std::strerror(error) + " - RTS aus, " +
+                       std::to_string(unwritten_.size()) + cp437(" Einträge im Speicher"));
+        writeFailing_ = true;
+        setRts(serial_, PORT, false);  // the PBX holds its reports meanwhile
+        nextWriteMs_ = waiter_.milliseconds() + WRITE_RETRY_MS;
+        return;
+    }
+    for (const std::string& line : unwrittenLines_) log_.info(line);
+    unwritten_.clear();
+    unwrittenLines_.clear();
+    if (writeFailing_) {
+        log_.info(std::string(SPOOL_NAME) + " wieder beschreibbar - RTS aktiv");
+        writeFailing_ = false;
+        setRts(serial_, PORT, true);
+    }
+    nextPublishMs_ = 0;
+}
+
+void Service::publish() {
+    if (waiter_.milliseconds() < nextPublishMs_) return;
+    nextPublishMs_ = waiter_.milliseconds() + PUBLISH_POLL_MS;
+    const int64_t records = spooledRecords(spool_);
+    int error = 0;
+    switch (publishSpool(spool_, error)) {
+        case Publication::Published:
+            log_.info(std::to_string(records) + cp437(" Einträge an rirezor übergeben (") +
+                      PUBLISHED_LOG_NAME + ")");
+            publishFailing_ = false;
+            break;
+        case Publication::Failed:
+            if (!publishFailing_)
+                log_.error(std::string(PUBLISHED_LOG_NAME) + ": " + std::strerror(error));
+            publishFailing_ = true;
+            break;
+        case Publication::Nothing:
+        case Publication::Waiting:
+            break;
+    }
+}
+
+void Service::lineLost() {
+    if (!takeLineLost(serial_)) return;
+    log_.warning(o_.portName + ": Verbindung unterbrochen");
+    serial_.serialErrorFlag = false;
+    serial_.serialErrorText.clear();
+    if (o_.once) {  // nothing more comes: as quiet as a line can be
+        lineGone_ = true;
+        return;
+    }
+    if (o_.port.tcp) return;  // the connection is made again by the line itself
+    // A device that went away (an adapter pulled) is opened again when it is back.
+    removePort(serial_, PORT, 0);
+    lineOpen_ = false;
+    nextReopenMs_ = waiter_.milliseconds() + REOPEN_PAUSE_MS;
+}
+
+void Service::finish() {
+    writeRecords();
+    nextPublishMs_ = 0;
+    publish();
+    removePort(serial_, PORT, 0);  // RTS passive: the PBX keeps its reports
+    std::string text = "beendet";
+    if (spooledRecords(spool_) > 0)
+        text += ", " + std::to_string(spooledRecords(spool_)) + cp437(" Einträge warten in ") + SPOOL_NAME;
+    if (!unwritten_.empty())
+        text += ", " + std::to_string(unwritten_.size()) + cp437(" Einträge nicht gespeichert");
+    log_.info(text);
+    closeSpool(spool_);
+}
+
+int Service::run() {
+    if (const int code = start(); code != EXIT_STOPPED) {
+        closeSpool(spool_);
+        return code;
+    }
+    while (!stopRequested()) {
+        alive();
+        const int64_t now = waiter_.milliseconds();
+        if (!lineOpen_ && now >= nextReopenMs_) {
+            if (openLine()) {
+                log_.info(o_.portName + ": wieder offen, RTS aktiv");
+            } else if (openError_ == SerialError::Busy) {
+                log_.error(openErrorText());
+                finish();
+                return EXIT_PORT;
+            } else {
+                nextReopenMs_ = now + REOPEN_PAUSE_MS;
+            }
+        }
+        const bool data = lineOpen_ && !writeFailing_ && dataAvailable(serial_);
+        if (data) readLines();
+        writeRecords();
+        publish();
+        if (lineOpen_) lineLost();
+        reportCountedDamagedLines(reporter_, damaged_, waiter_.milliseconds());
+        if (o_.once && unwritten_.empty() &&
+            (lineGone_ || waiter_.milliseconds() - lastByteMs_ >= o_.quietMs))
+            break;
+        if (!data) waiter_.sleepMs(IDLE_MS);
+    }
+    finish();
+    return EXIT_STOPPED;
+}
+
+}  // namespace
+
+int runService(const ServiceOptions& options, ServiceLog& log, const ServiceHooks& hooks) {
+    Service service(options, log, hooks);
+    return service.run();
+}
+
+}  // namespace rz

@@ -1,0 +1,38 @@
+#include "rirezord/service_log.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "ui/error_catalog.h"
+
+namespace rz {
+
+void ServiceLog::write(LogPriority priority, std::string_view text) {
+    // Control bytes of a damaged PBX line become their code page 437 glyphs, so that a log
+    // line stays one line.
+    const std::string line =
+        "<" + std::to_string(static_cast<int>(priority)) + ">" + cp437ToUtf8(text) + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
+}
+
+void LogReporter::message(MessageCode code, std::string_view detail) {
+    std::string text;
+    for (const std::string& line : messageLines(catalogue_, static_cast<int>(code), detail))
+        text += (text.empty() ? "" : " ") + line;
+    log_.warning(text);
+}
+
+bool LogReporter::dosError(int result, std::string_view name) {
+    if (result == 0) return true;
+    log_.error(std::string(name) + ": " + dosErrorText(result, name));
+    return false;
+}
+
+bool LogReporter::askYesNo(std::string_view question, bool) {
+    log_.warning(std::string(question) + "- nein (ohne Bildschirm)");
+    return false;
+}
+
+}  // namespace rz

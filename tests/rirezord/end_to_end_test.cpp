@@ -1,0 +1,157 @@
+// The real programs together: pbxsim on a pseudo-terminal, the rirezord binary receiving from
+// it, and rirezor in receive mode TSR taking the published log files (on the headless
+// backend); and the lock that keeps rirezor off the port while rirezord has it.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "acquisition/pbx_line_decision.h"
+#include "platform/cp437.h"
+#include "rirezord/spool.h"
+#include "tests/app/program_fixture.h"
+#include "tests/rirezord/service_fixture.h"
+
+namespace rz {
+namespace {
+
+const std::string RIREZORD = std::string(RZ_BINARY_DIR) + "/rirezord";
+const std::string PBXSIM = std::string(RZ_BINARY_DIR) + "/tools/pbxsim";
+
+/// A program started in the background with its standard error on a pipe.
+class Child {
+  public:
+    explicit Child(const std::vector<std::string>& command) {
+        EXPECT_EQ(pipe(err_), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(err_[1], 2);
+            dup2(err_[1], 1);
+            std::vector<char*> argv;
+            for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(err_[1]);
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+        close(err_[0]);
+    }
+    /// Reads output until it contains text (10 s at most).
+    bool waitFor(const std::string& text) {
+        for (int i = 0; i < 200 && output_.find(text) == std::string::npos; ++i) {
+            pollfd p{err_[0], POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(err_[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            output_.append(buffer, n);
+        }
+        return output_.find(text) != std::string::npos;
+    }
+    /// Waits for the end; the exit code (-1 when killed).
+    int wait() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) pid_ = 0;
+        output_ += readAll(err_[0]);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return output_; }
+
+  private:
+    int err_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+struct ServiceEndToEnd : ProgramTest {};
+
+TEST_F(ServiceEndToEnd, EveryLineOfThePbxBecomesExactlyOneRecordInOrder) {
+    std::string lines;
+    std::vector<std::string> sent;
+    for (int n = 1; n <= 120; ++n) sent.push_back(numberedLine(n));
+    sent.push_back(" K AVA | 03.02.97  14:07 |                 |");
+    for (const std::string& line : sent) lines += line + "\n";
+    folder.write("lines.txt", lines);
+    config.receivePort = RECEIVE_TSR;
+    writeFiles(0);
+
+    Child pbx({PBXSIM, "--pty", "--file", folder.path("lines.txt"), "--interval", "0",
+               "--firmware", "2", "--delay", "1500"});
+    ASSERT_TRUE(pbx.waitFor("\n")) << pbx.output();
+    const std::string pty = pbx.output().substr(0, pbx.output().find('\n'));
+    {
+        Child service({RIREZORD, "--port", pty, "--baud", "9600", "--firmware", "2", "--once",
+                       "--quiet", "3000", folder.root()});
+        EXPECT_EQ(service.wait(), 0) << service.output();
+    }
+    pbx.wait();
+    // rirezor takes a log file every 10 s; what waited for the name is published by the next
+    // start of the service (the line is gone by then: it ends with exit code 3).
+    backend.idle(11000);
+    backend.inspect([&] {
+        Child service({RIREZORD, "--port", pty, "--once", "--quiet", "100", folder.root()});
+        service.wait();
+    });
+    backend.idle(11000);
+    backend.inspect([&] { EXPECT_FALSE(folder.exists(PUBLISHED_LOG_NAME)); });
+    scriptQuit();
+    EXPECT_EQ(run(), 0);
+
+    std::string expected;
+    SubscriberTable subscribers;
+    for (const std::string& line : sent) {
+        const ChargeRecordBytes r =
+            encodeChargeEntry(*decidePbxLine(line, false, subscribers).logEntry());
+        expected.append(reinterpret_cast<const char*>(r.data()), r.size());
+    }
+    EXPECT_TRUE(folder.read("TEST.GEB") == expected)
+        << folder.read("TEST.GEB").size() / CHARGE_RECORD_SIZE << " records";
+}
+
+TEST_F(ServiceEndToEnd, RirezorIsRefusedThePortWhileRirezordHasIt) {
+    std::string pty;
+    SerialError error = SerialError::OpenFailed;
+    auto pbx = openPseudoTerminal(pty, error);
+    ASSERT_NE(pbx, nullptr);
+    writeFiles(1);
+    Child service({RIREZORD, "--port", pty, "--baud", "9600", "--firmware", "1", folder.root()});
+    ASSERT_TRUE(service.waitFor("RTS aktiv")) << service.output();
+
+    config.receivePort = 1;
+    writeFiles(1);
+    setenv("RIREZOR_COM1", pty.c_str(), 1);
+    std::string second;
+    backend.inspect([&] {
+        const ScreenPosition at = findOnScreen(program.ui, "[7] Serial I/O-Error:");
+        if (at.found()) second = screenRow(program.ui, at.row + 1);
+    });
+    backend.type(" ");
+    backend.idle(1000);
+    scriptQuit();
+    run({"/NOCTS", "/GORTS"});
+    unsetenv("RIREZOR_COM1");
+    EXPECT_NE(second.find(cp437ToUtf8(cp437("RS232-OPEN: COM1 - Gerät belegt durch Prozess " +
+                                            std::to_string(service.pid())))),
+              std::string::npos)
+        << second;
+
+    kill(service.pid(), SIGTERM);  // a clean stop
+    EXPECT_EQ(service.wait(), 0);
+    EXPECT_NE(service.output().find("<6>beendet"), std::string::npos) << service.output();
+}
+
+}  // namespace
+}  // namespace rz

@@ -1,0 +1,56 @@
+#pragma once
+// The service on a pseudo-terminal whose other side the test writes as the PBX, with its log
+// read back line by line.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/serial_device.h"
+#include "rirezord/service_options.h"
+#include "tests/support/temp_folder.h"
+#include "ui/text_format.h"
+
+namespace rz {
+
+/// A G line of subscriber 21 whose units are n (a record that says which line it came from).
+inline std::string numberedLine(int n) {
+    return " G  21 | 03.02.97  14:05 | 0301234567       |" + rightAligned(std::to_string(n), 5) +
+           " |     1,45";
+}
+
+class ServiceFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SerialError error = SerialError::OpenFailed;
+        pbx = openPseudoTerminal(options.portName, error);
+        ASSERT_NE(pbx, nullptr);
+        options.port.path = options.portName;
+        options.folder = folder.root();
+        options.firmware = 1;
+        options.baud = 9600;
+    }
+    /// Sends a line with the line end of firmware 1.
+    void send(const std::string& line) {
+        for (const char c : line + std::string("\n\r\0", 3))
+            ASSERT_TRUE(pbx->writeByte(static_cast<uint8_t>(c)));
+    }
+    /// The units of the records in the published log file, which is then taken away.
+    std::vector<int> take();
+
+    TempFolder folder;
+    std::unique_ptr<SerialDevice> pbx;
+    ServiceOptions options;
+    std::vector<int> taken;
+};
+
+/// The lines of a log text, one entry each.
+std::vector<std::string> logLines(const std::string& text);
+
+/// Everything readable from fd until it is closed at the other end.
+std::string readAll(int fd);
+
+}  // namespace rz

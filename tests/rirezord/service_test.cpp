@@ -1,0 +1,322 @@
+// The service on a pseudo-terminal: what it logs and hands over, its command line, a device that
+// goes away and comes back, and a service killed with SIGKILL at every step of spool write and
+// publication that is started again.
+
+#include "rirezord/service.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "tests/rirezord/service_fixture.h"
+
+namespace rz {
+namespace {
+
+TEST(ServiceCommandLine, OptionsAndTheirErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--port", "/dev/ttyUSB0", "/srv/pbx"}, ""},
+        {{"--port", "tcp:10.0.0.5:4001", "--baud", "4800", "--firmware", "1", "--once", "d"}, ""},
+        {{"/srv/pbx"}, "--port is required"},
+        {{"--port", "COM1"}, "the data folder is required"},
+        {{"--port", "tcp:nohost", "d"}, "--port tcp:nohost: not COM1..COM4, a device path or tcp:HOST:PORT"},
+        {{"--port", "COM1", "--baud", "1200", "d"}, "--baud takes 2400, 4800 or 9600"},
+        {{"--port", "COM1", "--firmware", "3", "d"}, "--firmware takes 1 or 2"},
+        {{"--port", "COM1", "--verbose", "d"}, "unknown option --verbose"},
+        {{"--port", "COM1", "a", "b"}, "only one data folder may be given"},
+        {{"--port"}, "--port needs a value"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = parseServiceCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, c.error) << c.arguments.front();
+    }
+    const ParsedCommandLine tcp =
+        parseServiceCommandLine({"--port", "tcp:10.0.0.5:4001", "--baud", "4800", "--once", "d"});
+    EXPECT_TRUE(tcp.options.port.tcp);
+    EXPECT_EQ(tcp.options.port.tcpPort, 4001);
+    EXPECT_EQ(tcp.options.baud, 4800u);
+    EXPECT_TRUE(tcp.options.once);
+    EXPECT_EQ(tcp.options.folder, "d");
+    setenv("RIREZOR_COM3", "/dev/ttyUSB7", 1);
+    EXPECT_EQ(parseServiceCommandLine({"--port", "COM3", "d"}).options.port.path, "/dev/ttyUSB7");
+    unsetenv("RIREZOR_COM3");
+    EXPECT_TRUE(parseServiceCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseServiceCommandLine({"--version"}).version);
+}
+
+/// The service in a thread of the test, its log on a pipe.
+class RunningService {
+  public:
+    RunningService(const ServiceOptions& options, ServiceHooks hooks = {}) : hooks_(std::move(hooks)) {
+        EXPECT_EQ(pipe(log_), 0);
+        hooks_.stop = &stop_;
+        hooks_.ready = [this] { ready_.store(true); };
+        thread_ = std::thread([this, options] {
+            ServiceLog log(log_[1]);
+            code_ = runService(options, log, hooks_);
+            close(log_[1]);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ready_.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(ready_.load());
+    }
+    ~RunningService() { stopAndJoin(); }
+
+    /// Waits (10 s at most) until a log line contains text.
+    bool waitForLog(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (text_.find(text) != std::string::npos) return true;
+            pollfd p{log_[0], POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(log_[0], buffer, sizeof buffer);
+            if (n <= 0) return text_.find(text) != std::string::npos;
+            text_.append(buffer, n);
+        }
+        return false;
+    }
+    /// Stops it (as SIGTERM does) and returns its exit code; the whole log is then in text().
+    int stopAndJoin() {
+        if (thread_.joinable()) {
+            stop_.store(true);
+            thread_.join();
+            text_ += readAll(log_[0]);
+            close(log_[0]);
+        }
+        return code_;
+    }
+    const std::string& text() const { return text_; }
+
+  private:
+    ServiceHooks hooks_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ready_{false};
+    int log_[2] = {-1, -1};
+    std::thread thread_;
+    int code_ = -1;
+    std::string text_;
+};
+
+using ServiceTest = ServiceFixture;
+
+TEST_F(ServiceTest, RecordsAreHandedOverAndLinesThatNeedAPersonAreLogged) {
+    {
+        RunningService service(options);
+        send(numberedLine(1));
+        send("Achtung ! Drucker nicht bereit");
+        send("Tln 21   Einh.   12   DM    1,45");
+        send("Hallo");
+        send(numberedLine(2));
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(2)));
+        EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+        const std::vector<std::string> log = logLines(service.text());
+        const auto has = [&log](const std::string& line) {
+            return std::find(log.begin(), log.end(), line) != log.end();
+        };
+        EXPECT_TRUE(has("<6>Empfang auf " + options.portName + " mit 9600 Baud, Firmware 1, RTS aktiv"))
+            << service.text();
+        EXPECT_TRUE(has("<6>" + numberedLine(1)));
+        EXPECT_TRUE(has("<4>Hinweis von der TK-Anlage: Achtung ! Drucker nicht bereit"));
+        EXPECT_TRUE(has("<4>Gebührensumme der Anlage (Abgleich in rirezor): Tln 21   Einh.   12   DM    1,45"));
+        EXPECT_TRUE(has("<4>[26] Antwort der TK-Anlage nicht verstanden >Hallo<"));
+        EXPECT_EQ(log.back().substr(0, 10), "<6>beendet");
+    }
+    EXPECT_NE(folder.read("RIREZOR.ERR").find(" Hallo\r\n"), std::string::npos);
+    take();
+    if (taken.size() < 2) {  // the second batch waited for the name: the next start publishes it
+        options.once = true;
+        options.quietMs = 50;
+        RunningService again(options);
+        EXPECT_EQ(again.stopAndJoin(), EXIT_STOPPED);
+        take();
+    }
+    EXPECT_EQ(taken, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ServiceTest, ADeviceThatGoesAwayIsOpenedAgainWhenItIsBack) {
+    const std::string link = folder.path("pbx-line");
+    std::filesystem::create_symlink(options.portName, link);
+    options.portName = options.port.path = link;
+    RunningService service(options);
+    send(numberedLine(1));
+    ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(1)));
+    pbx.reset();  // the adapter is pulled
+    ASSERT_TRUE(service.waitForLog("<4>" + link + ": Verbindung unterbrochen"));
+
+    std::string path;
+    SerialError error = SerialError::OpenFailed;
+    pbx = openPseudoTerminal(path, error);
+    ASSERT_NE(pbx, nullptr);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(path, link);
+    ASSERT_TRUE(service.waitForLog("<6>" + link + ": wieder offen, RTS aktiv"));
+    send(numberedLine(2));
+    ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(2)));
+    EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+    take();
+    if (taken.size() < 2) {
+        options.once = true;
+        options.quietMs = 50;
+        RunningService again(options);
+        again.stopAndJoin();
+        take();
+    }
+    EXPECT_EQ(taken, (std::vector<int>{1, 2}));
+    // Logged once each, not once per attempt to open it again.
+    EXPECT_EQ(std::count(service.text().begin(), service.text().end(), '\n'),
+              static_cast<long>(logLines(service.text()).size()));
+}
+
+TEST_F(ServiceTest, APortHeldByAnotherProgramEndsTheStartWithItsPid) {
+    SerialError error = SerialError::OpenFailed;
+    int holder = 0;
+    auto held = openSerialDevice(options.port, error, holder);
+    ASSERT_NE(held, nullptr);
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    ServiceLog serviceLog(log[1]);
+    EXPECT_EQ(runService(options, serviceLog, {}), EXIT_PORT);
+    close(log[1]);
+    EXPECT_NE(readAll(log[0]).find(cp437ToUtf8(cp437("<3>Port " + options.portName +
+                                                     ": Gerät belegt durch Prozess " +
+                                                     std::to_string(getpid())))),
+              std::string::npos);
+    close(log[0]);
+}
+
+// ---- Killed at every step of spool write and publication ----
+
+struct ServiceKill {
+    const char* name;
+    SpoolStep step;
+};
+
+class ServiceKillTest : public ServiceFixture, public ::testing::WithParamInterface<ServiceKill> {};
+
+/// The numbers of the lines the log acknowledges.
+std::vector<int> acknowledged(const std::string& log) {
+    std::vector<int> numbers;
+    for (const std::string& line : logLines(log))
+        if (line.starts_with("<6> G  21 |")) numbers.push_back(std::stoi(line.substr(3 + 45, 5)));
+    return numbers;
+}
+
+// The service that is killed runs in a process of its own, started afresh from this test program
+// (a fork alone of a program with threads may hang in the child): this test, named by the
+// environment, runs it with the kill hook.
+TEST(ServiceKillChild, RunsTheServiceUntilItIsKilled) {
+    const char* port = std::getenv("RIREZORD_TEST_PORT");
+    if (port == nullptr) GTEST_SKIP() << "only as the child of ServiceKillTest";
+    ServiceOptions options;
+    options.portName = options.port.path = port;
+    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
+    options.firmware = 1;
+    options.baud = 9600;
+    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
+    int done = 0;
+    ServiceHooks hooks;
+    // Killed the second time the step is done, so that one batch went through before.
+    hooks.spoolStep = [&](SpoolStep step) {
+        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
+    };
+    ServiceLog log(2);
+    runService(options, log, hooks);
+}
+
+TEST_P(ServiceKillTest, EveryAcknowledgedRecordReachesRirezorExactlyOnce) {
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    const std::string step = std::to_string(static_cast<int>(GetParam().step));
+    const pid_t child = fork();
+    if (child == 0) {  // only what may be done between fork and exec
+        dup2(log[1], 2);
+        [[maybe_unused]] const int root = chdir("/");  // an earlier test's folder may be gone
+        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
+        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
+        setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
+        execl("/proc/self/exe", "test_rirezord",
+              "--gtest_filter=ServiceKillChild.RunsTheServiceUntilItIsKilled", nullptr);
+        _exit(127);
+    }
+    close(log[1]);
+    std::string text;
+    const auto readUntil = [&](const std::string& wanted) {
+        bool gone = false;
+        while (text.find(wanted) == std::string::npos && !gone) {
+            pollfd p{log[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return false;
+            char buffer[4096];
+            const ssize_t got = read(log[0], buffer, sizeof buffer);
+            gone = got <= 0;
+            if (got > 0) text.append(buffer, got);
+        }
+        return !gone;
+    };
+    ASSERT_TRUE(readUntil("RTS aktiv")) << text;
+    // One line at a time, each waited for, until the child is gone.
+    for (int n = 1; n <= 6; ++n) {
+        send(numberedLine(n));
+        if (!readUntil("<6>" + numberedLine(n))) break;
+        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
+            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
+            take();
+        }
+    }
+    kill(child, SIGKILL);  // never left running, should the step not have come
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(log[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
+    const std::vector<int> before = acknowledged(text);
+
+    // Started again; rirezor takes what is published whenever it can.
+    take();
+    options.once = true;
+    options.quietMs = 200;
+    {
+        RunningService service(options);
+        send(numberedLine(20));
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(20)));
+        service.stopAndJoin();
+    }
+    take();
+    {
+        RunningService service(options);  // publishes what waited for the name
+        service.stopAndJoin();
+    }
+    take();
+
+    for (size_t i = 1; i < taken.size(); ++i)
+        EXPECT_LT(taken[i - 1], taken[i]) << "doubled or out of order";
+    for (const int n : before) EXPECT_EQ(std::count(taken.begin(), taken.end(), n), 1) << n;
+    EXPECT_EQ(taken.back(), 20);
+    // Beyond the acknowledged ones only the batch under way when the kill came may be there.
+    EXPECT_LE(taken.size(), before.size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, ServiceKillTest,
+                         ::testing::Values(ServiceKill{"Written", SpoolStep::Written},
+                                           ServiceKill{"Flushed", SpoolStep::Flushed},
+                                           ServiceKill{"Published", SpoolStep::Published}),
+                         [](const ::testing::TestParamInfo<ServiceKill>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace rz
