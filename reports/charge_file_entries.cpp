@@ -1,7 +1,6 @@
 #include "reports/charge_file_entries.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "charges/charge_file.h"
@@ -10,6 +9,7 @@
 #include "charges/filter_bounds.h"
 #include "directory/number_lookup.h"
 #include "platform/dos_file.h"
+#include "reports/number_table.h"
 
 namespace rz {
 
@@ -24,14 +24,15 @@ struct ChargeFileReader {
     const CostSettings& costs;
     NumberMatcher matcher;
     // The directory entry of each number met so far: a file of years repeats its numbers.
-    std::unordered_map<std::string, std::uint16_t> directoryIndexes;
+    NumberTable<std::uint16_t> directoryIndexes;
     int64_t records = -1;  // taken at the first visit
     std::vector<std::uint8_t> block;  // whole records, read at once
 
     std::uint16_t directoryIndex(const std::string& number) {
-        const auto [it, inserted] = directoryIndexes.try_emplace(number, 0);
-        if (inserted) it->second = matcher.find(number);
-        return it->second;
+        bool inserted = false;
+        NumberTable<std::uint16_t>::Slot& slot = directoryIndexes.find(number, inserted);
+        if (inserted) slot.value = matcher.find(number);
+        return slot.value;
     }
 
     int visit(const EntryVisitor& visitor) {

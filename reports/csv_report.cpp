@@ -3,13 +3,13 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <unordered_map>
 #include <vector>
 
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
 #include "platform/dos_file.h"
 #include "reports/export_frame.h"
+#include "reports/number_table.h"
 #include "reports/report_text.h"
 
 namespace rz {
@@ -18,7 +18,8 @@ namespace {
 
 // The rows are gathered in memory and written in pieces of about this size.
 constexpr std::size_t OUTPUT_PIECE_BYTES = 1 << 20;
-constexpr std::size_t AMOUNT_CACHE_SLOTS = 4096;  // a power of two
+constexpr int AMOUNT_CACHE_BITS = 12;
+constexpr std::size_t AMOUNT_CACHE_SLOTS = std::size_t{1} << AMOUNT_CACHE_BITS;
 
 bool needsQuotes(std::string_view field) {
     for (const char c : field)
@@ -34,8 +35,9 @@ void appendNumber(std::string& out, unsigned value) {
 
 // value with a '0' in front when it has one digit.
 void appendTwoDigits(std::string& out, unsigned value) {
-    if (value < 10) out += '0';
-    appendNumber(out, value);
+    if (value >= 100) return appendNumber(out, value);
+    const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    out.append(digits, 2);
 }
 
 // Writes the CSV rows of entries. The fields that repeat from row to row are converted and
@@ -58,7 +60,11 @@ class CsvRows {
         const ChargeEntry& e = entry.record;
         const CostSettings& costs = sources_.costs;
         const char type = static_cast<char>(e.callType);
-        out += csvField(std::string_view(&type, 1));
+        if (needsQuotes(std::string_view(&type, 1))) {
+            out += csvField(std::string_view(&type, 1));
+        } else {
+            out += type;
+        }
         out += CSV_SEPARATOR;
         out += subscribers_[e.subscriber];
         appendNumber(out, static_cast<unsigned>(fullYear(e.year)));
@@ -90,7 +96,7 @@ class CsvRows {
 
   private:
     struct NumberFields {
-        std::uint16_t directoryIndex;
+        std::uint16_t directoryIndex = 0;
         std::string text;  // number;name
     };
     struct CachedAmount {
@@ -112,21 +118,21 @@ class CsvRows {
             uncached_ = makeNumberFields(entry);
             return uncached_;
         }
-        const auto [it, inserted] =
-            numbers_.try_emplace(entry.record.number, NumberFields{entry.directoryIndex, {}});
+        bool inserted = false;
+        NumberFields& fields = numbers_.find(entry.record.number, inserted).value;
         if (inserted) {
-            it->second.text = makeNumberFields(entry);
-        } else if (it->second.directoryIndex != entry.directoryIndex) {
+            fields = {entry.directoryIndex, makeNumberFields(entry)};
+        } else if (fields.directoryIndex != entry.directoryIndex) {
             // The same number found under another entry (a directory changed meanwhile).
             uncached_ = makeNumberFields(entry);
             return uncached_;
         }
-        return it->second.text;
+        return fields.text;
     }
 
     const std::string& amountField(double amount) {
         const auto bits = std::bit_cast<std::uint64_t>(amount);
-        CachedAmount& slot = amounts_[(bits ^ (bits >> 29)) & (AMOUNT_CACHE_SLOTS - 1)];
+        CachedAmount& slot = amounts_[(bits * 0x9E3779B97F4A7C15u) >> (64 - AMOUNT_CACHE_BITS)];
         if (!slot.used || slot.bits != bits) slot = {true, bits, csvField(shownAmount(amount))};
         return slot.text;
     }
@@ -134,7 +140,7 @@ class CsvRows {
     const ReportSources& sources_;
     std::array<std::string, SUBSCRIBER_CODE_COUNT> subscribers_;  // "21;Chef;"
     std::array<std::string, PROJECT_COUNT + 1> projects_;        // ";EUR;3;Projekt" CR LF
-    std::unordered_map<std::string, NumberFields> numbers_;      // by the entry's number
+    NumberTable<NumberFields> numbers_;                          // by the entry's number
     std::string uncached_;
     std::vector<CachedAmount> amounts_ = std::vector<CachedAmount>(AMOUNT_CACHE_SLOTS);
 };
