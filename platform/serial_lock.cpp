@@ -1,5 +1,6 @@
 #include "platform/serial_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace rz {
@@ -43,6 +45,30 @@ int lockFilePid(const std::string& path) {
 
 bool processRuns(int pid) {
     return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+}
+
+/// Whether the running process pid has the device open. Where its descriptors cannot be looked
+/// at (another user's process), it is taken to have it.
+bool processHasDevice(int pid, const std::string& devicePath) {
+    char resolved[PATH_MAX];
+    if (realpath(devicePath.c_str(), resolved) == nullptr) return true;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* fds = opendir(folder.c_str());
+    if (fds == nullptr) return true;
+    bool found = false;
+    while (const dirent* entry = readdir(fds)) {
+        char target[PATH_MAX];
+        const std::string link = folder + "/" + entry->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        target[n] = '\0';
+        if (std::string_view(target) == resolved) {
+            found = true;
+            break;
+        }
+    }
+    closedir(fds);
+    return found;
 }
 
 /// Writes a lock file with our PID at path in one step (a reader never sees it half written).
@@ -142,7 +168,9 @@ bool SerialDeviceLock::take(int fd, const std::string& devicePath, const std::st
         const int pid = lockFilePid(lockFile);
         // Our own PID in it cannot be a live lock: we hold the flock, so no other open of
         // this process has the device; it is left from an earlier process of the same number.
-        if (pid != getpid() && processRuns(pid)) {
+        // Nor can a running process that does not have the device open: process numbers are
+        // given again soon after a holder is gone.
+        if (pid != getpid() && processRuns(pid) && processHasDevice(pid, devicePath)) {
             release();
             holderPid = pid;
             return false;

@@ -4,7 +4,7 @@
 // TIOCEXCL (refuses further opens by programs without that habit, but not root's), and the
 // lock file of Linux serial programs, "LCK..<device name>" with the holder's PID in the
 // system's lock folder (what terminal and modem programs look at). A lock file whose process
-// no longer runs is stale and taken over.
+// no longer runs, or runs without the device open, is stale and taken over.
 
 #include <string>
 

@@ -86,17 +86,31 @@ TEST_F(SerialLockTest, ALockFileOfAProcessThatIsGoneIsTakenOver) {
 }
 
 TEST_F(SerialLockTest, ALockFileOfARunningProgramRefusesTheDevice) {
-    // A terminal program that takes only the lock file, as many do.
-    locks.write(lockFile, pidText(getppid()));
+    // A terminal program that takes only the lock file, as many do, with the device open (in a
+    // process exec'd at once: a fork alone of a program with threads may hang in the child).
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("python3", "python3", "-c",
+               "import os, sys, time\n"
+               "device = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)\n"
+               "open(sys.argv[2] + '.new', 'w').write('%10d\\n' % os.getpid())\n"
+               "os.rename(sys.argv[2] + '.new', sys.argv[2])\n"
+               "time.sleep(60)",
+               setting.path.c_str(), locks.path(lockFile).c_str(), nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !locks.exists(lockFile); ++i) usleep(10'000);
     SerialError error = SerialError::OpenFailed;
     int holder = 0;
     EXPECT_EQ(open(error, holder), nullptr);
     EXPECT_EQ(error, SerialError::Busy);
-    EXPECT_EQ(holder, getppid());
-    EXPECT_EQ(locks.read(lockFile), pidText(getppid()));  // not ours to remove
-    // The device itself was given back: the flock is free again.
-    locks.write(lockFile, pidText(deadPid()));
+    EXPECT_EQ(holder, child);
+    EXPECT_EQ(locks.read(lockFile), pidText(child));  // not ours to remove
+    // A running process without the device open does not hold it: process numbers come again.
+    locks.write(lockFile, pidText(getppid()));
     EXPECT_NE(open(error, holder), nullptr);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 TEST_F(SerialLockTest, AnotherProcessHoldingTheDeviceIsNamedByItsPid) {
