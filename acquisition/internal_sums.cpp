@@ -19,8 +19,6 @@ namespace {
 constexpr int SUBSCRIBER_SUM_BOTTOM = 15;
 constexpr int PBX_SUM_BOTTOM = 10;
 constexpr int NOTICE_SECONDS = 15;
-constexpr int MESSAGE_NO_SUBSCRIBER = 13;
-constexpr int MESSAGE_SUM_UNREADABLE = 14;
 constexpr std::uint8_t LAST_SUM_SUBSCRIBER = 99;
 
 std::string ownFiguresLine(const OwnSums& own, std::string_view name,
@@ -103,7 +101,7 @@ void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view li
         subscriber = *sum.subscriber;
         own = ownSums(context.store, subscriber);
     } else {
-        showMessage(ui, MESSAGE_NO_SUBSCRIBER);
+        showMessage(ui, MessageCode::SubscriberNotRecognised);
     }
     setCursorVisible(ui, false);
     writeLine(ui.screen, "");
@@ -111,7 +109,7 @@ void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view li
     writeLine(ui.screen, "");
     writeLine(ui.screen, "");
     if (!sum.units || !sum.amountHundredths) {
-        showMessage(ui, MESSAGE_SUM_UNREADABLE);
+        showMessage(ui, MessageCode::SubscriberSumUnreadable);
         closeWindow(ui);
         return;
     }

@@ -146,6 +146,14 @@ void fetchCallers(MemoryLink& link) {
     runLinkStep(link, LinkStep::CONFIRM_CALLERS);
 }
 
+MessageCode linkFailureMessage(std::uint8_t linkStatus) {
+    switch (linkStatus) {
+        case LINK_SEND_FAILED: return MessageCode::PbxUnreachable;
+        case LINK_NO_REPLY: return MessageCode::PbxNoAnswer;
+        default: return MessageCode::RepeatedCrcError;
+    }
+}
+
 }  // namespace
 
 std::uint8_t modelLetter(std::uint8_t pbxModel) {
@@ -259,7 +267,7 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     }
     runLinkStep(link, LinkStep::CLOSE_LINK);
     if (link.linkStatus != LINK_OK)
-        showMessage(link.ui, LINK_MESSAGE_BASE + link.linkStatus, link.failureText);
+        showMessage(link.ui, linkFailureMessage(link.linkStatus), link.failureText);
 }
 
 void restorePrinterPort(MemoryLink& link) {

@@ -72,12 +72,11 @@ enum MemoryOperation {
     DOWNLOAD_SPEED_DIAL_OP = 4,
 };
 
-// linkStatus values; message 100 + linkStatus reports them.
+// linkStatus values; messages 101..103 report the failures.
 constexpr std::uint8_t LINK_OK = 0;
 constexpr std::uint8_t LINK_SEND_FAILED = 1;
 constexpr std::uint8_t LINK_NO_REPLY = 2;
 constexpr std::uint8_t LINK_CHECKSUM_FAILED = 3;
-constexpr int LINK_MESSAGE_BASE = 100;
 
 /// The model letter of the open frames: 'E' Euracom, 'Q' Maxima, 'B' Integral, 'A' ISDN 200x.
 std::uint8_t modelLetter(std::uint8_t pbxModel);

@@ -322,14 +322,14 @@ void showMemoryMenu(MemoryMenuContext& menu) {
                     orderCallerList(menu.link.callers);
                     showCallerList(menu);
                 } else {
-                    showMessage(ui, MESSAGE_NO_DATA);
+                    showMessage(ui, MessageCode::NoDataYet);
                 }
                 break;
             case 'D':
                 if (menu.link.callers.callerCount > 0)
                     showCallerList(menu);
                 else
-                    showMessage(ui, MESSAGE_NO_DATA);
+                    showMessage(ui, MessageCode::NoDataYet);
                 break;
             case 'C':
                 done = deleteInPbx(menu, "Anruferdaten in der Anlage", DELETE_CALLERS_OP);
@@ -365,7 +365,7 @@ void showMemoryHint(Ui& ui) {
 void runEgsCommand(MemoryMenuContext& menu, std::uint8_t firmwareVersion, bool receivesFromCom,
                    const std::function<bool()>& checkPbxPresent) {
     if (firmwareVersion >= 2) {
-        showMessage(menu.link.ui, MESSAGE_NOT_FOR_FIRMWARE_2);
+        showMessage(menu.link.ui, MessageCode::NotAdapted);
     } else if (receivesFromCom && checkPbxPresent()) {
         showMemoryMenu(menu);
     } else {

@@ -16,9 +16,6 @@
 
 namespace rz {
 
-constexpr int MESSAGE_NO_DATA = 26;
-constexpr int MESSAGE_NOT_FOR_FIRMWARE_2 = 888;
-
 /// What the menu works on besides the link.
 struct MemoryMenuContext {
     MemoryLink& link;

@@ -15,7 +15,6 @@ constexpr std::string_view LINE_END_FIRMWARE_1{"\n\r\0", 3};
 constexpr uint8_t ESCAPE_BYTE = 0xE0;
 constexpr uint8_t FIRST_CONTROL_BYTE = 0xE1;  // E1h..E8h: one-byte answers and end marks
 constexpr uint8_t LAST_CONTROL_BYTE = 0xE8;
-constexpr int MESSAGE_NO_PBX = 9;
 
 int portOrFirst(int port) {
     return port >= 1 && port <= 4 ? port : 1;
@@ -298,7 +297,7 @@ bool checkPbxPresent(Ui& ui, SerialPort& serial, int port, bool& ctsCheckEnabled
                      bool& rtsPromptPending) {
     if (!ctsCheckEnabled) return true;
     if (ctsActive(serial, port)) return true;
-    showMessage(ui, MESSAGE_NO_PBX);
+    showMessage(ui, MessageCode::NoPbxConnected);
     if (ctsActive(serial, port)) {
         rtsPromptPending = false;
         return true;

@@ -148,7 +148,7 @@ EntryStoreHooks entryStoreHooks(Program& p) {
         return chooseFile(p.ui, mask, attributes);
     };
     hooks.buildDirectoryIndex = [&p](EntryStore& store) {
-        buildDirectoryIndex(p.ui.screen, p.directory, store, p.config.record.cpuFast != 0);
+        buildDirectoryIndex(p.reporter, p.directory, store, p.config.record.cpuFast != 0);
     };
     hooks.rebuildView = [&p](EntryStore&) { rebuildListView(p); };
     return hooks;

@@ -83,7 +83,7 @@ void buildDirectoryIndexOfFullStore(benchmark::State& state) {
     for (auto _ : state) {
         // The slow processor's dots go to the current window; each run starts it afresh.
         if (!cpuFast) clearWindow(p.ui.screen);
-        buildDirectoryIndex(p.ui.screen, p.directory, p.store, cpuFast);
+        buildDirectoryIndex(p.reporter, p.directory, p.store, cpuFast);
         benchmark::DoNotOptimize(p.store.entries.data());
     }
     for (const StoredEntry& entry : p.store.entries) found += entry.directoryIndex != 0;

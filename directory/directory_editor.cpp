@@ -12,6 +12,7 @@
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -355,7 +356,8 @@ void editSpeedDial(Ui& ui, SpeedDialEditContext& context, int visibleIndex,
     setWindow(ui.screen, LIST_LEFT, LIST_TOP, LIST_RIGHT, view.rows + 9);
     setBackgroundColour(ui.screen, BACKGROUND);
     clearWindow(ui.screen);
-    buildDirectoryIndex(ui.screen, context.directory, context.store, context.config.record.cpuFast);
+    UiReporter reporter(ui);
+    buildDirectoryIndex(reporter, context.directory, context.store, context.config.record.cpuFast);
     hideMousePointer(ui);
     restoreScreen(ui);
     showMousePointer(ui);

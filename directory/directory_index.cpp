@@ -4,13 +4,13 @@
 
 namespace rz {
 
-void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, EntryStore& store,
+void buildDirectoryIndex(Reporter& reporter, const SpeedDialDirectory& directory, EntryStore& store,
                          bool cpuFast) {
     const int count = store.totalCount();
     const bool progress = !cpuFast && count > INDEX_PROGRESS_THRESHOLD;
     if (progress) {
-        writeLine(screen, "");
-        writeLine(screen, "Einen Moment bitte...");
+        reporter.progressLine("");
+        reporter.progressLine("Einen Moment bitte...");
     }
     const NumberMatcher matcher(directory);
     for (int i = 0; i < count; ++i) {
@@ -18,9 +18,9 @@ void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, En
         const std::string_view number =
             std::string_view(entry.record.number).substr(0, CHARGE_NUMBER_CAPACITY);
         entry.directoryIndex = matcher.find(number);
-        if (progress) writeText(screen, ".");
+        if (progress) reporter.progressMark('.');
     }
-    if (progress) writeLine(screen, "");
+    if (progress) reporter.progressLine("");
 }
 
 }  // namespace rz

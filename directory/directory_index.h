@@ -4,7 +4,7 @@
 
 #include "charges/entry_store.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/screen.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
@@ -12,9 +12,9 @@ namespace rz {
 constexpr int INDEX_PROGRESS_THRESHOLD = 20;
 
 /// Sets directoryIndex of every stored entry to the entry lookupNumber finds for its number
-/// (0 = none). Unless cpuFast, a store of more than 20 entries writes "Einen Moment bitte..."
-/// and one dot per entry into the current window of screen.
-void buildDirectoryIndex(Screen& screen, const SpeedDialDirectory& directory, EntryStore& store,
+/// (0 = none). Unless cpuFast, a store of more than 20 entries reports "Einen Moment bitte..."
+/// and one dot per entry as progress.
+void buildDirectoryIndex(Reporter& reporter, const SpeedDialDirectory& directory, EntryStore& store,
                          bool cpuFast);
 
 }  // namespace rz

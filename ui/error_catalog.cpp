@@ -179,7 +179,8 @@ std::vector<std::string> messageLines(const ErrorCatalogState& state, int code,
     return linesOf(code, keptDetail(code, detail));
 }
 
-void showMessage(Ui& ui, int code, std::string_view detail) {
+void showMessage(Ui& ui, MessageCode messageCode, std::string_view detail) {
+    const int code = static_cast<int>(messageCode);
     const bool repeating = code == 0;
     hideMousePointer(ui);
     saveScreen(ui);

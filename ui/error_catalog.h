@@ -20,10 +20,7 @@ std::vector<std::string> messageLines(const ErrorCatalogState& state, int code,
 /// last message. detail is the serial error text for codes 7, 8, 101..103, the PBX line for
 /// codes 40 and 41 (its first 60 characters), the count of further damaged lines for code 42
 /// and the log file's name for code 280; a repeat shows the detail of the first showing.
-void showMessage(Ui& ui, int code, std::string_view detail = {});
-inline void showMessage(Ui& ui, MessageCode code, std::string_view detail = {}) {
-    showMessage(ui, static_cast<int>(code), detail);
-}
+void showMessage(Ui& ui, MessageCode code, std::string_view detail = {});
 
 /// The text line of an I/O result or printer code, with name where the text includes it. For
 /// codes 2, 3 and 5 the window shows name on a line of its own above this text; code 500 has

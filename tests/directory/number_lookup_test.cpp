@@ -8,6 +8,7 @@
 
 #include "directory/directory_index.h"
 #include "directory/name_substitution.h"
+#include "tests/support/recording_reporter.h"
 
 namespace rz {
 namespace {
@@ -125,13 +126,12 @@ TEST(DirectoryIndex, EveryStoredEntryGetsItsIndex) {
         entry.directoryIndex = 77;
         store.entries.push_back(entry);
     }
-    Screen screen;
-    buildDirectoryIndex(screen, directory, store, false);  // small store: no progress
+    RecordingReporter reporter;
+    buildDirectoryIndex(reporter, directory, store, false);  // small store: no progress
     std::vector<uint16_t> indexes;
     for (const StoredEntry& entry : store.entries) indexes.push_back(entry.directoryIndex);
     EXPECT_EQ(indexes, (std::vector<uint16_t>{3, 0, 250, 0}));
-    EXPECT_EQ(screen.cursorY, 1);
-    EXPECT_EQ(screen.cursorX, 1);
+    EXPECT_TRUE(reporter.reports.empty());
 }
 
 TEST(DirectoryIndex, SlowMachineShowsProgressForLargerStores) {
@@ -139,21 +139,15 @@ TEST(DirectoryIndex, SlowMachineShowsProgressForLargerStores) {
     EntryStore store;
     store.entries.resize(21);
     for (bool cpuFast : {true, false}) {
-        Screen screen;
-        buildDirectoryIndex(screen, directory, store, cpuFast);
-        std::string row3;
-        for (int column = 1; column <= 22; ++column)
-            row3 += static_cast<char>(cellAt(screen, column, 3).character);
-        std::string row2;
-        for (int column = 1; column <= 21; ++column)
-            row2 += static_cast<char>(cellAt(screen, column, 2).character);
-        if (cpuFast) {
-            EXPECT_EQ(screen.cursorY, 1);
-        } else {
-            EXPECT_EQ(row2, "Einen Moment bitte...");
-            EXPECT_EQ(row3, std::string(21, '.') + ' ');
-            EXPECT_EQ(screen.cursorY, 4);
+        RecordingReporter reporter;
+        buildDirectoryIndex(reporter, directory, store, cpuFast);
+        std::vector<std::string> expected;
+        if (!cpuFast) {
+            expected = {"line ", "line Einen Moment bitte..."};
+            expected.insert(expected.end(), 21, "mark .");
+            expected.push_back("line ");
         }
+        EXPECT_EQ(reporter.reports, expected) << "cpuFast " << cpuFast;
     }
 }
 

@@ -22,7 +22,7 @@ MessageShown runMessage(HeadlessUi& h, int code, std::string_view detail = {}) {
         for (int row = 11; row <= 13; ++row) shown.lines.push_back(screenRow(h.ui, row, 5, 75));
     });
     h.backend.type("x");
-    showMessage(h.ui, code, detail);
+    showMessage(h.ui, static_cast<MessageCode>(code), detail);
     return shown;
 }
 
@@ -94,7 +94,7 @@ TEST(ShowMessage, TextsOfTheCatalogue) {
 TEST(ShowMessage, ClosesByItselfAfterFifteenSeconds) {
     HeadlessUi h;
     h.backend.idle(60000);
-    showMessage(h.ui, 1);
+    showMessage(h.ui, MessageCode::WrongInput);
     EXPECT_GE(h.backend.elapsedMs(), 15000);
     EXPECT_LE(h.backend.elapsedMs(), 16000);
     EXPECT_EQ(windowDepth(h.ui), 0);
@@ -104,7 +104,7 @@ TEST(ShowMessage, AKeyOrAClickClosesItAtOnce) {
     HeadlessUi h;
     h.backend.idle(2000);
     h.backend.leftClick(1, 1);
-    showMessage(h.ui, 1);
+    showMessage(h.ui, MessageCode::WrongInput);
     EXPECT_LE(h.backend.elapsedMs(), 2100);
     EXPECT_FALSE(keyPressed(h.ui.keyboard));
 }
@@ -152,7 +152,7 @@ TEST(ShowMessage, PbxLineShowsAtMostSixtyCharactersOnBlack) {
         besideAttribute = attributeAt(colours.ui, p.column - 1, p.row);
     });
     colours.backend.type("x");
-    showMessage(colours.ui, 41, "");
+    showMessage(colours.ui, MessageCode::TransmissionNotUnderstood, "");
     EXPECT_EQ(detailAttribute, 0x0E);  // yellow on black
     EXPECT_EQ(besideAttribute, 0x4E);  // the rest of the row stays red
 }
