@@ -47,11 +47,16 @@ void reportCountedDamagedLines(Reporter& reporter, DamagedLines& state, int64_t 
         reporter.message(MessageCode::DamagedLinesCounted, countedDamagedLinesText(counted));
 }
 
-void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
-                       const DateTime& when, std::string_view line) {
+bool keepDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs, const DateTime& when,
+                     std::string_view line) {
     appendDamagedLine(reporter, when, line);
     reportCountedDamagedLines(reporter, state, nowMs);
-    if (noteDamagedLine(state, nowMs) == DamagedLineShow::Line)
+    return noteDamagedLine(state, nowMs) == DamagedLineShow::Line;
+}
+
+void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
+                       const DateTime& when, std::string_view line) {
+    if (keepDamagedLine(reporter, state, nowMs, when, line))
         reporter.message(MessageCode::PbxAnswerNotUnderstood, line);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Lines of the PBX that cannot be read. A PBX at the wrong speed sends nothing else, so the
-// user sees the first damaged line and then one count per minute instead of a window per line;
+// Damaged lines of the PBX: lines that cannot be read, charge lines whose columns had to be put
+// right and charge lines with fields that fail. A PBX at the wrong speed sends nothing else, so
+// the user sees the first damaged line and then one count per minute instead of a window per line;
 // every damaged line is also kept, with the time it came, in "RIREZOR.ERR" in the current
 // folder (code page 437 as received, CR LF), so that nothing the PBX sent is lost unseen.
 
@@ -43,9 +44,14 @@ bool appendDamagedLine(Reporter& reporter, const DateTime& when, std::string_vie
 /// The detail of message 42: "n Zeilen, siehe RIREZOR.ERR".
 std::string countedDamagedLinesText(int count);
 
-/// The reports of one damaged line: first the count of a minute that has ended, then the line
-/// itself (message 40) or nothing while its minute is counted; always the record in
-/// "RIREZOR.ERR".
+/// One damaged line, as received: its record goes to "RIREZOR.ERR", then the count of a minute
+/// that has ended is reported. True when the caller shows the line's own message (its minute
+/// of counting begins), false while its minute is counted.
+bool keepDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs, const DateTime& when,
+                     std::string_view line);
+
+/// keepDamagedLine for a line that could not be read: message 40 with the line when it is
+/// shown.
 void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
                        const DateTime& when, std::string_view line);
 

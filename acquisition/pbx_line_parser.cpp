@@ -82,9 +82,16 @@ void processPbxLine(PbxLineContext& c) {
     const PbxLineDecision d = decidePbxLine(read.line, c.state.memoryTransferActive, c.subscribers);
     c.state.lastPbxLine = d.line;
     c.state.memoryTransferActive = d.memoryTransferActive;
-    if (d.repaired) reporter.message(MessageCode::TransmissionRestored);
+    // A repaired line or one with failed fields is damaged as one not understood: its entry is
+    // stored all the same, but a stream of them must not hold reception in message windows.
+    const bool damaged =
+        d.repaired || (d.charge && d.charge->fieldFailed) || d.kind == PbxLineKind::Unrecognised;
+    const bool showDamage =
+        damaged &&
+        keepDamagedLine(reporter, c.state.damaged, waiter.milliseconds(), waiter.now(), read.line);
+    if (d.repaired && showDamage) reporter.message(MessageCode::TransmissionRestored);
     if (d.charge) {
-        if (d.charge->fieldFailed) reporter.message(MessageCode::DamagedRecord);
+        if (d.charge->fieldFailed && showDamage) reporter.message(MessageCode::DamagedRecord);
         writeReceiveProtocol(reporter, waiter,
                              {c.config.receiveProtocol, c.directory, c.config, c.dbaseProtocol},
                              d.charge->protocol);
@@ -108,8 +115,7 @@ void processPbxLine(PbxLineContext& c) {
             startMemoryPrintout(ui, c.store);
             break;
         case PbxLineKind::Unrecognised:
-            reportDamagedLine(reporter, c.state.damaged, waiter.milliseconds(), waiter.now(),
-                              d.line);
+            if (showDamage) reporter.message(MessageCode::PbxAnswerNotUnderstood, d.line);
             c.serial.serialErrorFlag = false;
             break;
         default:  // charge and memory lines are in the receive log; the rest needs nothing

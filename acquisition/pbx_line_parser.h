@@ -4,7 +4,8 @@
 // result. Charge lines and the lines of a memory printout become entries of "RIREZOR.LOG"
 // (appendToReceiveLog), sum lines are compared with the program's own figures, notices are
 // shown, a line of no known kind is repaired when its columns merely slipped, and damaged lines
-// are kept in "RIREZOR.ERR" and shown once a minute (acquisition/damaged_lines.h).
+// (not understood, repaired, or with fields that fail) are kept in "RIREZOR.ERR" and shown once
+// a minute (acquisition/damaged_lines.h).
 
 #include <functional>
 #include <string>

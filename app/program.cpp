@@ -171,10 +171,11 @@ void rebuildListView(Program& p) {
 
 bool takeWaitingData(Program& p) {
     // Calls come in while the user works in the list: a reload that only appended keeps the
-    // marks and the place of the list.
+    // marks and the place of the list, and does not repeat the warnings of a nearly full store.
     const KeptMarks kept = keepMarks(p.store);
     const bool lastLineShown = p.list.lastVisibleRow >= p.store.visibleCount();
     EntryStoreHooks hooks = entryStoreHooks(p);
+    hooks.shownBefore = &kept.loaded;
     hooks.rebuildView = [&p, &kept, lastLineShown](EntryStore& store) {
         if (!restoreMarksAfterAppend(store, kept)) return rebuildListView(p);
         rebuildView(p.reporter, store, p.filters, p.groups, p.costs);

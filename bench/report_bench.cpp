@@ -1,9 +1,10 @@
 // links: rz_directory
 // rirezor-report on charge files kept for years: the HTML report and the CSV of 100 000 and
 // 1 000 000 records (4.6 and 46 MB), each run as the program itself in a child process, beside
-// cksum reading the same file. The goal: at most three times the time of cksum, and a peak
-// memory (counter max_rss_MB, the child's maximum resident set) that does not grow with the
-// number of records beyond the report's figures (months, subscribers and distinct numbers).
+// cksum reading the same file and dd writing as many bytes as the CSV holds (the floor of the
+// CSV). The goal: at most three times the time of cksum, and a peak memory (counter
+// max_rss_MB, the child's maximum resident set) that does not grow with the number of records
+// beyond the report's figures (months, subscribers and distinct numbers).
 //
 // The calls are those of the other benchmarks' busy office, to 15 000 distinct numbers.
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -89,9 +91,25 @@ void BM_CsvReport(benchmark::State& state) {
     run(state, {REPORT_PROGRAM, bench::CHARGE_FILE, "GESPRAECHE.CSV"});
 }
 
+// The floor of the CSV: dd writing as many bytes as the CSV has to a file and putting it on
+// disk, as the report does with its output.
+void BM_WriteCsvBytes(benchmark::State& state) {
+    bench::ScratchFolder folder;
+    writeChargeFile(static_cast<int>(state.range(0)));
+    runChild({REPORT_PROGRAM, bench::CHARGE_FILE, "GESPRAECHE.CSV"});
+    const std::string bytes = std::to_string(std::filesystem::file_size("GESPRAECHE.CSV"));
+    double peak = 0;
+    for (auto _ : state)
+        peak = runChild({"/usr/bin/dd", "if=/dev/zero", "of=NULLEN.CSV", "bs=1M", "count=" + bytes,
+                         "iflag=count_bytes", "conv=fsync", "status=none"});
+    state.counters["max_rss_MB"] = peak;
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
+
 BENCHMARK(BM_Cksum)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HtmlReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteCsvBytes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace rz

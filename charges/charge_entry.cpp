@@ -1,5 +1,7 @@
 #include "charges/charge_entry.h"
 
+#include <cstring>
+
 #include "charges/subscriber_table.h"
 #include "platform/dos_file.h"
 #include "platform/little_endian.h"
@@ -59,8 +61,7 @@ std::int32_t signedAmountHundredths(const ChargeEntry& entry) {
     return amount;
 }
 
-ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
-    ChargeEntry e;
+void decodeChargeEntry(const std::uint8_t* b, ChargeEntry& e) {
     e.marker = static_cast<char>(b[AT_MARKER]);
     e.callType = static_cast<CallType>(b[AT_CALL_TYPE]);
     e.subscriber = b[AT_SUBSCRIBER];
@@ -72,10 +73,15 @@ ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
     e.durationHours = b[AT_DURATION_HOURS];
     e.durationMinutes = b[AT_DURATION_MINUTES];
     e.durationSeconds = b[AT_DURATION_SECONDS];
-    for (int i = 0; i < CHARGE_NUMBER_CAPACITY && b[AT_NUMBER + i] != 0; ++i)
-        e.number.push_back(static_cast<char>(b[AT_NUMBER + i]));
+    const auto* number = reinterpret_cast<const char*>(b + AT_NUMBER);
+    e.number.assign(number, strnlen(number, CHARGE_NUMBER_CAPACITY));
     e.units = readU16(&b[AT_UNITS]);
     e.amountHundredths = readU24(&b[AT_AMOUNT]);
+}
+
+ChargeEntry decodeChargeEntry(const ChargeRecordBytes& b) {
+    ChargeEntry e;
+    decodeChargeEntry(b.data(), e);
     return e;
 }
 

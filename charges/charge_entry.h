@@ -68,6 +68,8 @@ ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry);
 
 /// The entry of a byte image; the number ends at the first zero byte (at most 15 characters).
 ChargeEntry decodeChargeEntry(const ChargeRecordBytes& bytes);
+/// The same into entry, from CHARGE_RECORD_SIZE bytes at bytes (reusing entry's storage).
+void decodeChargeEntry(const std::uint8_t* bytes, ChargeEntry& entry);
 
 /// Reads one record at the current position of file. Returns the I/O result code; a record cut
 /// short by the end of the file gives IO_DISK_READ_ERROR and leaves entry unchanged.

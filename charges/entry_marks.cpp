@@ -38,22 +38,16 @@ bool hasMarkedEntries(const EntryStore& store) {
 }
 
 KeptMarks keepMarks(const EntryStore& store) {
-    KeptMarks kept{store.chargeFileName, {}, {}};
-    kept.records.reserve(store.entries.size());
+    KeptMarks kept{loadedRecords(store), {}};
     kept.marked.reserve(store.entries.size());
-    for (const StoredEntry& entry : store.entries) {
-        kept.records.push_back(entry.record);
+    for (const StoredEntry& entry : store.entries)
         kept.marked.push_back(entry.markState == MarkState::Marked);
-    }
     return kept;
 }
 
 bool restoreMarksAfterAppend(EntryStore& store, const KeptMarks& kept) {
-    if (store.chargeFileName != kept.chargeFileName || store.entries.size() < kept.records.size())
-        return false;
-    for (size_t i = 0; i < kept.records.size(); ++i)
-        if (!(store.entries[i].record == kept.records[i])) return false;
-    for (size_t i = 0; i < kept.records.size(); ++i)
+    if (!onlyAppendedTo(store, kept.loaded)) return false;
+    for (size_t i = 0; i < kept.marked.size(); ++i)
         if (kept.marked[i]) store.entries[i].markState = MarkState::Marked;
     return true;
 }

@@ -21,8 +21,7 @@ bool hasMarkedEntries(const EntryStore& store);
 /// The marks of the store before a reload, with what tells whether the reload only appended:
 /// the file and its records as they were.
 struct KeptMarks {
-    std::string chargeFileName;
-    std::vector<ChargeEntry> records;
+    LoadedRecords loaded;
     std::vector<bool> marked;
 };
 

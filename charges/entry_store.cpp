@@ -1,5 +1,6 @@
 #include "charges/entry_store.h"
 
+#include <algorithm>
 #include <new>
 
 #include "charges/charge_file.h"
@@ -37,7 +38,27 @@ bool reserveEntries(EntryStore& store) {
     }
 }
 
+// True when store holds the file of before and its first i entries hold before's first i records.
+bool beginsWith(const EntryStore& store, const LoadedRecords& before, size_t i) {
+    return before.chargeFileName == store.chargeFileName && i <= before.records.size() &&
+           i <= store.entries.size() &&
+           std::equal(before.records.begin(), before.records.begin() + static_cast<long>(i),
+                      store.entries.begin(),
+                      [](const ChargeEntry& a, const StoredEntry& b) { return a == b.record; });
+}
+
 }  // namespace
+
+LoadedRecords loadedRecords(const EntryStore& store) {
+    LoadedRecords loaded{store.chargeFileName, {}};
+    loaded.records.reserve(store.entries.size());
+    for (const StoredEntry& entry : store.entries) loaded.records.push_back(entry.record);
+    return loaded;
+}
+
+bool onlyAppendedTo(const EntryStore& store, const LoadedRecords& before) {
+    return beginsWith(store, before, before.records.size());
+}
 
 void releaseEntries(EntryStore& store) {
     store.entries.clear();
@@ -75,6 +96,7 @@ ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store, SubscriberTable
     // The whole capacity is taken at once; without it no entry can be held.
     const bool haveMemory = records == 0 || reserveEntries(store);
     if (!haveMemory) reporter.message(MessageCode::OutOfHeap);
+    std::vector<MessageCode> heldBack;
     const std::string readText = cp437(" Datensätze gelesen aus ") + upperCaseGerman(name);
     for (int i = 1; haveMemory && result == IO_OK && i <= records && i <= MAX_ENTRIES; ++i) {
         StoredEntry stored;
@@ -83,13 +105,23 @@ ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store, SubscriberTable
         stored.record.subscriber = loadedSubscriber(stored.record.subscriber);
         subscribers.codes[stored.record.subscriber].known = true;
         store.entries.push_back(std::move(stored));
+        if (!firstNearlyFull(i) && i != MAX_ENTRIES) continue;
+        const MessageCode warning =
+            i == MAX_ENTRIES ? MessageCode::StoreFull : MessageCode::StoreNearlyFull;
+        // The last load showed this warning already when it held the same records up to here.
+        if (hooks.shownBefore && beginsWith(store, *hooks.shownBefore, static_cast<size_t>(i))) {
+            heldBack.push_back(warning);
+            continue;
+        }
         // The count is shown whenever the screen can be seen: before a message and at the end.
         // Writing it for every record would only repaint the same line unseen.
-        const bool message = firstNearlyFull(i) || i == MAX_ENTRIES;
-        if (verbose && message) reporter.progressUpdate(std::to_string(i) + readText);
-        if (firstNearlyFull(i)) reporter.message(MessageCode::StoreNearlyFull);
-        if (i == MAX_ENTRIES) reporter.message(MessageCode::StoreFull);
+        if (verbose) reporter.progressUpdate(std::to_string(i) + readText);
+        reporter.message(warning);
     }
+    // A call that only appended does not repeat what the user was told; a file that changed
+    // otherwise is warned about as at the start.
+    if (!heldBack.empty() && !onlyAppendedTo(store, *hooks.shownBefore))
+        for (const MessageCode warning : heldBack) reporter.message(warning);
     if (verbose && !store.entries.empty())
         reporter.progressUpdate(std::to_string(store.entries.size()) + readText);
     if (result != IO_OK) {

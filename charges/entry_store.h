@@ -46,6 +46,17 @@ struct EntryStore {
     std::uint16_t visibleCount() const { return static_cast<std::uint16_t>(visible.size()); }
 };
 
+/// The file and the records a load brought, to tell whether a later load only appended.
+struct LoadedRecords {
+    std::string chargeFileName;
+    std::vector<ChargeEntry> records;
+};
+
+LoadedRecords loadedRecords(const EntryStore& store);
+
+/// True when store holds the file of before and begins with its records, unchanged.
+bool onlyAppendedTo(const EntryStore& store, const LoadedRecords& before);
+
 /// The file chooser: the only file matching mask without asking, the user's choice among
 /// several (ESC alone when the user cancels), empty when none matches.
 using FileChooser = std::function<std::string(std::string_view mask, std::uint8_t attributes)>;
@@ -57,6 +68,10 @@ struct EntryStoreHooks {
     std::function<void(EntryStore&)> buildDirectoryIndex;
     /// Applies the display filters; called after a reload that the store starts by itself.
     std::function<void(EntryStore&)> rebuildView;
+    /// What the last load showed, when the caller keeps what the user saw of it (calls that
+    /// come in): while this load only appends to those records, their warnings (messages 33
+    /// and 34) do not come again. Null: every warning comes, as at the start.
+    const LoadedRecords* shownBefore = nullptr;
 };
 
 /// The entry of visible line v (1..visibleCount).
@@ -81,9 +96,10 @@ enum class ChargeLoad {
 
 /// Empties the visible list and fills the store from the current charge file (asking the file
 /// chooser for a "*.GEB" file when no name is set). Warns once with message 33 when the load
-/// reaches the 1140th record and stops with message 34 at the 1200th; sets the known flag of
-/// every subscriber read; the last newCount entries become new. A read error gives message 221
-/// and an empty store. A file that cannot be opened is reported (its DOS error, then message 4)
+/// reaches the 1140th record and stops with message 34 at the 1200th (a warning held back for
+/// hooks.shownBefore comes after the last record when the load did not only append); sets the known
+/// flag of every subscriber read; the last newCount entries become new. A read error gives message
+/// 221 and an empty store. A file that cannot be opened is reported (its DOS error, then message 4)
 /// and gives NotOpened: the program cannot go on without it. With verbose, the progress goes to
 /// the reporter's progress lines. The caller follows with rebuildView.
 [[nodiscard]] ChargeLoad loadChargeFile(Reporter& reporter, EntryStore& store,

@@ -291,15 +291,22 @@ int DosFile::read(void* data, size_t size, size_t& count) {
     if (readAhead_) {
         while (count < size) {
             if (readPosition_ == readBuffer_.size()) {
-                readBuffer_.resize(READ_AHEAD_BYTES);
+                // A read of whole blocks goes straight to the caller's memory.
+                const bool direct = size - count >= READ_AHEAD_BYTES;
+                readBuffer_.resize(direct ? 0 : READ_AHEAD_BYTES);
                 readPosition_ = 0;
                 ssize_t got = 0;
                 do {
-                    got = ::read(fd_, readBuffer_.data(), readBuffer_.size());
+                    got = direct ? ::read(fd_, out + count, size - count)
+                                 : ::read(fd_, readBuffer_.data(), readBuffer_.size());
                 } while (got < 0 && errno == EINTR);
-                readBuffer_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+                readBuffer_.resize(got > 0 && !direct ? static_cast<size_t>(got) : 0);
                 if (got < 0) return IO_DISK_READ_ERROR;
                 if (got == 0) break;
+                if (direct) {
+                    count += static_cast<size_t>(got);
+                    continue;
+                }
             }
             const size_t take = std::min(size - count, readBuffer_.size() - readPosition_);
             std::memcpy(out + count, readBuffer_.data() + readPosition_, take);
@@ -323,7 +330,7 @@ int DosFile::read(void* data, size_t size, size_t& count) {
 int DosFile::write(const void* data, size_t size) {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     const auto* in = static_cast<const char*>(data);
-    if (buffered_) {
+    if (buffered_ && !(buffer_.empty() && size >= WRITE_BUFFER_BYTES)) {
         buffer_.insert(buffer_.end(), in, in + size);
         return buffer_.size() >= WRITE_BUFFER_BYTES ? flushBuffer() : IO_OK;
     }

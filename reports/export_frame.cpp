@@ -48,10 +48,12 @@ bool runInExportWindow(Ui& ui, std::string_view title,
 }
 
 void ExportTextFile::writeLine(std::string_view text) {
-    if (writeError_ != IO_OK) return;
-    writeError_ = replacement_.file().write(text.data(), text.size());
-    if (writeError_ == IO_OK)
-        writeError_ = replacement_.file().write(EXPORT_LINE_END.data(), EXPORT_LINE_END.size());
+    write(text);
+    write(EXPORT_LINE_END);
+}
+
+void ExportTextFile::write(std::string_view text) {
+    if (writeError_ == IO_OK) writeError_ = replacement_.file().write(text.data(), text.size());
 }
 
 int ExportTextFile::close() {

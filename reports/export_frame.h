@@ -50,6 +50,8 @@ class ExportTextFile {
     int create() { return replacement_.begin(); }
     /// text followed by CR LF; after a failed write nothing more is written.
     void writeLine(std::string_view text);
+    /// text as it stands (lines already ended), for a writer that gathers many lines at once.
+    void write(std::string_view text);
     /// The first write error, else the result of putting the file in place.
     int close();
     /// Removes what was written; the target stays as it was.

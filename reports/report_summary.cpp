@@ -22,6 +22,12 @@ void add(AmountAndCalls& total, double amount, bool counts) {
     if (counts) total.amount += amount;
 }
 
+// A file runs in time order, so its entries mostly fall into the latest month so far.
+AmountAndCalls& monthTotal(std::map<int, AmountAndCalls>& months, int key) {
+    if (!months.empty() && months.rbegin()->first == key) return months.rbegin()->second;
+    return months[key];
+}
+
 }  // namespace
 
 int reportedTypeIndex(CallType type) {
@@ -45,16 +51,14 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
     summary.units += entryUnits(e, sources.costs);
     add(summary.bySubscriber[e.subscriber], amount, counts);
     add(summary.byProject[project], amount, counts);
-    add(summary.byMonth[fullYear(e.year) * MONTH_KEY_FACTOR + e.month], amount, counts);
+    add(monthTotal(summary.byMonth, fullYear(e.year) * MONTH_KEY_FACTOR + e.month), amount, counts);
     addToTariffDistribution(summary.tariff, e);
     if (e.callType == CallType::Outgoing || e.callType == CallType::Memory) {
         const std::string_view number = chargeNumberText(e);
-        auto [it, inserted] = summary.byNumber.try_emplace(std::string(number));
-        if (inserted) {
-            it->second.number = it->first;
-            it->second.directoryIndex = entry.directoryIndex;
-        }
-        add(it->second.total, amount, counts);
+        bool inserted = false;
+        NumberTotal& total = summary.byNumber.find(number, inserted).value;
+        if (inserted) total = {std::string(number), entry.directoryIndex, {}};
+        add(total.total, amount, counts);
     }
     const ReportDay day = dayOf(e);
     if (summary.shown == 0 || day.key < summary.firstDay.key) summary.firstDay = day;
@@ -71,8 +75,8 @@ ReportSummary summarize(const ReportInput& input, int& result) {
 
 std::vector<NumberTotal> mostExpensiveNumbers(const ReportSummary& summary, std::size_t count) {
     std::vector<NumberTotal> all;
-    all.reserve(summary.byNumber.size());
-    for (const auto& [number, total] : summary.byNumber) all.push_back(total);
+    all.reserve(summary.byNumber.slots().size());
+    for (const auto& slot : summary.byNumber.slots()) all.push_back(slot.value);
     const auto higher = [](const NumberTotal& a, const NumberTotal& b) {
         if (a.total.amount != b.total.amount) return a.total.amount > b.total.amount;
         return a.number < b.number;

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "charges/cost_settings.h"
@@ -22,6 +21,7 @@
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
 #include "reports/distribution.h"
+#include "reports/number_table.h"
 
 namespace rz {
 
@@ -77,7 +77,7 @@ struct ReportSummary {
     std::array<AmountAndCalls, PROJECT_COUNT + 1> byProject{};  // 0: no project
     std::map<int, AmountAndCalls> byMonth;                      // key: full year x 100 + month
     TariffDistribution tariff;  // the PBX's amounts, as the distribution window takes them
-    std::unordered_map<std::string, NumberTotal> byNumber;  // outgoing and memory entries
+    NumberTable<NumberTotal> byNumber;  // outgoing and memory entries
     ReportDay firstDay, lastDay;  // of the earliest and the latest shown entry
 };
 

@@ -209,6 +209,31 @@ TEST_F(PbxLineParserTest, DamagedLinesAreKeptAndOnlyTheFirstOfAMinuteIsShown) {
               "05.03.24 14:28:03 Zeile 5\r\n");
 }
 
+TEST_F(PbxLineParserTest, RepairedLinesAndLinesWithFailedFieldsAreDamagedLinesToo) {
+    h.backend.setStartTime(DateTime{2024, 3, 5, 14, 27, 3});
+    const std::string g = G_LINE;
+    const std::string slipped = g.substr(4);  // repaired: message 220 ("[35]")
+    const std::string badMonth = " G  21 | 03.xx.97  14:05 | 0301234567      |    12 |     1,45";
+    expectMessages(1);
+    for (const std::string& line : {slipped, badMonth, std::string("Hallo"), slipped}) {
+        receive(firmware1(line));
+        process();
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"[35]"});  // one window for the four lines
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(logged().size(), 3u);  // the entries are stored all the same
+    h.backend.sleepMs(60'000);
+    shown.clear();
+    expectMessages(2);  // the count of the minute, then the next damaged line alone
+    receive(firmware1(badMonth));
+    process();
+    EXPECT_EQ(shown, (std::vector<std::string>{"[28]", "[37]"}));
+    EXPECT_EQ(folder.read("RIREZOR.ERR"),
+              "05.03.24 14:27:03 " + slipped + "\r\n" + "05.03.24 14:27:03 " + badMonth + "\r\n" +
+                  "05.03.24 14:27:03 Hallo\r\n" + "05.03.24 14:27:03 " + slipped + "\r\n" +
+                  "05.03.24 14:28:03 " + badMonth + "\r\n");
+}
+
 TEST_F(PbxLineParserTest, SerialErrorOfTheLastReadIsShownBeforeAnythingIsRead) {
     receive(firmware1(G_LINE));
     serial.serialErrorFlag = true;

@@ -91,6 +91,38 @@ TEST_F(ReceiveProgramTest, ACallKeepsMarksAndPlaceAndTheListFollowsTheEndOnlyWhe
     EXPECT_EQ(program.store.entries[1].markState, MarkState::Marked);
 }
 
+TEST_F(ReceiveProgramTest, ANearlyFullStoreWarnsAtTheStartAndNotAgainWithEveryCall) {
+    writeFiles(1150);
+    std::vector<bool> warned;  // "[23]" on screen: at the start, then after each call
+    const auto lookForWarning = [this, &warned] {
+        warned.push_back(findOnScreen(program.ui, "[23] Mehr als").found());
+    };
+    backend.inspect(lookForWarning);
+    backend.type(" ");  // the warning
+    backend.type(" ");  // the RTS prompt
+    for (const char* number : {"0301234567", "0301234568"}) {
+        backend.inspect([this, number] {
+            ports.line->receive(std::string(" G  22 | 05.03.98  14:27 | ") + number +
+                                "      |    12 |     1,44");
+            ports.line->receive(std::string("\n\r\0", 3));
+        });
+        backend.idle(100);
+        backend.inspect(lookForWarning);
+    }
+    std::string infoLine;
+    backend.inspect([&] {
+        EXPECT_EQ(program.store.totalCount(), 1152);
+        infoLine = row(screenRows(program.ui.screen) - 5);
+    });
+    scriptQuit();
+    backend.type(" ");  // the reminder
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(warned, (std::vector<bool>{true, false, false}));
+    EXPECT_NE(infoLine.find("Speicherbelegung durch Gebühreneinträge über der Grenze"),
+              std::string::npos)
+        << infoLine;
+}
+
 TEST_F(ReceiveProgramTest, ThePortChosenInTheConfigurationMenuIsOpenedOnLeavingIt) {
     config.receivePort = RECEIVE_OFFLINE;
     writeFiles(2);

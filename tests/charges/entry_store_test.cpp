@@ -113,6 +113,46 @@ TEST_F(EntryStoreTest, WarnsOnceAtThe1140thRecordAndStopsAt1200) {
     }
 }
 
+TEST_F(EntryStoreTest, AReloadThatOnlyAppendsDoesNotRepeatTheWarningsTheLastLoadShowed) {
+    const ChargeEntry changed = numberedEntry(1);  // differs from every numbered entry above 1
+    const std::string changedAt5 =
+        numberedFile(1, 4) + recordBytes(changed) + numberedFile(6, 1145);
+    const std::string changedAt1145 =
+        numberedFile(1, 1144) + recordBytes(changed) + numberedFile(1146, 5);
+    const struct {
+        const char* what;
+        int before;  // records of "BIG.GEB" at the last load
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a call appended", 1150, "BIG.GEB", numberedFile(1, 1151), {}},
+        {"nothing new", 1150, "BIG.GEB", numberedFile(1, 1150), {}},
+        {"appended up to full", 1150, "BIG.GEB", numberedFile(1, 1200), {"[24]"}},
+        {"appended beyond full", 1200, "BIG.GEB", numberedFile(1, 1203), {}},
+        {"appended past 1140", 1100, "BIG.GEB", numberedFile(1, 1141), {"[23]"}},
+        {"another file", 1150, "OTHER.GEB", numberedFile(1, 1151), {"[23]"}},
+        {"the last entry deleted", 1150, "BIG.GEB", numberedFile(1, 1149), {"[23]"}},
+        {"an early entry rewritten", 1150, "BIG.GEB", changedAt5, {"[23]"}},
+        {"a late entry rewritten", 1150, "BIG.GEB", changedAt1145, {"[23]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedRecords before{"BIG.GEB", {}};
+        for (int i = 1; i <= c.before; ++i) before.records.push_back(numberedEntry(i));
+        hooks.shownBefore = &before;
+        folder.write(c.file, c.bytes);
+        store.chargeFileName = c.file;
+        shown.clear();
+        answerMessages(h.backend, h.ui, static_cast<int>(c.expected.size()), shown);
+        load();
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(h.backend.pendingEvents(), 0);
+        EXPECT_EQ(store.totalCount(),
+                  std::min<int>(c.bytes.size() / CHARGE_RECORD_SIZE, MAX_ENTRIES));
+    }
+}
+
 TEST_F(EntryStoreTest, VerboseLoadReportsProgressAndOccupancy) {
     folder.write("big.geb", numberedFile(1, 1140));
     store.chargeFileName = "big.geb";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,29 @@ TEST_F(ChargeFileEntries, EveryVisitSeesTheRecordsOfTheFirstThoughTheFileGrows) 
     ASSERT_EQ(appendChargeEntries(file, {call(CallType::Outgoing, 21, 2, "0711")}), IO_OK);
     EXPECT_EQ(visit(entries).size(), 1u);
     EXPECT_EQ(visit(chargeFileEntries(file, filter, costs, directory)).size(), 2u);
+}
+
+TEST_F(ChargeFileEntries, ALongFileIsVisitedWholeAndInOrderAndACutOneGivesAReadError) {
+    constexpr int RECORDS = 20000;  // more than two of the reader's blocks, not a multiple
+    std::string bytes;
+    for (int n = 0; n < RECORDS; ++n) {
+        const ChargeRecordBytes record = encodeChargeEntry(
+            call(CallType::Outgoing, 10 + n % 90, 1 + n % 28, n % 5 ? "0228" : "0711"));
+        bytes.append(record.begin(), record.end());
+    }
+    dir.write("A.GEB", bytes);
+    const ShownEntries entries = chargeFileEntries(file, filter, costs, directory);
+    const std::vector<std::string> seen = visit(entries);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(RECORDS));
+    for (const int n : {0, 8191, 8192, 16384, RECORDS - 1})
+        EXPECT_EQ(seen[n], "G " + std::to_string(10 + n % 90) + " " + std::to_string(1 + n % 28) +
+                               (n % 5 ? " 0" : " 7"))
+            << n;
+
+    std::filesystem::resize_file(file, 10000 * CHARGE_RECORD_SIZE + 20);
+    int result = IO_OK;
+    EXPECT_EQ(visit(entries, &result).size(), 10000u);
+    EXPECT_EQ(result, IO_DISK_READ_ERROR);
 }
 
 TEST_F(ChargeFileEntries, AMissingFileGivesItsError) {
