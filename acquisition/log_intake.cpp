@@ -5,27 +5,17 @@
 
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
-#include "platform/dos_file.h"
 #include "platform/date_time.h"
-#include "ui/error_catalog.h"
-#include "ui/file_chooser.h"
+#include "platform/dos_file.h"
 #include "ui/message_code.h"
-#include "ui/screen.h"
 #include "ui/system_services.h"
 
 namespace rz {
 namespace {
 
 inline constexpr const char* CHARGE_FILE_MASK = "*.GEB";
-constexpr int SUMMARY_PAUSE_MS = 500;
-
 bool isReceiveLog(const std::string& name) {
     return upperCaseGerman(name) == RECEIVE_LOG_NAME;
-}
-
-void pause(Ui& ui, int ms) {
-    ui.backend.present(ui.screen.image);
-    ui.backend.sleepMs(ms);
 }
 
 struct IntakeJournal {
@@ -87,31 +77,27 @@ int cutBack(DosFile& charge, int64_t length) {
 
 // Takes back what this intake appended, so that the log file, which stays, is taken once. The
 // journal goes only then; otherwise the next intake cuts back again.
-void abandonIntake(Ui& ui, DosFile& charge, int64_t length, const std::string& name) {
-    if (showDosError(ui, cutBack(charge, length), name))
-        showDosError(ui, eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
+IntakeResult abandonIntake(Reporter& reporter, DosFile& charge, int64_t length,
+                           const std::string& name) {
+    if (reporter.dosError(cutBack(charge, length), name))
+        reporter.dosError(eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
+    return IntakeResult::NotTaken;
 }
 
 // The journal of an intake that was cut off (see importLogFile). False when it stays.
-bool recoverCutOffIntake(Ui& ui) {
+bool recoverCutOffIntake(Reporter& reporter) {
     if (!fileExists(INTAKE_JOURNAL_NAME)) return true;
     IntakeJournal journal;
     bool complete = false;
-    if (!showDosError(ui, readJournal(journal, complete), INTAKE_JOURNAL_NAME)) return false;
+    if (!reporter.dosError(readJournal(journal, complete), INTAKE_JOURNAL_NAME)) return false;
     if (complete && fileExists(journal.logName)) {
         DosFile charge;
         int result = charge.open(journal.chargeName, OpenMode::ReadWrite);
         if (result == IO_OK) result = cutBack(charge, journal.chargeLength);
-        if (result != IO_FILE_NOT_FOUND && !showDosError(ui, result, journal.chargeName))
+        if (result != IO_FILE_NOT_FOUND && !reporter.dosError(result, journal.chargeName))
             return false;
     }
-    return showDosError(ui, eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
-}
-
-void finishVerbose(Ui& ui, int newCount, bool verbose) {
-    if (!verbose) return;
-    if (newCount > 1) pause(ui, SUMMARY_PAUSE_MS);
-    writeLine(ui.screen, "");
+    return reporter.dosError(eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
 }
 
 }  // namespace
@@ -145,63 +131,66 @@ bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showEr
     return pending.empty();
 }
 
-bool logFileReady(Ui& ui, const std::string& name) {
+bool logFileReady(Waiter& waiter, const std::string& name) {
     if (isReceiveLog(name) || upperCaseGerman(name) == SERVICE_LOG_NAME) return true;
     const std::vector<FoundFile> found = findFiles(name);
     if (found.empty()) return true;  // opening it reports what is wrong
-    const double age = std::difftime(secondsOfLocal(ui.backend.now()), found.front().modified);
+    const double age = std::difftime(secondsOfLocal(waiter.now()), found.front().modified);
     // A time far in the future is a wrong clock, not a file being written.
     return age > LOG_SETTLE_SECONDS || age < -LOG_SETTLE_SECONDS;
 }
 
-bool awaitQuietLogFile(Ui& ui, const std::string& name) {
-    for (int waited = 0; !logFileReady(ui, name); waited += LOG_SETTLE_STEP_MS) {
+bool awaitQuietLogFile(Reporter& reporter, Waiter& waiter, const std::string& name) {
+    for (int waited = 0; !logFileReady(waiter, name); waited += LOG_SETTLE_STEP_MS) {
         if (waited >= LOG_SETTLE_LIMIT_SECONDS * 1000) {
-            showMessage(ui, MessageCode::LogFileStillWritten, name);
+            reporter.message(MessageCode::LogFileStillWritten, name);
             return false;
         }
-        pause(ui, LOG_SETTLE_STEP_MS);
+        waiter.sleepMs(LOG_SETTLE_STEP_MS);
     }
     return true;
 }
 
-void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
-                   const FileChooser& chooseFile, const std::string& chosenLog) {
+IntakeResult importLogFile(Reporter& reporter, Waiter& waiter, LogIntakeState& intake,
+                           EntryStore& store, bool verbose, const FileChooser& chooseFile,
+                           const std::string& chosenLog) {
     store.newCount = 0;
-    if (!recoverCutOffIntake(ui)) return;
+    if (!recoverCutOffIntake(reporter)) return IntakeResult::NotTaken;
     intake.logFileName = chosenLog;
     if (intake.logFileName.empty() && chooseFile)
         intake.logFileName = chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
     const std::string logName = intake.logFileName;
     if (logName.empty()) {
-        if (verbose) writeLine(ui.screen, cp437("Keine neuen Gebührendaten gefunden."));
-        finishVerbose(ui, 0, verbose);
-        return;
+        if (verbose) reporter.progressLine(cp437("Keine neuen Gebührendaten gefunden."));
+        return IntakeResult::NoLogFile;
     }
-    if (verbose) writeLine(ui.screen, cp437("Übernehme neue Gebührendaten."));
-    if (!awaitQuietLogFile(ui, logName)) return;
+    if (verbose) reporter.progressLine(cp437("Übernehme neue Gebührendaten."));
+    if (!awaitQuietLogFile(reporter, waiter, logName)) return IntakeResult::NotTaken;
 
     DosFile log;
-    if (!showDosError(ui, log.open(logName, OpenMode::Read), logName)) return;
+    if (!reporter.dosError(log.open(logName, OpenMode::Read), logName))
+        return IntakeResult::NotTaken;
 
     if (store.chargeFileName.empty() && chooseFile) {
         const std::string chosen = chooseFile(CHARGE_FILE_MASK, CHARGE_FILE_ATTRIBUTES);
-        if (chosen == std::string(1, CHOOSER_ESCAPED)) return;  // nothing taken; the log file stays
+        // Nothing taken; the log file stays.
+        if (chosen == std::string(1, CHOOSER_ESCAPED)) return IntakeResult::NotTaken;
         store.chargeFileName = chosen;
     }
     if (store.chargeFileName.empty()) store.chargeFileName = DEFAULT_CHARGE_FILE_NAME;
     const std::string chargeName = store.chargeFileName;
     DosFile charge;
     int64_t start = 0;
-    if (!showDosError(ui, openChargeFileForAppend(charge, chargeName, &start), chargeName)) return;
-    if (!showDosError(ui, writeJournal({start, chargeName, logName}), INTAKE_JOURNAL_NAME)) return;
+    if (!reporter.dosError(openChargeFileForAppend(charge, chargeName, &start), chargeName))
+        return IntakeResult::NotTaken;
+    if (!reporter.dosError(writeJournal({start, chargeName, logName}), INTAKE_JOURNAL_NAME))
+        return IntakeResult::NotTaken;
 
     int64_t remaining = 0;
     int result = log.size(remaining);
     if (result != IO_OK) {
-        showDosError(ui, result, logName);
-        abandonIntake(ui, charge, start, chargeName);
-        return;
+        reporter.dosError(result, logName);
+        return abandonIntake(reporter, charge, start, chargeName);
     }
     // Records are copied byte for byte.
     while (remaining > 0) {
@@ -210,45 +199,40 @@ void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbo
         result = log.read(record.data(), record.size(), count);
         if (result == IO_OK && count != record.size()) result = IO_DISK_READ_ERROR;
         if (result != IO_OK) {
-            showDosError(ui, result, logName);
+            reporter.dosError(result, logName);
             if (remaining < CHARGE_RECORD_SIZE) break;  // the damaged last record is dropped
             store.newCount = 0;
-            abandonIntake(ui, charge, start, chargeName);
-            return;
+            return abandonIntake(reporter, charge, start, chargeName);
         }
         ++store.newCount;
         result = charge.write(record.data(), record.size());
-        if (!showDosError(ui, result, chargeName)) {
+        if (!reporter.dosError(result, chargeName)) {
             store.newCount = 0;
-            abandonIntake(ui, charge, start, chargeName);
-            return;
+            return abandonIntake(reporter, charge, start, chargeName);
         }
         remaining -= CHARGE_RECORD_SIZE;
     }
 
-    if (!showDosError(ui, charge.flush(), chargeName)) {
+    if (!reporter.dosError(charge.flush(), chargeName)) {
         store.newCount = 0;
-        abandonIntake(ui, charge, start, chargeName);
-        return;
+        return abandonIntake(reporter, charge, start, chargeName);
     }
     result = log.close();
     // One step deletes the log file and ends the journal.
     if (result == IO_OK) result = renameFile(logName, INTAKE_JOURNAL_NAME);
-    if (!showDosError(ui, result, logName)) {
+    if (!reporter.dosError(result, logName)) {
         store.newCount = 0;
-        abandonIntake(ui, charge, start, chargeName);
-        return;
+        return abandonIntake(reporter, charge, start, chargeName);
     }
     eraseFile(INTAKE_JOURNAL_NAME);  // no journal any more: one left over goes at the next intake
-    if (!showDosError(ui, charge.close(), chargeName)) return;
+    if (!reporter.dosError(charge.close(), chargeName)) return IntakeResult::NotTaken;
 
     if (verbose) {
-        writeLine(ui.screen, std::to_string(store.newCount) +
-                                 cp437(" Einträge aus dem Log-File in ") +
-                                 upperCaseGerman(chargeName) + cp437(" übernommen."));
+        reporter.progressLine(std::to_string(store.newCount) +
+                              cp437(" Einträge aus dem Log-File in ") +
+                              upperCaseGerman(chargeName) + cp437(" übernommen."));
     }
-    if (ui.settings.soundOn) beepHigh(ui);
-    finishVerbose(ui, store.newCount, verbose);
+    return IntakeResult::Taken;
 }
 
 }  // namespace rz

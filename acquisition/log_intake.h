@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "acquisition/waiter.h"
 #include "charges/charge_entry.h"
 #include "charges/entry_store.h"
+#include "ui/file_chooser.h"
 #include "ui/reporter.h"
-#include "ui/ui.h"
 
 namespace rz {
 
@@ -53,19 +54,25 @@ void appendToReceiveLog(Reporter& reporter, LogIntakeState& intake, const Charge
 bool writePendingEntries(Reporter& reporter, LogIntakeState& intake, bool showErrors);
 
 /// False while a log file of another program changed within the last LOG_SETTLE_SECONDS (by
-/// the backend's clock): it may still be written and waits for the next poll. "RIREZOR.LOG",
+/// the waiter's clock): it may still be written and waits for the next poll. "RIREZOR.LOG",
 /// which this program writes itself between polls, and "RIREZORD.LOG", which the service only
 /// ever publishes whole, are always ready.
-bool logFileReady(Ui& ui, const std::string& name);
+bool logFileReady(Waiter& waiter, const std::string& name);
 
-/// Waits (by the backend's clock and sleep) until logFileReady, at most LOG_SETTLE_LIMIT_SECONDS.
+/// Waits (by the waiter's clock and sleep) until logFileReady, at most LOG_SETTLE_LIMIT_SECONDS.
 /// A file still changing then is reported with a message naming it; returns false.
-bool awaitQuietLogFile(Ui& ui, const std::string& name);
+bool awaitQuietLogFile(Reporter& reporter, Waiter& waiter, const std::string& name);
+
+enum class IntakeResult {
+    NoLogFile,  // none was chosen
+    Taken,      // the log file is in the charge file and deleted
+    NotTaken,   // an error was reported, or the choice of the charge file was escaped
+};
 
 /// Takes one log file into the current charge file of store and deletes it; store.newCount
 /// receives the number of records taken. The log file is chosen with chooseFile unless
 /// chosenLog names it already. Without a current charge file one is chosen; without any,
-/// "EURACOM.GEB" is created. With verbose, progress lines go to the current window. A log file
+/// "EURACOM.GEB" is created. With verbose, progress lines are reported. A log file
 /// of another program that is still being written is waited for (awaitQuietLogFile): callers
 /// that poll again soon leave such a file for their next poll instead.
 ///
@@ -82,7 +89,9 @@ bool awaitQuietLogFile(Ui& ui, const std::string& name);
 /// is still there has the charge file cut back to the recorded length (the log file is then
 /// taken as usual); anything else in its place is removed. When that fails, the error is shown
 /// and nothing is taken.
-void importLogFile(Ui& ui, LogIntakeState& intake, EntryStore& store, bool verbose,
-                   const FileChooser& chooseFile, const std::string& chosenLog = {});
+[[nodiscard]] IntakeResult importLogFile(Reporter& reporter, Waiter& waiter, LogIntakeState& intake,
+                                         EntryStore& store, bool verbose,
+                                         const FileChooser& chooseFile,
+                                         const std::string& chosenLog = {});
 
 }  // namespace rz

@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "ui/screen.h"
-#include "ui/message_window.h"
-#include "ui/ui_reporter.h"
-
 namespace rz {
 
 bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t receiveMode) {
@@ -16,24 +12,22 @@ bool newDataPollDue(LogIntakeState& intake, std::uint32_t now, std::uint8_t rece
     return true;
 }
 
-NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store,
+NewData takeNewData(Reporter& reporter, Waiter& waiter, LogIntakeState& intake, EntryStore& store,
                     SubscriberTable& subscribers, bool verbose, const EntryStoreHooks& hooks,
-                    bool pollsByClock) {
-    UiReporter reporter(ui);
+                    bool pollsByClock, const IntakeShow& show) {
     writePendingEntries(reporter, intake, false);
     const std::string logName =
         hooks.chooseFile ? hooks.chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
-    if (logName.empty() || (pollsByClock && !logFileReady(ui, logName))) return NewData::None;
+    if (logName.empty() || (pollsByClock && !logFileReady(waiter, logName))) return NewData::None;
 
-    if (verbose) {
-        openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
-        writeLine(ui.screen, "");
-    }
-    importLogFile(ui, intake, store, verbose, hooks.chooseFile, logName);
+    if (verbose && show.open) show.open();
+    const IntakeResult result =
+        importLogFile(reporter, waiter, intake, store, verbose, hooks.chooseFile, logName);
+    if (show.taken) show.taken(result, store.newCount);
     releaseEntries(store);
     if (loadChargeFile(reporter, store, subscribers, verbose, hooks) != ChargeLoad::Loaded)
         return NewData::ChargeFileNotOpened;
-    if (verbose) closeWindow(ui);
+    if (verbose && show.close) show.close();
     if (hooks.rebuildView) hooks.rebuildView(store);
     return NewData::Taken;
 }

@@ -3,7 +3,7 @@
 #include "acquisition/log_intake.h"
 #include "acquisition/memory_link.h"
 #include "acquisition/serial_frame_link.h"
-#include "acquisition/take_new_data.h"
+#include "app/new_data.h"
 #include "app/command_line.h"
 #include "app/configuration.h"
 #include "app/heap_error.h"
@@ -95,7 +95,7 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     setMouseRange(ui, MOUSE_LEFT_PIXEL, MOUSE_TOP_PIXEL, MOUSE_RIGHT_PIXEL, (rows - 3) * 8);
 
     const EntryStoreHooks hooks = entryStoreHooks(p);
-    importLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
+    takeLogFile(ui, p.intake, p.store, true, hooks.chooseFile);
     loadDirectory(p.reporter, p.directory, p.config.record.pbxModel,
                   chooseFile(ui, "*.KWZ", DIRECTORY_FILE_ATTRIBUTES));
     EntryStoreHooks firstStart = hooks;

@@ -68,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "the target charge file is written");
     LogIntakeState intake;
     const FileChooser chooser = [&](std::string_view, std::uint8_t) { return logName; };
-    fuzz::runHeadless([&] { importLogFile(f.ui, intake, target, false, chooser, logName); });
+    fuzz::runHeadless([&] {
+        UiReporter reporter(f.ui);
+        UiWaiter waiter(f.ui);
+        (void)importLogFile(reporter, waiter, intake, target, false, chooser, logName);
+    });
     std::vector<ChargeEntry> taken;
     fuzz::require(readChargeFile(target.chargeFileName, taken) == IO_OK, "the target reads");
     fuzz::require(fileExists(logName) ? taken.size() == 1 : taken.size() == 1 + records,

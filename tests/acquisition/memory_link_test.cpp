@@ -10,6 +10,7 @@
 #include "acquisition/memory_frame.h"
 #include "platform/cp437.h"
 #include "tests/acquisition/memory_fixture.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 namespace {
@@ -172,7 +173,10 @@ TEST_F(MemoryTest, TenStoredChargeRecordsReachTheChargeFileAsMemoryEntries) {
     // The main loop's intake takes them into the current charge file.
     EntryStore store;
     store.chargeFileName = "DATEN.GEB";
-    importLogFile(h.ui, intake, store, false, {}, RECEIVE_LOG_NAME);
+    UiReporter reporter(h.ui);
+    UiWaiter waiter(h.ui);
+    ASSERT_EQ(importLogFile(reporter, waiter, intake, store, false, {}, RECEIVE_LOG_NAME),
+              IntakeResult::Taken);
     std::vector<ChargeEntry> taken;
     ASSERT_EQ(readChargeFile("DATEN.GEB", taken), IO_OK);
     EXPECT_EQ(taken, generatedCharges(10));

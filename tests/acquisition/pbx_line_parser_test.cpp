@@ -455,7 +455,9 @@ TEST_F(PbxLineParserTest, CompensationAfterASubscriberSumReachesTheChargeFile) {
     EXPECT_FALSE(state.memoryTransferActive);
     EXPECT_EQ(intake.nextPollTime, 0u);
 
-    ASSERT_EQ(takeNewData(h.ui, intake, store, subscribers, false, hooks, false), NewData::Taken);
+    UiWaiter waiter(h.ui);
+    ASSERT_EQ(takeNewData(reporter, waiter, intake, store, subscribers, false, hooks, false),
+              NewData::Taken);
     const ChargeEntry compensation = buildCompensationEntry(21, 234, 4808, h.backend.now());
     EXPECT_EQ(folder.read("EURACOM.GEB"), recordBytes(earlier) + recordBytes(compensation));
     EXPECT_FALSE(fileExists(RECEIVE_LOG_NAME));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/log_intake.h"
+#include "ui/ui_reporter.h"
 #include "charges/charge_file.h"
 #include "charges/entry_store.h"
 #include "tests/konvert/konvert_run.h"
@@ -92,7 +93,10 @@ TEST(KonvertLogFile, IsTakenIntoTheChargeFileByTheLogIntake) {
         ADD_FAILURE() << "the log file is named";
         return std::string();
     };
-    importLogFile(h.ui, intake, store, false, noChoice, "MAI.LOG");
+    UiReporter reporter(h.ui);
+    UiWaiter waiter(h.ui);
+    ASSERT_EQ(importLogFile(reporter, waiter, intake, store, false, noChoice, "MAI.LOG"),
+              IntakeResult::Taken);
     EXPECT_EQ(dir.read("A.GEB"), converted);
     EXPECT_FALSE(dir.exists("MAI.LOG"));
     EXPECT_EQ(store.newCount, 2);

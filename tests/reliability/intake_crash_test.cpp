@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/log_intake.h"
-#include "acquisition/take_new_data.h"
+#include "app/new_data.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"
 #include "tests/reliability/reliability_fixture.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/log_intake.h"
+#include "app/new_data.h"
 #include "app/charge_split.h"
 #include "app/configuration.h"
 #include "app/program.h"
@@ -115,10 +116,10 @@ const std::vector<WriterCase>& writerCases() {
          {{"A.GEB", recordsOf({FEB})}, {"X.LOG", recordsOf({MAR, APR})}},
          [](Try& t) {
              t.watch.closeWindows(3);
-             importLogFile(t.h.ui, t.memory.intake, t.memory.store, true,
-                           [&t](std::string_view mask, std::uint8_t attributes) {
-                               return chooseFile(t.h.ui, mask, attributes);
-                           });
+             takeLogFile(t.h.ui, t.memory.intake, t.memory.store, true,
+                         [&t](std::string_view mask, std::uint8_t attributes) {
+                             return chooseFile(t.h.ui, mask, attributes);
+                         });
          },
          {"A.GEB", "X.LOG", "RIREZOR.JNL"},
          ALL_FILE_OPERATIONS,

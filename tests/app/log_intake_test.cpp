@@ -1,4 +1,4 @@
-#include "acquisition/log_intake.h"
+#include "app/new_data.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -43,7 +43,7 @@ TEST_F(IntakeTest, RecordsOfTheLogFileGoToTheEndOfTheChargeFile) {
     folder.write("X.LOG", records({entry("3"), entry("4"), entry("5")}));
     store.chargeFileName = "A.GEB";
 
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
 
     EXPECT_EQ(folder.read("A.GEB"),
               records({entry("1"), entry("2"), entry("3"), entry("4"), entry("5")}));
@@ -67,14 +67,14 @@ TEST_F(IntakeTest, RecordsAreCopiedByteForByte) {
     foreign[31] = 'x';    // ... with bytes behind its end
     folder.write("X.LOG", foreign);
     store.chargeFileName = "A.GEB";
-    importLogFile(h.ui, intake, store, false, chooser());
+    takeLogFile(h.ui, intake, store, false, chooser());
     EXPECT_EQ(folder.read("A.GEB"), foreign);
 }
 
 TEST_F(IntakeTest, WithoutLogFileNothingHappens) {
     folder.write("A.GEB", records({entry("1")}));
     store.chargeFileName = "A.GEB";
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
     EXPECT_EQ(store.newCount, 0);
     EXPECT_EQ(screenText(h.ui, 1, 2), "Keine neuen Gebührendaten gefunden.\n\n");
@@ -84,7 +84,7 @@ TEST_F(IntakeTest, WithoutLogFileNothingHappens) {
 TEST_F(IntakeTest, QuietIntakeWritesNothingAndDoesNotPause) {
     folder.write("X.LOG", records({entry("3"), entry("4")}));
     store.chargeFileName = "A.GEB";
-    importLogFile(h.ui, intake, store, false, chooser());
+    takeLogFile(h.ui, intake, store, false, chooser());
     EXPECT_EQ(folder.read("A.GEB"), records({entry("3"), entry("4")}));
     EXPECT_EQ(screenText(h.ui, 1, 1), "\n");
     EXPECT_EQ(h.backend.elapsedMs(), 0);
@@ -95,7 +95,7 @@ TEST_F(IntakeTest, EmptyLogFileIsDeletedAndReportsNoEntries) {
     folder.write("A.GEB", "");
     folder.write("LEER.LOG", "");
     store.chargeFileName = "A.GEB";
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_FALSE(folder.exists("LEER.LOG"));
     EXPECT_EQ(folder.read("A.GEB"), "");
     EXPECT_EQ(screenRow(h.ui, 2), "0 Einträge aus dem Log-File in A.GEB übernommen.");
@@ -104,7 +104,7 @@ TEST_F(IntakeTest, EmptyLogFileIsDeletedAndReportsNoEntries) {
 
 TEST_F(IntakeTest, WithoutAnyChargeFileEuracomGebIsCreated) {
     folder.write("X.LOG", records({entry("3")}));
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(store.chargeFileName, "EURACOM.GEB");
     EXPECT_EQ(folder.read("EURACOM.GEB"), records({entry("3")}));
     EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG", "*.GEB"}));
@@ -114,7 +114,7 @@ TEST_F(IntakeTest, WithoutAnyChargeFileEuracomGebIsCreated) {
 TEST_F(IntakeTest, WithoutCurrentChargeFileTheChosenOneIsTaken) {
     folder.write("monat.geb", records({entry("1")}));
     folder.write("X.LOG", records({entry("3")}));
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(store.chargeFileName, "monat.geb");
     EXPECT_EQ(folder.read("monat.geb"), records({entry("1"), entry("3")}));
     EXPECT_EQ(screenRow(h.ui, 2), "1 Einträge aus dem Log-File in MONAT.GEB übernommen.");
@@ -125,7 +125,7 @@ TEST_F(IntakeTest, CancelledChoiceOfTheChargeFileTakesNothing) {
     folder.write("B.GEB", records({entry("2")}));
     folder.write("X.LOG", records({entry("3")}));
     chooserAnswers["*.GEB"] = "\x1b";
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_TRUE(store.chargeFileName.empty());
     EXPECT_EQ(folder.read("X.LOG"), records({entry("3")}));
     EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
@@ -142,7 +142,7 @@ TEST_F(IntakeTest, LogFileThatCannotBeOpenedIsReported) {
             findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_FILE_NOT_FOUND, "\x1b"))).found());
     });
     h.backend.type("\r");
-    importLogFile(h.ui, intake, store, true, chooser(), "\x1b");  // the chooser's ESC
+    takeLogFile(h.ui, intake, store, true, chooser(), "\x1b");  // the chooser's ESC
     EXPECT_EQ(folder.read("A.GEB"), records({entry("1")}));
     EXPECT_EQ(h.backend.pendingEvents(), 0);
 }
@@ -156,7 +156,7 @@ TEST_F(IntakeTest, DamagedLastRecordIsReportedAndTheLogFileDeleted) {
             findOnScreen(h.ui, cp437ToUtf8(dosErrorText(IO_DISK_READ_ERROR, "X.LOG"))).found());
     });
     h.backend.type("\r");
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(folder.read("A.GEB"), records({entry("3")}));
     EXPECT_FALSE(folder.exists("X.LOG"));
@@ -177,7 +177,7 @@ TEST_F(IntakeTest, WriteErrorLeavesNoDuplicateWhenTheLogIsTakenAgain) {
     {
         // Room for the first record and part of the second.
         FileSizeLimit limit(before.size() + CHARGE_RECORD_SIZE + 20);
-        importLogFile(h.ui, intake, store, true, chooser());
+        takeLogFile(h.ui, intake, store, true, chooser());
     }
     EXPECT_EQ(h.backend.pendingEvents(), 0);
     EXPECT_EQ(folder.read("A.GEB"), before);
@@ -185,7 +185,7 @@ TEST_F(IntakeTest, WriteErrorLeavesNoDuplicateWhenTheLogIsTakenAgain) {
     EXPECT_EQ(store.newCount, 0);
     EXPECT_FALSE(findOnScreen(h.ui, "übernommen").found());
 
-    importLogFile(h.ui, intake, store, true, chooser());
+    takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(folder.read("A.GEB"), before + log);
     EXPECT_FALSE(folder.exists("X.LOG"));
     EXPECT_EQ(store.newCount, 3);
@@ -195,7 +195,7 @@ TEST_F(IntakeTest, IncompleteLastRecordOfTheChargeFileIsOverwritten) {
     folder.write("A.GEB", records({entry("1")}) + "AG");
     folder.write("X.LOG", records({entry("3")}));
     store.chargeFileName = "A.GEB";
-    importLogFile(h.ui, intake, store, false, chooser());
+    takeLogFile(h.ui, intake, store, false, chooser());
     EXPECT_EQ(folder.read("A.GEB"), records({entry("1"), entry("3")}));
 }
 
@@ -222,12 +222,13 @@ TEST_F(IntakeTest, LogFileOfAnotherProgramIsTakenWhenItIsMoreThanTwoSecondsOld) 
         HeadlessUi ui;
         ui.backend.setStartTime(
             localDateTime(findFiles(c.name).front().modified + c.secondsSinceChange));
-        EXPECT_EQ(logFileReady(ui.ui, c.name), c.readyNow);
+        UiWaiter waiter(ui.ui);
+        EXPECT_EQ(logFileReady(waiter, c.name), c.readyNow);
 
         EntryStore fresh;
         fresh.chargeFileName = "A.GEB";
         LogIntakeState state;
-        importLogFile(ui.ui, state, fresh, true, chooser());
+        takeLogFile(ui.ui, state, fresh, true, chooser());
         EXPECT_FALSE(dir.exists(c.name));
         EXPECT_EQ(fresh.newCount, 1);
         EXPECT_EQ(ui.backend.elapsedMs(), c.waitedMs);
@@ -261,7 +262,7 @@ TEST_F(IntakeTest, ALogFileStillGrowingAfterTheLongestWaitIsReportedAndLeft) {
     writer.type(" ");
     store.chargeFileName = "A.GEB";
 
-    importLogFile(ui, intake, store, true, chooser());
+    takeLogFile(ui, intake, store, true, chooser());
 
     EXPECT_EQ(writer.elapsedMs(), LOG_SETTLE_LIMIT_SECONDS * 1000);
     ASSERT_EQ(shown.size(), 2u);

@@ -1,4 +1,4 @@
-#include "acquisition/take_new_data.h"
+#include "app/new_data.h"
 
 #include <gtest/gtest.h>
 
