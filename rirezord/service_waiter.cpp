@@ -1,8 +1,9 @@
 #include "rirezord/service_waiter.h"
 
 #include <chrono>
-#include <ctime>
 #include <thread>
+
+#include "platform/date_time.h"
 
 namespace rz {
 
@@ -13,18 +14,7 @@ int64_t ServiceWaiter::milliseconds() {
 }
 
 DateTime ServiceWaiter::now() {
-    const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    DateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.weekday = local.tm_wday;
-    return t;
+    return localNow();
 }
 
 void ServiceWaiter::sleepMs(int ms) {
