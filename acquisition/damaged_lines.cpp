@@ -54,10 +54,4 @@ bool keepDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs, con
     return noteDamagedLine(state, nowMs) == DamagedLineShow::Line;
 }
 
-void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
-                       const DateTime& when, std::string_view line) {
-    if (keepDamagedLine(reporter, state, nowMs, when, line))
-        reporter.message(MessageCode::PbxAnswerNotUnderstood, line);
-}
-
 }  // namespace rz

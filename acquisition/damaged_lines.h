@@ -50,11 +50,6 @@ std::string countedDamagedLinesText(int count);
 bool keepDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs, const DateTime& when,
                      std::string_view line);
 
-/// keepDamagedLine for a line that could not be read: message 40 with the line when it is
-/// shown.
-void reportDamagedLine(Reporter& reporter, DamagedLines& state, int64_t nowMs,
-                       const DateTime& when, std::string_view line);
-
 /// The count of a minute that has ended (message 42), when there is one.
 void reportCountedDamagedLines(Reporter& reporter, DamagedLines& state, int64_t nowMs);
 

@@ -24,6 +24,10 @@ std::optional<ChargeEntry> PbxLineDecision::logEntry() const {
     return memoryEntry;
 }
 
+bool PbxLineDecision::damaged() const {
+    return repaired || (charge && charge->fieldFailed) || kind == PbxLineKind::Unrecognised;
+}
+
 PbxLineDecision decidePbxLine(std::string line, bool memoryTransferActive,
                               const SubscriberTable& subscribers) {
     PbxLineDecision d;

@@ -37,6 +37,9 @@ struct PbxLineDecision {
 
     /// The entry for the receive log: the charge or memory entry; none for other kinds.
     std::optional<ChargeEntry> logEntry() const;
+    /// Not understood, repaired or with fields that fail: kept in "RIREZOR.ERR"
+    /// (acquisition/damaged_lines.h); the entry of a charge line is stored all the same.
+    bool damaged() const;
 };
 
 /// What to do with a non-empty line, given whether a memory printout was expected.

@@ -84,10 +84,8 @@ void processPbxLine(PbxLineContext& c) {
     c.state.memoryTransferActive = d.memoryTransferActive;
     // A repaired line or one with failed fields is damaged as one not understood: its entry is
     // stored all the same, but a stream of them must not hold reception in message windows.
-    const bool damaged =
-        d.repaired || (d.charge && d.charge->fieldFailed) || d.kind == PbxLineKind::Unrecognised;
     const bool showDamage =
-        damaged &&
+        d.damaged() &&
         keepDamagedLine(reporter, c.state.damaged, waiter.milliseconds(), waiter.now(), read.line);
     if (d.repaired && showDamage) reporter.message(MessageCode::TransmissionRestored);
     if (d.charge) {

@@ -1,9 +1,12 @@
 #include "rirezord/service.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/damaged_lines.h"
@@ -14,6 +17,8 @@
 #include "charges/subscriber_groups.h"
 #include "config/config_file.h"
 #include "directory/speed_dial_directory.h"
+#include "directory/speed_dial_file.h"
+#include "platform/dos_file.h"
 #include "platform/cp437.h"
 #include "rirezord/service_waiter.h"
 
@@ -31,6 +36,31 @@ constexpr int PUBLISH_POLL_MS = 200;
 constexpr int IDLE_MS = 20;
 // Lines taken from the ring before their records go to disk together.
 constexpr int MAX_BATCH_LINES = 64;
+
+/// One directory file as last read: a file replaced in place (same size, same second) still
+/// differs in its inode or its modification time in nanoseconds.
+struct DirectoryFileStamp {
+    std::string name;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    ino_t inode = 0;
+    bool operator==(const DirectoryFileStamp&) const = default;
+};
+
+/// The files of the current folder that match pattern, sorted by name.
+std::vector<DirectoryFileStamp> directoryFileStamps(const std::string& pattern) {
+    std::vector<DirectoryFileStamp> stamps;
+    for (const FoundFile& found : findFiles(pattern)) {
+        DirectoryFileStamp stamp{found.name, found.size, 0, 0};
+        struct stat st {};
+        if (stat(found.name.c_str(), &st) == 0) {
+            stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+            stamp.inode = st.st_ino;
+        }
+        stamps.push_back(stamp);
+    }
+    return stamps;
+}
 
 class Service {
   public:
@@ -58,6 +88,8 @@ class Service {
     std::string openErrorText() const;
     void readLines();
     void handleLine(const std::string& line);
+    void keepDamaged(const PbxLineDecision& d, const std::string& line);
+    void refreshDirectory();
     void writeRecords();
     void publish();
     void lineLost();
@@ -71,6 +103,9 @@ class Service {
     ConfigState config_;
     SubscriberTable subscribers_;
     SpeedDialDirectory directory_;
+    // The ".KWZ" and ".KW2" files as the directory was last read; none before the first load.
+    std::optional<std::pair<std::vector<DirectoryFileStamp>, std::vector<DirectoryFileStamp>>>
+        directoryRead_;
     unsigned baud_ = 9600;
     int firmware_ = 2;
 
@@ -131,6 +166,8 @@ int Service::start() {
     if (config_.record.receiveProtocol == PROTOCOL_DBASE)
         log_.warning("Empfangsprotokoll dBase: schreibt nur rirezor (GEB-PROT.DBF)");
 
+    refreshDirectory();
+
     spool_.stepDone = hooks_.spoolStep;
     if (const int error = openSpool(spool_, "."); error != 0) {
         log_.error(std::string(SPOOL_NAME) + ": " + std::strerror(error));
@@ -158,12 +195,36 @@ int Service::start() {
     return EXIT_STOPPED;
 }
 
+void Service::refreshDirectory() {
+    // Only the text protocol names targets; without it nothing needs the directory.
+    if (config_.record.receiveProtocol != PROTOCOL_TEXT) return;
+    auto stamps = std::make_pair(directoryFileStamps("*.KWZ"), directoryFileStamps("*.KW2"));
+    if (directoryRead_ == stamps) return;
+    const std::vector<DirectoryFileStamp>& kwz = stamps.first;
+    if (kwz.size() > 1)
+        log_.warning("Mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, es gilt " + kwz.front().name);
+    if (directoryRead_) log_.info("Kurzwahlverzeichnis neu gelesen");
+    loadDirectory(reporter_, directory_, config_.record.pbxModel,
+                  kwz.empty() ? std::string() : kwz.front().name);
+    directoryRead_ = std::move(stamps);
+}
+
+void Service::keepDamaged(const PbxLineDecision& d, const std::string& line) {
+    if (!keepDamagedLine(reporter_, damaged_, waiter_.milliseconds(), waiter_.now(), line))
+        return;  // counted for the minute's message
+    // One warning whichever way it was damaged; the entry of a charge line follows as logged.
+    if (d.kind == PbxLineKind::Unrecognised)
+        reporter_.message(MessageCode::PbxAnswerNotUnderstood, line);
+    else
+        reporter_.message(d.repaired ? MessageCode::TransmissionRestored : MessageCode::DamagedRecord);
+}
+
 void Service::handleLine(const std::string& line) {
     const PbxLineDecision d = decidePbxLine(line, memoryTransferActive_, subscribers_);
     memoryTransferActive_ = d.memoryTransferActive;
-    if (d.repaired) reporter_.message(MessageCode::TransmissionRestored, d.line);
+    if (d.damaged()) keepDamaged(d, line);
     if (d.charge) {
-        if (d.charge->fieldFailed) reporter_.message(MessageCode::DamagedRecord);
+        refreshDirectory();
         writeReceiveProtocol(reporter_, waiter_,
                              {config_.record.receiveProtocol, directory_, config_.record, nullptr},
                              d.charge->protocol);
@@ -184,9 +245,6 @@ void Service::handleLine(const std::string& line) {
             log_.warning(cp437("Datenempfang aus Gebührenspeicher (die Gebührendatei bleibt "
                                "unverändert): ") +
                          d.line);
-            break;
-        case PbxLineKind::Unrecognised:
-            reportDamagedLine(reporter_, damaged_, waiter_.milliseconds(), waiter_.now(), d.line);
             break;
         default:
             break;

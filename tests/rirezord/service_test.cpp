@@ -17,7 +17,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "acquisition/receive_protocol.h"
+#include "config/config_file.h"
+#include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/rirezord/service_fixture.h"
 
 namespace rz {
@@ -113,7 +117,20 @@ class RunningService {
     std::string text_;
 };
 
-using ServiceTest = ServiceFixture;
+class ServiceTest : public ServiceFixture {
+  protected:
+    /// Takes the published records until there are count; a batch that waited for the name of
+    /// the log file is published by the next start.
+    void takeAll(size_t count) {
+        take();
+        if (taken.size() >= count) return;
+        options.once = true;
+        options.quietMs = 50;
+        RunningService again(options);
+        EXPECT_EQ(again.stopAndJoin(), EXIT_STOPPED);
+        take();
+    }
+};
 
 TEST_F(ServiceTest, RecordsAreHandedOverAndLinesThatNeedAPersonAreLogged) {
     {
@@ -138,14 +155,7 @@ TEST_F(ServiceTest, RecordsAreHandedOverAndLinesThatNeedAPersonAreLogged) {
         EXPECT_EQ(log.back().substr(0, 10), "<6>beendet");
     }
     EXPECT_NE(folder.read("RIREZOR.ERR").find(" Hallo\r\n"), std::string::npos);
-    take();
-    if (taken.size() < 2) {  // the second batch waited for the name: the next start publishes it
-        options.once = true;
-        options.quietMs = 50;
-        RunningService again(options);
-        EXPECT_EQ(again.stopAndJoin(), EXIT_STOPPED);
-        take();
-    }
+    takeAll(2);
     EXPECT_EQ(taken, (std::vector<int>{1, 2}));
 }
 
@@ -169,14 +179,7 @@ TEST_F(ServiceTest, ADeviceThatGoesAwayIsOpenedAgainWhenItIsBack) {
     send(numberedLine(2));
     ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(2)));
     EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
-    take();
-    if (taken.size() < 2) {
-        options.once = true;
-        options.quietMs = 50;
-        RunningService again(options);
-        again.stopAndJoin();
-        take();
-    }
+    takeAll(2);
     EXPECT_EQ(taken, (std::vector<int>{1, 2}));
     // Logged once each, not once per attempt to open it again.
     EXPECT_EQ(std::count(service.text().begin(), service.text().end(), '\n'),
@@ -198,6 +201,64 @@ TEST_F(ServiceTest, APortHeldByAnotherProgramEndsTheStartWithItsPid) {
                                                      std::to_string(getpid())))),
               std::string::npos);
     close(log[0]);
+}
+
+TEST_F(ServiceTest, RepairedAndFieldFailedLinesAreDamagedLinesWhoseEntriesAreStored) {
+    const std::string slipped = numberedLine(1).substr(4);
+    std::string badMonth = numberedLine(2);
+    badMonth.replace(12, 2, "xx");
+    {
+        RunningService service(options);
+        for (const std::string& line : {slipped, badMonth, std::string("Hallo"), numberedLine(3)})
+            send(line);
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(3)));
+        service.stopAndJoin();
+        // The first damaged line of the minute is logged, the others are counted.
+        std::vector<std::string> warnings;
+        for (const std::string& line : logLines(service.text()))
+            if (line.starts_with("<4>")) warnings.push_back(line);
+        EXPECT_EQ(warnings, std::vector<std::string>{"<4>[35] Übertragungsfehler, Daten restauriert"})
+            << service.text();
+    }
+    std::string kept;  // RIREZOR.ERR without the times of the lines
+    for (const std::string& line : logLines(folder.read("RIREZOR.ERR"))) kept += line.substr(18) + "\n";
+    EXPECT_EQ(kept, slipped + "\r\n" + badMonth + "\r\n" + "Hallo\r\n");
+    takeAll(3);
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ServiceTest, TheTextProtocolNamesTargetsFromTheDirectoryReadAgainWhenItChanges) {
+    // The service leaves the current folder in its data folder (that of an earlier test may be
+    // gone), so the files are written from there too.
+    ASSERT_EQ(chdir(folder.root().c_str()), 0);
+    RecordingReporter reporter;
+    ConfigState config;
+    config.record = defaultConfigRecord();
+    config.record.receiveProtocol = PROTOCOL_TEXT;
+    ASSERT_TRUE(saveConfiguration(reporter, config, {}, {}, {}));
+    SpeedDialDirectory directory;
+    directory.entries.assign(SPEED_DIAL_ENTRIES + 1, SpeedDialEntry{});
+    directory.directoryParts = PART_ONE;
+    directory.directoryBaseName = "ANLAGE";
+    const auto saveWithName = [&](const std::string& name) {
+        directory.entries[7] = {"0301234567", name + '\0'};
+        ASSERT_TRUE(saveSpeedDialFile(reporter, directory, 0));
+    };
+    saveWithName("Zentrale");
+
+    RunningService service(options);
+    send(numberedLine(1));
+    ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(1)));
+    saveWithName("Vertrieb");
+    send(numberedLine(2));
+    ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(2)));
+    EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+    EXPECT_EQ(folder.read("GEB-PROT.TXT"),
+              "Typ;Tln;Zeit;Datum;Name;Rufnummer.;TE;Betrag;KWZ;Projekt\r\n"
+              "G; 21;14:05;03.02.97;Zentrale;0301234567;    1;   1,45;#106;\r\n"
+              "G; 21;14:05;03.02.97;Vertrieb;0301234567;    2;   1,45;#106;\r\n");
+    EXPECT_NE(service.text().find("<6>Kurzwahlverzeichnis neu gelesen\n"), std::string::npos)
+        << service.text();
 }
 
 // ---- Killed at every step of spool write and publication ----
