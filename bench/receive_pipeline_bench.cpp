@@ -111,6 +111,16 @@ struct ReceivingProgram {
         eraseFile(DBASE_PROTOCOL_NAME);
     }
 
+    /// Before the next `lines` lines of a round: when they would pass the round's end, the
+    /// charge file starts afresh (outside the measured time) and the line counter n with it.
+    void beginLines(benchmark::State& state, int& n, int lines) {
+        if (n + lines <= LINES_PER_ROUND) return;
+        state.PauseTiming();
+        resetChargeFile();
+        n = 0;
+        state.ResumeTiming();
+    }
+
     ScratchFolder folder;
     PausingBackend backend;
     Program program{backend};
@@ -151,12 +161,7 @@ void receiveThroughPseudoTerminal(benchmark::State& state) {
     r.backend.realPauses = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
-        if (n == LINES_PER_ROUND) {
-            state.PauseTiming();
-            r.resetChargeFile();
-            n = 0;
-            state.ResumeTiming();
-        }
+        r.beginLines(state, n, 1);
         const std::string line = chargeLine(START_ENTRIES + n);
         if (!r.send(line)) {
             state.SkipWithError("the line did not come through the pseudo-terminal");
@@ -183,12 +188,7 @@ void receivePipeline(benchmark::State& state) {
     r.resetChargeFile();
     int n = 0;
     for (auto _ : state) {
-        if (n == LINES_PER_ROUND) {
-            state.PauseTiming();
-            r.resetChargeFile();
-            n = 0;
-            state.ResumeTiming();
-        }
+        r.beginLines(state, n, 1);
         if (!r.receive(chargeLine(START_ENTRIES + n++))) {
             state.SkipWithError("a received line did not reach the store");
             break;
@@ -205,12 +205,7 @@ void receiveBacklog(benchmark::State& state) {
     r.backend.realPauses = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
-        if (n + LINES > LINES_PER_ROUND) {
-            state.PauseTiming();
-            r.resetChargeFile();
-            n = 0;
-            state.ResumeTiming();
-        }
+        r.beginLines(state, n, LINES);
         std::string lines;
         for (int i = 0; i < LINES; ++i) lines += chargeLine(START_ENTRIES + n++);
         if (!r.receive(lines) || r.program.store.totalCount() != START_ENTRIES + n) {
