@@ -50,16 +50,22 @@ class FieldReader {
     int shortResult_;
 };
 
-/// Reads the whole file; the result is the first I/O error (the bytes before it are kept).
-int readAll(DosFile& file, std::string& bytes) {
-    char chunk[16384];
-    for (;;) {
-        size_t count = 0;
-        const int result = file.read(chunk, sizeof chunk, count);
-        bytes.append(chunk, count);
-        if (result != IO_OK) return result;
-        if (count < sizeof chunk) return IO_OK;
-    }
+// The most a directory file can hold: a header of at most 255 characters and its NUL, the
+// fields of 200 entries and the local and blocked numbers. Reading stops there, whatever the
+// file holds beyond.
+constexpr size_t MAX_HEADER_BYTES = 256;
+constexpr size_t FIELD_BYTES = PART_ONE_LAST * (NUMBER_FIELD_SIZE + NAME_FIELD_SIZE);
+constexpr size_t MAX_KWZ_BYTES = MAX_HEADER_BYTES + FIELD_BYTES + LOCAL_AND_BLOCKED_SIZE;
+constexpr size_t MAX_KW2_BYTES = FIELD_BYTES;
+
+/// Reads the file up to limit bytes; the result is the first I/O error (the bytes before it are
+/// kept).
+int readAll(DosFile& file, std::string& bytes, size_t limit) {
+    bytes.resize(limit);
+    size_t count = 0;
+    const int result = file.read(bytes.data(), limit, count);
+    bytes.resize(count);
+    return result;
 }
 
 bool equalNoCase(char a, char b) {
@@ -95,22 +101,11 @@ void readFields(Reporter& reporter, FieldReader& reader, SpeedDialDirectory& dir
     reporter.progressLine("");
 }
 
-/// Opens name for reading after clearing its read-only attribute; false when it cannot be
-/// opened (the attribute is then as it was). finishReading sets the attribute again.
-bool openForReading(const std::string& name, DosFile& file) {
-    bool wasReadOnly = false;
-    getReadOnly(name, wasReadOnly);
-    setReadOnly(name, false);
-    if (file.open(name, OpenMode::Read) == IO_OK) return true;
-    if (wasReadOnly) setReadOnly(name, true);
-    return false;
-}
-
-/// Closes the file and makes it read-only again; true when every read succeeded.
+/// Closes the file; true when every read succeeded. The file's attribute is left as it was
+/// found: reading needs no write permission, and a run that is killed must not leave it changed.
 bool finishReading(Reporter& reporter, DosFile& file, const std::string& name,
                    const FieldReader& reader) {
     file.close();
-    setReadOnly(name, true);
     return reporter.dosError(reader.error, name);
 }
 
@@ -130,12 +125,14 @@ void startWithoutKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxM
 void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
              const std::string& name) {
     DosFile file;
-    if (name.empty() || !openForReading(name, file)) {
+    if (const int opened = name.empty() ? IO_FILE_NOT_FOUND : file.open(name, OpenMode::Read);
+        opened != IO_OK) {
+        if (opened != IO_FILE_NOT_FOUND) reporter.dosError(opened, name);
         startWithoutKwz(reporter, directory, pbxModel);
         return;
     }
     std::string bytes;
-    const int readResult = readAll(file, bytes);
+    const int readResult = readAll(file, bytes, MAX_KWZ_BYTES);
     FieldReader reader(std::move(bytes), readResult);
 
     reporter.progressLine("Lese Kurzwahldaten aus " + name);
@@ -155,13 +152,15 @@ void readKwz(Reporter& reporter, SpeedDialDirectory& directory, int pbxModel,
 void readKw2(Reporter& reporter, SpeedDialDirectory& directory) {
     const std::string name = directory.directoryBaseName + std::string(KW2_EXTENSION);
     DosFile file;
-    if (!openForReading(name, file)) {
+    if (const int opened = file.open(name, OpenMode::Read); opened != IO_OK) {
+        // No phone book yet is the normal case; a planted link or pipe is named.
+        if (opened != IO_FILE_NOT_FOUND) reporter.dosError(opened, name);
         fillDefaultPhoneBook(directory);
         addPartTwo(directory);
         return;
     }
     std::string bytes;
-    const int readResult = readAll(file, bytes);
+    const int readResult = readAll(file, bytes, MAX_KW2_BYTES);
     FieldReader reader(std::move(bytes), readResult);
     reporter.progressLine("Lese Zuordnung 2 aus " + name);
     readFields(reporter, reader, directory, PHONE_BOOK_FIRST, " Daten aus Block 2 eingelesen");
@@ -193,16 +192,12 @@ void writeFields(Reporter& reporter, FieldWriter& writer, const SpeedDialDirecto
 
 /// Replaces name with what write puts into it; the old file stays whole on any error. Shows
 /// message 12 and returns false when the file cannot be created, reports a write error through
-/// showDosError. The file is read-only afterwards whenever it was before or was written.
+/// showDosError. A written file is read-only; one that could not be written keeps its rights.
 template <typename Write>
 bool replaceFile(Reporter& reporter, const std::string& name, bool& created, Write write) {
-    bool wasReadOnly = false;
-    const bool existed = getReadOnly(name, wasReadOnly) == IO_OK;
-    setReadOnly(name, false);
-    FileReplacement replacement(name);
+    FileReplacement replacement(name, ReadOnlyTarget::ReplacedAndKept);
     created = replacement.begin() == IO_OK;
     if (!created) {
-        if (existed && wasReadOnly) setReadOnly(name, true);
         reporter.message(MessageCode::FileCreationFailed);
         return false;
     }
@@ -213,7 +208,6 @@ bool replaceFile(Reporter& reporter, const std::string& name, bool& created, Wri
         result = replacement.commit();
     else
         replacement.abandon();
-    if (result == IO_OK || wasReadOnly) setReadOnly(name, true);
     return reporter.dosError(result, name);
 }
 

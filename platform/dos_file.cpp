@@ -1,5 +1,7 @@
 #include "platform/dos_file.h"
 
+#include "platform/safe_open.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace rz {
 namespace {
@@ -129,7 +132,9 @@ int writeOut(int fd, const char* data, size_t size, size_t& done) {
     return IO_OK;
 }
 
-// Removes the temporary files that processes no longer running left for the same target.
+// Removes the temporary files that processes no longer running left for the same target
+// (prefix + process id + "." + random letters; earlier versions left the bare process id). A
+// process of another user cannot be probed and counts as running.
 void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> stale;
     DIR* dir = opendir(folder.c_str());
@@ -137,16 +142,25 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view digits = name.substr(prefix.size());
-        const char* const last = digits.data() + digits.size();
+        const std::string_view rest = name.substr(prefix.size());
+        const char* const last = rest.data() + rest.size();
         pid_t pid = 0;
-        const auto [end, error] = std::from_chars(digits.data(), last, pid);
-        if (error != std::errc() || end != last || pid <= 0) continue;
+        const auto [end, error] = std::from_chars(rest.data(), last, pid);
+        if (error != std::errc() || (end != last && *end != '.') || pid <= 0) continue;
         if (pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
         stale.emplace_back(name);
     }
     closedir(dir);
     for (const std::string& name : stale) eraseFile(folder + "/" + name);
+}
+
+// The kind of what stands at path, without following a link: IO_OK for a regular file, the
+// refusal code of platform/safe_open.h otherwise, or the error of lstat.
+int regularFileAt(const std::string& path, struct stat& st) {
+    if (::lstat(path.c_str(), &st) != 0) return ioResultFromErrno(errno);
+    if (S_ISREG(st.st_mode)) return IO_OK;
+    if (S_ISDIR(st.st_mode)) return IO_ACCESS_DENIED;
+    return S_ISLNK(st.st_mode) ? IO_LINK_REFUSED : IO_NOT_REGULAR_FILE;
 }
 
 }  // namespace
@@ -191,6 +205,8 @@ int ioResultFromErrno(int error) {
             return IO_HARDWARE_FAILURE;
         case ENAMETOOLONG:
             return IO_PATH_NOT_FOUND;
+        case ELOOP:
+            return IO_LINK_REFUSED;
         default:
             return IO_ACCESS_DENIED;
     }
@@ -226,7 +242,7 @@ DosFile::~DosFile() {
     close();
 }
 
-int DosFile::open(const std::string& name, OpenMode mode) {
+int DosFile::open(const std::string& name, OpenMode mode, LinkRule links) {
     close();
     if (name.empty()) return IO_FILE_NOT_FOUND;
     const std::string path = resolveFileName(name);
@@ -235,44 +251,47 @@ int DosFile::open(const std::string& name, OpenMode mode) {
         bool readOnly = false;
         if (getReadOnly(path, readOnly) == IO_OK && readOnly) return IO_ACCESS_DENIED;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
         case OpenMode::Read:
-            flags |= O_RDONLY;
+            flags = O_RDONLY;
             break;
         case OpenMode::ReadWrite:
-            flags |= O_RDWR;
+            flags = O_RDWR;
             break;
         case OpenMode::Create:
-            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            flags = O_RDWR | O_CREAT | O_TRUNC;
             break;
         case OpenMode::Append:
-            flags |= O_WRONLY | O_APPEND;
+            flags = O_WRONLY | O_APPEND;
             break;
     }
     int fd = -1;
-    const auto openPath = [&] {
-        fd = ::open(path.c_str(), flags, 0666);
-        return IO_OK;
-    };
-    if (const int injected = mode == OpenMode::Create ? faulted(FILE_CREATE, openPath) : openPath())
-        return injected;
-    if (fd < 0) {
-        int error = errno;
-        if (error == ENOENT && !fileExists(folderOf(path))) return IO_PATH_NOT_FOUND;
-        return ioResultFromErrno(error);
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return IO_ACCESS_DENIED;
-    }
+    const auto openPath = [&] { return openRegularFile(AT_FDCWD, path, flags, 0666, fd, links); };
+    int result = mode == OpenMode::Create ? faulted(FILE_CREATE, openPath) : openPath();
+    if (result == IO_FILE_NOT_FOUND && !fileExists(folderOf(path))) result = IO_PATH_NOT_FOUND;
+    if (result != IO_OK) return result;
+    attach(fd, path, mode);
+    return IO_OK;
+}
+
+void DosFile::attach(int fd, std::string path, OpenMode mode) {
+    close();
     fd_ = fd;
-    path_ = path;
+    path_ = std::move(path);
     readAhead_ = mode == OpenMode::Read;
     readBuffer_.clear();
     readPosition_ = 0;
-    return IO_OK;
+}
+
+int DosFile::setPermissions(unsigned mode) {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    return fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0 ? ioResultFromErrno(errno) : IO_OK;
+}
+
+int DosFile::setReadOnly(bool readOnly) {
+    if (fd_ < 0) return IO_FILE_NOT_OPEN;
+    return setReadOnlyOn(fd_, readOnly);
 }
 
 int DosFile::flushBuffer() {
@@ -287,6 +306,7 @@ int DosFile::read(void* data, size_t size, size_t& count) {
     count = 0;
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
     if (const int r = flushBuffer()) return r;
+    if (const Fault fault = faultFor(FILE_READ); fault.code != IO_OK) return fault.code;
     auto* out = static_cast<char*>(data);
     if (readAhead_) {
         while (count < size) {
@@ -391,7 +411,7 @@ void DosFile::setBuffered(bool on) {
 
 std::string resolveFileName(const std::string& name) {
     struct stat st {};
-    if (name.empty() || ::stat(name.c_str(), &st) == 0) return name;
+    if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
     const std::string folder = folderOf(name);
     const std::string base = baseOf(name);
     DIR* dir = opendir(folder.c_str());
@@ -407,7 +427,8 @@ std::string resolveFileName(const std::string& name) {
     return found;
 }
 
-std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError) {
+std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError,
+                                 FoundKinds kinds) {
     std::vector<FoundFile> result;
     const std::string folder = folderOf(pattern);
     const std::string base = baseOf(pattern);
@@ -418,8 +439,11 @@ std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError) {
         if (!matchNoCase(base.c_str(), entry->d_name)) continue;
         const std::string path = joinPath(folder, entry->d_name, pattern);
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        result.push_back({entry->d_name, st.st_size, st.st_mtime, (st.st_mode & 0222) == 0});
+        const int kind = regularFileAt(path, st);
+        if (kind == IO_OK || (kinds == FoundKinds::AlsoRefused && kind != IO_ACCESS_DENIED &&
+                              (S_ISLNK(st.st_mode) || kind == IO_NOT_REGULAR_FILE)))
+            result.push_back(
+                {entry->d_name, st.st_size, st.st_mtime, (st.st_mode & 0222) == 0, kind});
     }
     closedir(dir);
     std::sort(result.begin(), result.end(),
@@ -437,7 +461,7 @@ bool isCreatableFileName(std::string_view name) {
 
 bool fileExists(const std::string& name) {
     struct stat st {};
-    return ::stat(resolveFileName(name).c_str(), &st) == 0;
+    return ::lstat(resolveFileName(name).c_str(), &st) == 0;
 }
 
 int eraseFile(const std::string& name) {
@@ -457,7 +481,7 @@ int renameFile(const std::string& from, const std::string& to) {
 int fileSize(const std::string& name, int64_t& bytes) {
     struct stat st {};
     bytes = 0;
-    if (::stat(resolveFileName(name).c_str(), &st) != 0) return ioResultFromErrno(errno);
+    if (const int kind = regularFileAt(resolveFileName(name), st); kind != IO_OK) return kind;
     bytes = st.st_size;
     return IO_OK;
 }
@@ -465,24 +489,18 @@ int fileSize(const std::string& name, int64_t& bytes) {
 int getReadOnly(const std::string& name, bool& readOnly) {
     struct stat st {};
     readOnly = false;
-    if (::stat(resolveFileName(name).c_str(), &st) != 0) return ioResultFromErrno(errno);
+    if (const int kind = regularFileAt(resolveFileName(name), st); kind != IO_OK) return kind;
     readOnly = (st.st_mode & 0222) == 0;
     return IO_OK;
 }
 
 int setReadOnly(const std::string& name, bool readOnly) {
-    const std::string path = resolveFileName(name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return ioResultFromErrno(errno);
-    mode_t mode = st.st_mode & 07777;
-    if (readOnly) {
-        mode &= ~static_cast<mode_t>(0222);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode |= static_cast<mode_t>(0222 & ~mask) | S_IWUSR;
-    }
-    return ::chmod(path.c_str(), mode) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    int fd = -1;
+    if (const int opened = openRegularFile(AT_FDCWD, resolveFileName(name), O_RDONLY, 0, fd))
+        return opened;
+    const int result = setReadOnlyOn(fd, readOnly);
+    ::close(fd);
+    return result;
 }
 
 int64_t freeDiskSpace(const std::string& folder) {
@@ -491,7 +509,8 @@ int64_t freeDiskSpace(const std::string& folder) {
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
-FileReplacement::FileReplacement(std::string target) : target_(resolveFileName(target)) {}
+FileReplacement::FileReplacement(std::string target, ReadOnlyTarget readOnly)
+    : target_(resolveFileName(target)), readOnly_(readOnly) {}
 
 FileReplacement::~FileReplacement() {
     abandon();
@@ -500,26 +519,48 @@ FileReplacement::~FileReplacement() {
 int FileReplacement::begin() {
     abandon();
     // What would stop the rename at the end is found out now, before any work is done: a
-    // read-only target, or a folder of the target's name.
+    // read-only target, a folder of the target's name, or something planted there that is no
+    // regular file (a link is replaced by nobody: the next reader would refuse it anyway).
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0))
+    const int kind = regularFileAt(target_, st);
+    if (kind != IO_OK && kind != IO_FILE_NOT_FOUND) return kind;
+    if (kind == IO_OK && (st.st_mode & 0222) == 0 && readOnly_ == ReadOnlyTarget::Refused)
         return IO_ACCESS_DENIED;
+    const std::string folder = folderOf(target_);
     const std::string prefix = "." + baseOf(target_) + ".tmp";
-    removeStaleTemporaries(folderOf(target_), prefix);
-    temporary_ = folderOf(target_) + "/" + prefix + std::to_string(getpid());
-    const int result = file_.open(temporary_, OpenMode::Create);
-    active_ = result == IO_OK;
-    if (active_) file_.setBuffered(true);
-    return result;
+    removeStaleTemporaries(folder, prefix);
+    int fd = -1;
+    std::string name;
+    const int result = faulted(FILE_CREATE, [&] {
+        return createTemporaryFile(AT_FDCWD, folder + "/" + prefix + std::to_string(getpid()) + ".",
+                                   0666, name, fd);
+    });
+    if (result == IO_FILE_NOT_FOUND && !fileExists(folder)) return IO_PATH_NOT_FOUND;
+    if (result != IO_OK) return result;
+    temporary_ = name;
+    file_.attach(fd, temporary_, OpenMode::Create);
+    file_.setBuffered(true);
+    active_ = true;
+    return IO_OK;
+}
+
+std::string FileReplacement::descriptorPath() const {
+    return "/proc/self/fd/" + std::to_string(file_.fd_);
 }
 
 int FileReplacement::commit() {
     if (!active_) return IO_FILE_NOT_OPEN;
     int result = file_.flush();
+    if (result == IO_OK) {
+        // The replacement keeps the rights of the file it replaces, set on the open file.
+        struct stat st {};
+        if (readOnly_ == ReadOnlyTarget::ReplacedAndKept)
+            result = file_.setReadOnly(true);
+        else if (regularFileAt(target_, st) == IO_OK)
+            result = file_.setPermissions(st.st_mode & 07777);
+    }
     if (result == IO_OK) result = file_.close();
     if (result == IO_OK) {
-        struct stat st {};
-        if (::stat(target_.c_str(), &st) == 0) ::chmod(temporary_.c_str(), st.st_mode & 07777);
         result = faulted(FILE_RENAME, [&] {
             return ::rename(temporary_.c_str(), target_.c_str()) != 0 ? ioResultFromErrno(errno)
                                                                       : IO_OK;

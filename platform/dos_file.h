@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/safe_open.h"
+
 namespace rz {
 
 // I/O result codes.
@@ -44,6 +46,8 @@ enum class OpenMode {
     Append,     // existing file, writes go to its end
 };
 
+class FileReplacement;
+
 /// A file handle. Writes are buffered when setBuffered(true) was called; the buffer goes out on
 /// flush, seek, read, truncate and close, whose results then carry any write error.
 class DosFile {
@@ -55,8 +59,10 @@ class DosFile {
     DosFile& operator=(DosFile&& other) noexcept;
     ~DosFile();
 
-    /// Opens name (found case-insensitively when it exists; created exactly as written).
-    int open(const std::string& name, OpenMode mode);
+    /// Opens name (found case-insensitively when it exists; created exactly as written). Only
+    /// a regular file is opened (platform/safe_open.h): a link only for reading a path the user
+    /// typed, when links says so.
+    int open(const std::string& name, OpenMode mode, LinkRule links = LinkRule::Refused);
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
 
@@ -72,8 +78,14 @@ class DosFile {
     int flush();
     int close();
     void setBuffered(bool on);
+    /// Changes the permission bits of the open file (never of a name).
+    int setPermissions(unsigned mode);
+    /// Sets or clears the read-only attribute of the open file.
+    int setReadOnly(bool readOnly);
 
   private:
+    friend class FileReplacement;
+    void attach(int fd, std::string path, OpenMode mode);
     int flushBuffer();
 
     int fd_ = -1;
@@ -92,52 +104,76 @@ struct FoundFile {
     int64_t size = 0;
     std::time_t modified = 0;
     bool readOnly = false;
+    int refusal = IO_OK;  // why it cannot be used: IO_LINK_REFUSED, IO_NOT_REGULAR_FILE
+};
+
+/// What a search lists: regular files only, or also the links, pipes and devices that match,
+/// for a caller that names what it refuses.
+enum class FoundKinds {
+    RegularOnly,
+    AlsoRefused,
 };
 
 /// The existing file whose name matches name case-insensitively (same folder), else name itself.
 std::string resolveFileName(const std::string& name);
 
 /// Files in the folder of pattern matching its last component ('*' and '?', case-insensitive),
-/// sorted by name. folderError is IO_PATH_NOT_FOUND when the folder does not exist.
-std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError = nullptr);
+/// sorted by name. folderError is IO_PATH_NOT_FOUND when the folder does not exist. A link is
+/// never followed: it is listed (with its refusal) only with FoundKinds::AlsoRefused.
+std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError = nullptr,
+                                 FoundKinds kinds = FoundKinds::RegularOnly);
 
 /// True when name (a path whose last part is the file) can be created as it stands. A name with
 /// a wildcard ("*", "?") would match other files in every later search, and a control character
 /// makes a name nobody can type again: both are refused.
 bool isCreatableFileName(std::string_view name);
 
+/// True when anything stands at name (a link is not followed).
 bool fileExists(const std::string& name);
 int eraseFile(const std::string& name);
 int renameFile(const std::string& from, const std::string& to);
+/// Size and read-only attribute (no write permission bits) of a regular file; a link or
+/// another kind of file gives its refusal code (platform/safe_open.h).
 int fileSize(const std::string& name, int64_t& bytes);
-/// Read-only attribute: no write permission bits.
 int getReadOnly(const std::string& name, bool& readOnly);
+/// Opens the regular file name (never through a link) and changes the attribute on it.
 int setReadOnly(const std::string& name, bool readOnly);
 /// Free bytes on the file system of the folder.
 int64_t freeDiskSpace(const std::string& folder);
 
+/// Whether a read-only target may be replaced (the file then stays read-only): for the files
+/// the program itself keeps read-only between runs.
+enum class ReadOnlyTarget {
+    Refused,
+    ReplacedAndKept,
+};
+
 /// Replaces a whole file safely: the content goes to a temporary file in the same folder that is
 /// flushed to disk and renamed over the target. On any error the target is unchanged and the
-/// temporary file is removed. The temporary file is "." + target name + ".tmp" + process id; one
-/// left behind by a process that was killed while replacing the same target goes at begin.
+/// temporary file is removed. The temporary file is created exclusively as "." + target name +
+/// ".tmp" + process id + "." + random letters, a name nobody can plant beforehand; one left behind
+/// by a process that was killed while replacing the same target goes at begin. The replacement
+/// gets the permission bits of the file it replaces.
 class FileReplacement {
   public:
-    explicit FileReplacement(std::string target);
+    explicit FileReplacement(std::string target, ReadOnlyTarget readOnly = ReadOnlyTarget::Refused);
     ~FileReplacement();  // abandons an uncommitted replacement
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    /// Creates the temporary file. A target that cannot be replaced (read-only, or a folder)
-    /// gives IO_ACCESS_DENIED here, before the caller does its work.
+    /// Creates the temporary file. A target that cannot be replaced (read-only, a folder, a
+    /// link, a pipe or device) gives its code here, before the caller does its work.
     int begin();
     DosFile& file() { return file_; }
-    /// The temporary file's path, for a writer that fills it by name (valid after begin).
-    const std::string& temporaryName() const { return temporary_; }
+    /// A path that opens the temporary file's descriptor itself, for a library that fills it by
+    /// name (valid after begin): nobody can turn it into another file meanwhile.
+    std::string descriptorPath() const;
     int commit();
     void abandon();
 
   private:
     std::string target_;
+    ReadOnlyTarget readOnly_;
     std::string temporary_;
     DosFile file_;
     bool active_ = false;
@@ -160,6 +196,8 @@ constexpr unsigned FILE_TRUNCATE = 8;
 constexpr unsigned FILE_RENAME = 16;  // renameFile, the commit of a FileReplacement
 constexpr unsigned FILE_UNLINK = 32;  // eraseFile, the removal of a temporary file
 constexpr unsigned ALL_FILE_OPERATIONS = 63;
+// Not among the changes: a read that fails (Fail only), for the readers' error paths.
+constexpr unsigned FILE_READ = 64;
 
 enum class FaultAction {
     Fail,        // the operation does nothing and returns code

@@ -256,7 +256,7 @@ int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
     if (const int begun = replacement.begin(); begun != IO_OK) return begun;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-    lxw_workbook* book = workbook_new_opt(replacement.temporaryName().c_str(), &options);
+    lxw_workbook* book = workbook_new_opt(replacement.descriptorPath().c_str(), &options);
     if (book == nullptr) return IO_DISK_WRITE_ERROR;
     const Formats formats =
         makeFormats(book, trimmedReportText(input.sources.costs.currencySymbol));

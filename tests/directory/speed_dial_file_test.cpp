@@ -211,7 +211,7 @@ TEST_F(DirectoryFiles, ReadErrorKeepsWhatWasReadButNotThePart) {
     EXPECT_EQ(directory.entries[2].number, "04014");
     EXPECT_EQ(directory.entries[2].name, cp437("A Müller 2") + NUL);
     EXPECT_EQ(directory.entries[200].name, "");  // beyond the end of the file
-    EXPECT_TRUE(isReadOnly(folder, "ANLAGE.KWZ"));
+    EXPECT_FALSE(isReadOnly(folder, "ANLAGE.KWZ"));  // a failed read changes no rights
 }
 
 TEST_F(DirectoryFiles, QuestionsDecideWhatIsWritten) {

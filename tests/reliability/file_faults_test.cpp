@@ -185,8 +185,9 @@ TEST(FileReplacement, TemporaryFilesOfEndedProcessesGoAtTheNextReplacementOfTheT
     const std::string own = std::to_string(getpid());
     dir.write("A.GEB", "old");
     for (const std::string& name :
-         {".A.GEB.tmp" + dead, ".A.GEB.tmp" + alive, ".A.GEB.tmpx" + dead, ".B.GEB.tmp" + dead,
-          ".RIREZOR.LOG.tmp" + dead, std::string("RIREZOR.JNL")})
+         {".A.GEB.tmp" + dead, ".A.GEB.tmp" + dead + ".q7Rk2xLm9PaZ", ".A.GEB.tmp" + alive + ".q7Rk2xLm9PaZ",
+          ".A.GEB.tmpx" + dead, ".B.GEB.tmp" + dead, ".RIREZOR.LOG.tmp" + dead,
+          std::string("RIREZOR.JNL")})
         dir.write(name, "left");
 
     // None of them is taken for a charge file or a log file.
@@ -202,12 +203,16 @@ TEST(FileReplacement, TemporaryFilesOfEndedProcessesGoAtTheNextReplacementOfTheT
     FileReplacement replacement(dir.path("A.GEB"));
     ASSERT_EQ(replacement.begin(), IO_OK);
     ASSERT_EQ(replacement.file().write("new"), IO_OK);
-    EXPECT_TRUE(dir.exists(".A.GEB.tmp" + own));
+    // Its own temporary file: the process id, then twelve random letters.
+    std::vector<std::string> ownTemporaries;
+    for (const FoundFile& file : findFiles(dir.path(".A.GEB.tmp" + own + ".????????????")))
+        ownTemporaries.push_back(file.name);
+    EXPECT_EQ(ownTemporaries.size(), 1u);
     ASSERT_EQ(replacement.commit(), IO_OK);
-    EXPECT_EQ(
-        namesOf(snapshot(dir)),
-        (std::vector<std::string>{".A.GEB.tmp" + alive, ".A.GEB.tmpx" + dead, ".B.GEB.tmp" + dead,
-                                  ".RIREZOR.LOG.tmp" + dead, "A.GEB", "RIREZOR.JNL"}));
+    EXPECT_EQ(namesOf(snapshot(dir)),
+              (std::vector<std::string>{".A.GEB.tmp" + alive + ".q7Rk2xLm9PaZ", ".A.GEB.tmpx" + dead,
+                                        ".B.GEB.tmp" + dead, ".RIREZOR.LOG.tmp" + dead, "A.GEB",
+                                        "RIREZOR.JNL"}));
     EXPECT_EQ(dir.read("A.GEB"), "new");
 }
 

@@ -205,8 +205,9 @@ TEST_F(BillTest, PrinterNotReady) {
 }
 
 TEST_F(BillTest, ReadErrorOfTheTemplateStopsTheCopying) {
-    // Reading this file fails with an I/O error at once.
-    ASSERT_EQ(::symlink("/proc/self/mem", folder.path("A.FRM").c_str()), 0);
+    folder.write("A.FRM", "Kopf\r\n$Betrag\r\n");
+    FileFaults faults{.at = 1, .code = IO_DISK_READ_ERROR, .operations = FILE_READ};
+    installFileFaults(&faults);
     setEntries(2, 1);
     h.backend.inspect([&] {
         EXPECT_TRUE(findOnScreen(h.ui, "DOS - Fehler").found());
@@ -214,6 +215,7 @@ TEST_F(BillTest, ReadErrorOfTheTemplateStopsTheCopying) {
     });
     h.backend.type(" ");
     print();
+    installFileFaults(nullptr);
     // The job ends as every bill does: a form feed and the entries left over.
     EXPECT_EQ(prn(), "\f" + sheet(1, 2));
     EXPECT_EQ(h.backend.pendingEvents(), 0);
