@@ -1,5 +1,6 @@
 #include "acquisition/log_intake.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -100,7 +101,63 @@ bool recoverCutOffIntake(Reporter& reporter) {
     return reporter.dosError(eraseFile(INTAKE_JOURNAL_NAME), INTAKE_JOURNAL_NAME);
 }
 
+// Reads the open log file from its start: chargeData is false when a whole record is not one a
+// writer of this system produces (a damaged last record is the intake's own error). The file is
+// left at its start; the result is the I/O result code.
+int checkLogRecords(DosFile& log, bool& chargeData) {
+    chargeData = true;
+    ChargeRecordBytes record{};
+    for (;;) {
+        size_t count = 0;
+        if (const int result = log.read(record.data(), record.size(), count)) return result;
+        if (count < record.size()) break;
+        if (!isWrittenChargeRecord(record)) {
+            chargeData = false;
+            break;
+        }
+    }
+    return log.seek(0);
+}
+
+// What a "*.LOG" file is to the intake. One that cannot be read is offered all the same: the
+// intake then reports its error as for any file.
+enum class LogKind { Log, NoChargeData, NotRegular };
+
+LogKind logKindOf(const FoundFile& file) {
+    if (file.refusal != IO_OK) return LogKind::NotRegular;
+    DosFile log;
+    bool chargeData = true;
+    int result = log.open(file.name, OpenMode::Read);
+    if (result == IO_LINK_REFUSED || result == IO_NOT_REGULAR_FILE) return LogKind::NotRegular;
+    if (result == IO_OK) result = checkLogRecords(log, chargeData);
+    return result != IO_OK || chargeData ? LogKind::Log : LogKind::NoChargeData;
+}
+
 }  // namespace
+
+std::string chooseLogFile(Reporter& reporter, LogIntakeState& intake,
+                          const FileChooser& chooseFile) {
+    std::vector<std::string> logs;
+    std::vector<RefusedLogFile> refused;
+    for (const FoundFile& file : findFiles(LOG_FILE_MASK, nullptr, FoundKinds::AlsoRefused)) {
+        const RefusedLogFile seen{file.name, file.size, file.modified};
+        const auto& known = intake.refusedLogFiles;
+        if (std::find(known.begin(), known.end(), seen) == known.end()) {
+            const LogKind kind = logKindOf(file);
+            if (kind == LogKind::Log) {
+                logs.push_back(file.name);
+                continue;
+            }
+            reporter.message(kind == LogKind::NotRegular ? MessageCode::LogFileNotRegular
+                                                         : MessageCode::LogFileNoChargeData,
+                             file.name);
+        }
+        refused.push_back(seen);
+    }
+    intake.refusedLogFiles = std::move(refused);
+    if (logs.size() <= 1) return logs.empty() ? std::string() : logs.front();
+    return chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
+}
 
 void appendToReceiveLog(Reporter& reporter, LogIntakeState& intake, const ChargeEntry& entry) {
     intake.pendingEntries.push_back(entry);
@@ -158,7 +215,7 @@ IntakeResult importLogFile(Reporter& reporter, Waiter& waiter, LogIntakeState& i
     if (!recoverCutOffIntake(reporter)) return IntakeResult::NotTaken;
     intake.logFileName = chosenLog;
     if (intake.logFileName.empty() && chooseFile)
-        intake.logFileName = chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES);
+        intake.logFileName = chooseLogFile(reporter, intake, chooseFile);
     const std::string logName = intake.logFileName;
     if (logName.empty()) {
         if (verbose) reporter.progressLine(cp437("Keine neuen Gebührendaten gefunden."));
@@ -168,8 +225,19 @@ IntakeResult importLogFile(Reporter& reporter, Waiter& waiter, LogIntakeState& i
     if (!awaitQuietLogFile(reporter, waiter, logName)) return IntakeResult::NotTaken;
 
     DosFile log;
-    if (!reporter.dosError(log.open(logName, OpenMode::Read), logName))
+    const int opened = log.open(logName, OpenMode::Read);
+    if (opened == IO_LINK_REFUSED || opened == IO_NOT_REGULAR_FILE) {
+        reporter.message(MessageCode::LogFileNotRegular, logName);
         return IntakeResult::NotTaken;
+    }
+    if (!reporter.dosError(opened, logName)) return IntakeResult::NotTaken;
+    bool chargeData = true;
+    if (!reporter.dosError(checkLogRecords(log, chargeData), logName))
+        return IntakeResult::NotTaken;
+    if (!chargeData) {
+        reporter.message(MessageCode::LogFileNoChargeData, logName);
+        return IntakeResult::NotTaken;
+    }
 
     if (store.chargeFileName.empty() && chooseFile) {
         const std::string chosen = chooseFile(CHARGE_FILE_MASK, CHARGE_FILE_ATTRIBUTES);

@@ -5,6 +5,7 @@
 // of one log file to the charge file and deletes the log file.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,18 @@ constexpr int LOG_SETTLE_STEP_MS = 250;
 // Interval of the log-file poll in TSR mode.
 constexpr std::uint32_t LOG_POLL_SECONDS = 10;
 
+/// A "*.LOG" file that is no log file, as it was when it was refused: named once, and looked at
+/// again only when it changes.
+struct RefusedLogFile {
+    std::string name;
+    std::int64_t size = 0;
+    std::time_t modified = 0;
+    bool operator==(const RefusedLogFile&) const = default;
+};
+
 struct LogIntakeState {
     std::string logFileName;  // the log file taken last
+    std::vector<RefusedLogFile> refusedLogFiles;
     // Received entries that could not be written to "RIREZOR.LOG" yet, oldest first. They go
     // out before any newer entry, at the next entry or the next poll.
     std::vector<ChargeEntry> pendingEntries;
@@ -63,6 +74,13 @@ bool logFileReady(Waiter& waiter, const std::string& name);
 /// A file still changing then is reported with a message naming it; returns false.
 bool awaitQuietLogFile(Reporter& reporter, Waiter& waiter, const std::string& name);
 
+/// The log file to take next: of the "*.LOG" files only regular files whose records a writer of
+/// this system produces count (isWrittenChargeRecord; a damaged last record is allowed). Any
+/// other (a link, a pipe, a text file) is left untouched and named once with message 42 or 43.
+/// No log file: empty; one: its name; several: the user chooses with chooseFile (which must be
+/// set).
+std::string chooseLogFile(Reporter& reporter, LogIntakeState& intake, const FileChooser& chooseFile);
+
 enum class IntakeResult {
     NoLogFile,  // none was chosen
     Taken,      // the log file is in the charge file and deleted
@@ -75,6 +93,8 @@ enum class IntakeResult {
 /// "EURACOM.GEB" is created. With verbose, progress lines are reported. A log file
 /// of another program that is still being written is waited for (awaitQuietLogFile): callers
 /// that poll again soon leave such a file for their next poll instead.
+///
+/// A chosen file that is not a log file (see chooseLogFile) is reported and left as it is.
 ///
 /// The records reach the charge file exactly once: when a record cannot be read (other than
 /// the damaged last record of a file whose length is no multiple of 46), cannot be written, or

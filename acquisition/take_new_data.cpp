@@ -17,7 +17,7 @@ NewData takeNewData(Reporter& reporter, Waiter& waiter, LogIntakeState& intake, 
                     bool pollsByClock, const IntakeShow& show) {
     writePendingEntries(reporter, intake, false);
     const std::string logName =
-        hooks.chooseFile ? hooks.chooseFile(LOG_FILE_MASK, LOG_FILE_ATTRIBUTES) : std::string();
+        hooks.chooseFile ? chooseLogFile(reporter, intake, hooks.chooseFile) : std::string();
     if (logName.empty() || (pollsByClock && !logFileReady(waiter, logName))) return NewData::None;
 
     if (verbose && show.open) show.open();

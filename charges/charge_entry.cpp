@@ -28,6 +28,21 @@ constexpr int AT_AMOUNT = 42;
 
 }  // namespace
 
+bool isWrittenChargeRecord(const ChargeRecordBytes& bytes) {
+    if (bytes[AT_MARKER] != CHARGE_MARKER) return false;
+    switch (static_cast<CallType>(bytes[AT_CALL_TYPE])) {
+        case CallType::Outgoing:
+        case CallType::Incoming:
+        case CallType::Connected:
+        case CallType::Memory:
+        case CallType::Compensation:
+            break;
+        default:
+            return false;
+    }
+    return bytes[AT_NUMBER + CHARGE_NUMBER_CAPACITY] == 0;
+}
+
 ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry) {
     ChargeRecordBytes b{};
     b[AT_MARKER] = static_cast<std::uint8_t>(entry.marker);

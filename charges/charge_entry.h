@@ -66,6 +66,12 @@ using ChargeRecordBytes = std::array<std::uint8_t, CHARGE_RECORD_SIZE>;
 /// 24 bits keeps its low 24 bits.
 ChargeRecordBytes encodeChargeEntry(const ChargeEntry& entry);
 
+/// True when a writer of this system could have written the bytes: the marker, one of the five
+/// type letters and the zero byte that ends a number of at most 15 characters. The other bytes
+/// are not judged (the PBX maker's resident program may set unused ones); a text file under a
+/// .LOG name has neither the letters in place nor a zero byte.
+bool isWrittenChargeRecord(const ChargeRecordBytes& bytes);
+
 /// The entry of a byte image; the number ends at the first zero byte (at most 15 characters).
 ChargeEntry decodeChargeEntry(const ChargeRecordBytes& bytes);
 /// The same into entry, from CHARGE_RECORD_SIZE bytes at bytes (reusing entry's storage).

@@ -83,6 +83,8 @@ const DetailEntry DETAIL_MESSAGES[] = {
     {102, "[32] Keine oder fehlerhafte Antwort der TK-Anlage"},
     {103, "[33] Wiederholter CRC-Fehler im Datenempfang"},
     {280, "[40] Log-File wird noch geschrieben, nicht übernommen:"},
+    {281, "[42] Log-File enthält keine Gebührendaten, nicht übernommen:"},
+    {282, "[43] Log-File ist keine normale Datei (Verknüpfung, Pipe), nicht übernommen:"},
 };
 
 constexpr int MEMORY_WARNING_CODE = 33;

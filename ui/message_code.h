@@ -46,6 +46,8 @@ enum class MessageCode : int {
     OutOfMemory = 270,
     DbaseOutOfMemory = 271,
     LogFileStillWritten = 280,      // detail: the log file's name
+    LogFileNoChargeData = 281,      // detail: the log file's name
+    LogFileNotRegular = 282,        // detail: the log file's name
     ConfigChecksumWrong = 301,
     FileNameTooLong = 305,
     ConfigPortConnected = 306,

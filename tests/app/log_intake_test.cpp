@@ -57,7 +57,7 @@ TEST_F(IntakeTest, RecordsOfTheLogFileGoToTheEndOfTheChargeFile) {
               "\n");
     EXPECT_EQ(h.backend.beeps().size(), 1u);
     EXPECT_EQ(h.backend.elapsedMs(), 500);  // the pause after more than one record
-    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG"}));
+    EXPECT_EQ(asked, std::vector<std::string>{});  // the one log file is taken without a choice
 }
 
 TEST_F(IntakeTest, RecordsAreCopiedByteForByte) {
@@ -107,7 +107,7 @@ TEST_F(IntakeTest, WithoutAnyChargeFileEuracomGebIsCreated) {
     takeLogFile(h.ui, intake, store, true, chooser());
     EXPECT_EQ(store.chargeFileName, "EURACOM.GEB");
     EXPECT_EQ(folder.read("EURACOM.GEB"), records({entry("3")}));
-    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG", "*.GEB"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"*.GEB"}));
     EXPECT_EQ(screenRow(h.ui, 2), "1 Einträge aus dem Log-File in EURACOM.GEB übernommen.");
 }
 

@@ -43,7 +43,7 @@ TEST_F(TakeNewDataTest, TakesTheLogFileAndShowsTheNewEntries) {
     EXPECT_EQ(store.entries[4].record, entry("5"));
     EXPECT_EQ(rebuilds, 1);
     EXPECT_FALSE(folder.exists("X.LOG"));
-    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOG"}));  // chosen once, not twice
+    EXPECT_EQ(asked, std::vector<std::string>{});  // the one log file needs no chooser
     EXPECT_EQ(screenText(h.ui), screenBefore);              // the window is closed again
     EXPECT_EQ(windowText,
               "       ╔════════════════════════╡ Neue Daten ╞═════════════════════════╗\n"
