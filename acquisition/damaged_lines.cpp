@@ -22,11 +22,29 @@ int takeCountedDamagedLines(DamagedLines& state, int64_t nowMs) {
     return counted;
 }
 
+std::string visibleDamagedLine(std::string_view line) {
+    static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '<') {
+            text += '<';
+            text += HEX_DIGITS[byte >> 4];
+            text += HEX_DIGITS[byte & 0x0F];
+            text += '>';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 std::string damagedLineRecord(const DateTime& when, std::string_view line) {
     const auto two = [](int value) { return zeroPadded(static_cast<unsigned>(value), 2); };
     return two(when.day) + "." + two(when.month) + "." + two(when.year % 100) + " " +
            two(when.hour) + ":" + two(when.minute) + ":" + two(when.second) + " " +
-           std::string(line) + "\r\n";
+           visibleDamagedLine(line) + "\r\n";
 }
 
 bool appendDamagedLine(Reporter& reporter, const DateTime& when, std::string_view line) {

@@ -4,6 +4,8 @@
 // the user sees the first damaged line and then one count per minute instead of a window per line;
 // every damaged line is also kept, with the time it came, in "RIREZOR.ERR" in the current
 // folder (code page 437 as received, CR LF), so that nothing the PBX sent is lost unseen.
+// The line's control bytes are kept in a visible form (visibleDamagedLine), so that showing
+// the file on a terminal or a printer shows them instead of obeying them.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +37,14 @@ DamagedLineShow noteDamagedLine(DamagedLines& state, int64_t nowMs);
 /// counted); the next damaged line is then shown again.
 int takeCountedDamagedLines(DamagedLines& state, int64_t nowMs);
 
-/// The line of "RIREZOR.ERR" for a damaged line: "dd.mm.yy hh:mm:ss " + the line + CR LF.
+/// line as "RIREZOR.ERR" keeps it: every control byte (00h..1Fh, 7Fh) and every "<" as "<"
+/// with its code in two upper-case hex digits and ">" ("<1B>", "<3C>"), every other byte as
+/// received. A "<" in the file thus always begins such a code: the line can be read back
+/// exactly, and a "<1B>" the PBX sent as text is not taken for an escape byte.
+std::string visibleDamagedLine(std::string_view line);
+
+/// The line of "RIREZOR.ERR" for a damaged line: "dd.mm.yy hh:mm:ss " + the line in its
+/// visible form (visibleDamagedLine) + CR LF.
 std::string damagedLineRecord(const DateTime& when, std::string_view line);
 
 /// Appends the record of line to "RIREZOR.ERR"; a failure is reported as a file error.

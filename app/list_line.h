@@ -44,6 +44,8 @@ struct ListLineSources {
 /// unless a field overflows (a duration of 10 hours or more, an amount of 10 000.00 or more, a
 /// currency symbol of one character ...). Years of 100 and more show their last two digits.
 /// Characters of the entry's number below code 32 become blanks, in the stored entry as well.
+/// Control bytes of a name (directory, subscriber) and of the currency symbol stay in the line:
+/// the list writes it with writeGlyphs (one cell per byte), the prints through printableText.
 std::string buildListLine(StoredEntry& entry, const ListLineSources& sources);
 
 /// buildListLine, cut or filled with blanks to exactly 74 characters; a line of another length

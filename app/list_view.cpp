@@ -111,7 +111,8 @@ void drawSumLine(Program& p, int row) {
     text += amountText(p.store.filteredSum, 8);
     text += rightAligned(p.costs.currencySymbol, 3);
     setMainColours(p.ui);
-    write(p.ui, 3, row, text);
+    gotoXY(p.ui.screen, 3, row);
+    writeGlyphs(p.ui.screen, text);  // the currency symbol comes from the configuration
 }
 
 void drawMenuBar(Program& p, int rows) {
@@ -241,7 +242,7 @@ void drawListLine(Program& program, int v) {
             setBackgroundColour(ui.screen, textColour % 8);
             break;
     }
-    writeText(ui.screen, text);
+    writeGlyphs(ui.screen, text);  // names may hold control bytes: one cell each
     setMainColours(ui);
     writeText(ui.screen, " ");
     setBackgroundColour(ui.screen, 0);
@@ -270,7 +271,7 @@ void drawInfoLine(Program& program) {
     writeText(ui.screen, receptionTag(receiveMode(program)));
     if (program.memoryTransferActive) writeText(ui.screen, "EGS ");
     setMainColours(ui);
-    writeText(ui.screen, filterText(program));
+    writeGlyphs(ui.screen, filterText(program));  // with a subscriber's name
 }
 
 void drawMainScreen(Program& program) {

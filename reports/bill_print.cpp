@@ -4,6 +4,7 @@
 #include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 #include "ui/input_window.h"
+#include "ui/printer_text.h"
 #include "ui/system_services.h"
 #include "ui/ui_reporter.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 constexpr std::uint8_t FORM_ATTRIBUTES = 0x20;  // archive: ordinary files
 constexpr std::string_view SHEET_INDENT = "    ";
+
+// The subscriber names as "$Tln" prints them: through printableText.
+SubscriberTable printableSubscribers(const SubscriberTable& subscribers) {
+    SubscriberTable printable = subscribers;
+    for (SubscriberCode& code : printable.codes) code.name = printableText(code.name);
+    return printable;
+}
 
 }  // namespace
 
@@ -28,7 +36,8 @@ void writeSupplementarySheet(PrinterOutput& output, int first, int last,
                           "Typ   Tln    Datum/Uhrzeit        Rufnummer/Name       Einh.   Betrag");
     writeLine(output, rule);
     for (int v = first; v <= last && printerOk(output); ++v)
-        writeLine(output, std::string(SHEET_INDENT) + listLine(v).substr(0, FORM_ENTRY_WIDTH));
+        writeLine(output, std::string(SHEET_INDENT) +
+                              printableText(listLine(v).substr(0, FORM_ENTRY_WIDTH)));
     writeLine(output, rule);
     writeFormFeed(output);
 }
@@ -52,9 +61,16 @@ void printBill(Ui& ui, PrinterOutput& output, ConfigState& config, const EntrySt
     if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
         return;
 
-    const FormValues values{
-        todayText(ui),      filters,           subscribers, config.record.currencySymbol,
-        store.visibleCount(), store.filteredSum, listLine};
+    // The template's own text goes to the printer as the user wrote it (printer codes
+    // included); what the variables take from files goes through printableText.
+    const SubscriberTable printable = printableSubscribers(subscribers);
+    const FormValues values{todayText(ui),
+                            filters,
+                            printable,
+                            printableText(config.record.currencySymbol),
+                            store.visibleCount(),
+                            store.filteredSum,
+                            [&listLine](int v) { return printableText(listLine(v)); }};
     const FormDialog dialog{[&ui](std::string_view proposal, std::string_view prompt) {
                                 return inputText(ui, proposal, prompt);
                             },

@@ -2,6 +2,8 @@
 // The bill ("Rechnung"): a form template chosen by the user, copied to the printer with its
 // prompt fields and variables filled in (reports/form_template.h), and the supplementary sheet
 // ("Beiblatt") with the visible entries that did not fit into the template's "$*" lines.
+// The template's text is printed as it stands; the list lines, subscriber names and currency
+// symbol that the variables and the sheet print go through printableText (ui/printer_text.h).
 
 #include <functional>
 #include <string>

@@ -27,6 +27,41 @@ bool needsQuotes(std::string_view field) {
     return false;
 }
 
+// A plain decimal number: an optional sign, digits, and optionally a point with digits
+// ("-0.13", "12", "+5"). A spreadsheet reads it as a number, never as a formula.
+bool isCsvNumber(std::string_view field) {
+    std::size_t i = 0;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+    const auto digits = [&field, &i] {
+        const std::size_t first = i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+        return i > first;
+    };
+    if (!digits()) return false;
+    if (i < field.size() && field[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    return i == field.size();
+}
+
+// Spreadsheets take a cell beginning with one of these as a formula; TAB and CR because some
+// of them strip leading white space before they look.
+bool beginsLikeAFormula(std::string_view field) {
+    if (field.empty()) return false;
+    switch (field.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+            return !isCsvNumber(field);
+        default:
+            return false;
+    }
+}
+
 void appendNumber(std::string& out, unsigned value) {
     char digits[16];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
@@ -59,9 +94,10 @@ class CsvRows {
     void append(std::string& out, const StoredEntry& entry) {
         const ChargeEntry& e = entry.record;
         const CostSettings& costs = sources_.costs;
-        const char type = static_cast<char>(e.callType);
-        if (needsQuotes(std::string_view(&type, 1))) {
-            out += csvField(std::string_view(&type, 1));
+        const char typeByte = static_cast<char>(e.callType);
+        const std::string_view type(&typeByte, 1);
+        if (needsQuotes(type) || beginsLikeAFormula(type)) {
+            out += csvField(type);
         } else {
             out += type;
         }
@@ -148,8 +184,11 @@ class CsvRows {
 }  // namespace
 
 std::string csvField(std::string_view field) {
-    if (!needsQuotes(field)) return std::string(field);
+    // The mark is part of the field's text: in the quotes when the field is quoted.
+    const std::string_view textMark = beginsLikeAFormula(field) ? "'" : "";
+    if (!needsQuotes(field)) return std::string(textMark) + std::string(field);
     std::string quoted = "\"";
+    quoted += textMark;
     for (const char c : field) {
         if (c == '"') quoted += '"';
         quoted += c;

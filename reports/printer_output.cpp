@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "ui/printer_text.h"
 #include "ui/text_format.h"
 
 namespace rz {
@@ -78,7 +79,7 @@ bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& confi
     uint8_t page = 1;
     writePageHeader(output);
     for (int v = 1; v <= store.visibleCount() && printerOk(output); ++v) {
-        writeLine(output, std::string(PAGE_INDENT) + listLine(v));
+        writeLine(output, std::string(PAGE_INDENT) + printableText(listLine(v)));
         if (pageLines != 0 && v % pageLines == 0) {
             writeLine(output);
             writeLine(output,
@@ -91,9 +92,10 @@ bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& confi
     writeLine(output, std::string(PAGE_INDENT) + printerRule(OVERVIEW_RULE_LENGTH));
     writeLine(output, std::string(42, ' ') + cp437("Gebührensumme =      ") +
                           amountText(store.filteredSum, 8) +
-                          rightAligned(config.record.currencySymbol, 3));
+                          rightAligned(printableText(config.record.currencySymbol), 3));
     writeLine(output);
-    writeLine(output, std::string(PAGE_INDENT) + filterDescription(filters, subscribers));
+    writeLine(output,
+              std::string(PAGE_INDENT) + printableText(filterDescription(filters, subscribers)));
     writeFormFeed(output);
     return closePrinterOutput(reporter, output);
 }

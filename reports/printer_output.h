@@ -3,6 +3,9 @@
 // lines ending with CR LF, pages ending with a form feed, on LPT1, LPT2 or the file
 // "RIREZOR.PRN" (platform/printer_port.h). A job opens the output through the printer check,
 // writes whole lines and single characters, and closes it; failures are shown under "Printer".
+// The write functions pass their bytes as they are (the job's CR LF, form feeds, a form's own
+// printer codes); a job passes text from files or the PBX through printableText
+// (ui/printer_text.h) first, so that a control byte in a name is never obeyed.
 // Also the overview print: the visible entries of the charge list, paged, with the sum and the
 // filters in effect.
 
@@ -57,7 +60,8 @@ std::string filterDescription(const FilterSettings& filters, const SubscriberTab
 /// Prints the visible entries of store: listLine(v) is the 74-character list line of visible
 /// line v (1-based). Page headers and footers every printerPageLines entries (no page breaks
 /// when it is 0), then the total block with filteredSum, the filter description and a form
-/// feed. True when the job ran to its end.
+/// feed. The list lines, the currency symbol and the filter description are printed through
+/// printableText. True when the job ran to its end.
 bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,
                    const EntryStore& store, const FilterSettings& filters, const SubscriberTable& subscribers,
                    const std::function<std::string(int)>& listLine);

@@ -7,6 +7,7 @@
 #include "ui/key_codes.h"
 #include "ui/menu_input.h"
 #include "ui/mouse_layer.h"
+#include "ui/printer_text.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/ui_reporter.h"
@@ -59,10 +60,11 @@ std::string speedDialLine(const SpeedDialDirectory& directory, int index) {
     const SpeedDialEntry& entry = directory.entries[static_cast<std::size_t>(index)];
     char code[16];
     std::snprintf(code, sizeof code, "%3d", index + SPEED_DIAL_CODE_OFFSET);
-    std::string name(visibleName(entry));
+    // Name and number come from the directory file: printed through printableText.
+    std::string name = printableText(visibleName(entry));
     if (name.size() < SPEED_DIAL_NAME_WIDTH) name.append(SPEED_DIAL_NAME_WIDTH - name.size(), ' ');
     return std::string(LINE_INDENT) + (index <= PART_ONE_LAST ? "  #" : "   ") + code + " - " +
-           name + " - " + rightAligned(entry.number, SPEED_DIAL_NUMBER_WIDTH);
+           name + " - " + rightAligned(printableText(entry.number), SPEED_DIAL_NUMBER_WIDTH);
 }
 
 void writeSpeedDialPart(PrinterOutput& output, const SpeedDialDirectory& directory, int part,

@@ -13,7 +13,8 @@ constexpr int SPEED_DIAL_RULE_LENGTH = 68;
 constexpr int SPEED_DIAL_NAME_WIDTH = 33;
 constexpr int SPEED_DIAL_NUMBER_WIDTH = 25;
 
-/// One printed line of entry index (1..400): code, name and number.
+/// One printed line of entry index (1..400): code, name and number, the name and the number
+/// through printableText (ui/printer_text.h).
 std::string speedDialLine(const SpeedDialDirectory& directory, int index);
 
 /// Writes the listing of part (1 or 2): heading, one line per entry with a number, a form feed

@@ -36,6 +36,16 @@ void lineFeed(Screen& screen) {
         scrollUp(screen);
 }
 
+// The cell of character under the cursor, which moves on (wrap and scroll).
+void writeGlyph(Screen& screen, uint8_t character) {
+    putCell(screen, screen.window.left + screen.cursorX - 1, screen.window.top + screen.cursorY - 1,
+            Cell{character, screen.attribute});
+    if (++screen.cursorX > screen.window.width()) {
+        screen.cursorX = 1;
+        lineFeed(screen);
+    }
+}
+
 void writeCharacter(Screen& screen, uint8_t character) {
     switch (character) {
         case 7:
@@ -51,13 +61,8 @@ void writeCharacter(Screen& screen, uint8_t character) {
             screen.cursorX = 1;
             return;
         default:
-            break;
-    }
-    putCell(screen, screen.window.left + screen.cursorX - 1, screen.window.top + screen.cursorY - 1,
-            Cell{character, screen.attribute});
-    if (++screen.cursorX > screen.window.width()) {
-        screen.cursorX = 1;
-        lineFeed(screen);
+            writeGlyph(screen, character);
+            return;
     }
 }
 
@@ -111,6 +116,11 @@ void setBackgroundColour(Screen& screen, int colour) {
 
 void writeText(Screen& screen, std::string_view text) {
     for (char c : text) writeCharacter(screen, static_cast<uint8_t>(c));
+    syncCursor(screen);
+}
+
+void writeGlyphs(Screen& screen, std::string_view text) {
+    for (char c : text) writeGlyph(screen, static_cast<uint8_t>(c));
     syncCursor(screen);
 }
 

@@ -56,6 +56,10 @@ void setTextColour(Screen& screen, int colour);
 void setBackgroundColour(Screen& screen, int colour);
 /// Writes with wrap and scroll; 7 bell, 8 backspace, 10 line feed, 13 carriage return.
 void writeText(Screen& screen, std::string_view text);
+/// writeText for text from files or the PBX: every byte takes one cell and shows its code-page
+/// glyph, the control bytes too (7 is the cell "•", never a bell; 8, 10 and 13 do not move the
+/// cursor), so a name holding one cannot shift what follows it.
+void writeGlyphs(Screen& screen, std::string_view text);
 /// writeText, then carriage return and line feed.
 void writeLine(Screen& screen, std::string_view text);
 /// The window blank in the current attribute, cursor to 1,1.

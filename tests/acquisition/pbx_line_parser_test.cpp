@@ -173,6 +173,16 @@ TEST_F(PbxLineParserTest, UnrecognisedLineIsShownBetweenMarks) {
     EXPECT_EQ(state.lastPbxLine, line);
 }
 
+TEST_F(PbxLineParserTest, ControlBytesOfADamagedLineAreKeptVisibleInTheFile) {
+    h.backend.setStartTime(DateTime{2024, 3, 5, 14, 27, 3});
+    h.backend.type(" ");  // the window of the line
+    receive(firmware1("\x1B[2J\x1B]0;RIREZOR\x07 <ok>\x7F"));
+    process();
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+    EXPECT_EQ(folder.read("RIREZOR.ERR"),
+              "05.03.24 14:27:03 <1B>[2J<1B>]0;RIREZOR<07> <3C>ok><7F>\r\n");
+}
+
 TEST_F(PbxLineParserTest, DamagedLinesAreKeptAndOnlyTheFirstOfAMinuteIsShown) {
     h.backend.setStartTime(DateTime{2024, 3, 5, 14, 27, 3});
     std::string detail;

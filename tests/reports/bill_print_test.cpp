@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -31,14 +32,15 @@ std::string sumLine(const std::string& total, bool note) {
            cp437("Gebührensumme =      ") + total + " DM";
 }
 
-std::string sheet(int first, int last) {
+std::string sheet(int first, int last,
+                  const std::function<std::string(int)>& printedLine = printed) {
     const std::string rule = "    " + std::string(71, '\xC4') + "\r\n";
     std::string text =
         "\r\n\r\n                 Beiblatt zur Telefonabrechnung\r\n"
         "                --------------------------------\r\n\r\n"
         "    Typ   Tln    Datum/Uhrzeit        Rufnummer/Name       Einh.   Betrag\r\n" +
         rule;
-    for (int v = first; v <= last; ++v) text += "    " + printed(v) + "\r\n";
+    for (int v = first; v <= last; ++v) text += "    " + printedLine(v) + "\r\n";
     return text + rule + "\f";
 }
 
@@ -133,6 +135,30 @@ TEST_F(BillTest, PromptsTheExtraAmountAndVariablesOnTheWay) {
                            "Grundgebühr  2.50 DM\r\n") +
                          sumLine("   12.50", false) + "\r\n" + ERROR_LINE + "\r\n" +
                          sumLine("   12.50", false) + "\r\n\f");
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+}
+
+TEST_F(BillTest, TheTemplatesPrinterCodesStayAndControlBytesOfNamesBecomeStandIns) {
+    // The template sets bold (ESC E) and resets it (ESC F) around its heading: its own codes.
+    folder.write("A.FRM", "\033ERechnung\033F\r\nTln $Tln\r\n$*\r\n$Summe\r\n");
+    setSubscriberName(subscribers, 21, "C\007ef");
+    filters.subscriberFilter = 21;
+    config.record.currencySymbol = "\014D";
+    setEntries(3, 12.34);
+    // A directory name with a bell, a line feed and ESC E in the list line.
+    const auto lineWithName = [](int v) {
+        std::string line = listLine(v);
+        return line.replace(20, 4, "\a\n\033E");
+    };
+    const auto printedWithStandIns = [](int v) {
+        std::string line = printed(v);
+        return line.replace(20, 4, "???E");
+    };
+    printBill(h.ui, output, config, store, filters, subscribers, lineWithName);
+    EXPECT_EQ(prn(), "\033ERechnung\033F\r\nTln C?ef\r\n" + printedWithStandIns(1) + "\r\n" +
+                         cp437("(Weitere Einträge s. Beiblatt)        ") +
+                         cp437("Gebührensumme =      ") + "   12.34 ?D\r\n\f" +
+                         sheet(2, 3, printedWithStandIns));
     EXPECT_EQ(h.backend.pendingEvents(), 0);
 }
 

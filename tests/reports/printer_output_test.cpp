@@ -123,6 +123,35 @@ TEST(PrinterOutput, FilterDescriptionNamesEveryActiveFilter) {
     EXPECT_EQ(filterDescription(g, subscribers), cp437("Gebühren bis 31.12.99 ohne G V "));
 }
 
+TEST(PrinterOutput, ControlBytesOfNamesReachTheOverviewAsStandIns) {
+    TempFolder dir;
+    CurrentFolder here(dir.root());
+    HeadlessUi h;
+    OverviewFixture overview(2);
+    overview.config.record.printerPageLines = 0;
+    overview.config.record.currencySymbol = "D\x0C";  // a form feed in the configuration
+    setSubscriberName(overview.subscribers, 21, "\033E\a");
+    overview.filters.subscriberFilter = 21;
+    UiReporter reporter(h.ui);
+    // A directory name holding a bell, a line feed and the start of a printer command.
+    const auto lineWithName = [](int v) {
+        std::string line = listLine(v);
+        return line.replace(30, 11, "Be\al\n\033E\x7F\r\t\x0C");
+    };
+    ASSERT_TRUE(printOverview(reporter, overview.output, overview.config, overview.store,
+                              overview.filters, overview.subscribers, lineWithName));
+    std::string lines;
+    for (int v = 1; v <= 2; ++v) {
+        std::string line = listLine(v);
+        lines += "    " + line.replace(30, 11, "Be?l??E????") + "\r\n";
+    }
+    // The job's own CR LF and form feed stay; nothing of the data is a control byte.
+    EXPECT_EQ(dir.read("RIREZOR.PRN"), HEADER + lines + "    " + std::string(75, '\xC4') + "\r\n" +
+                                           std::string(42, ' ') + cp437("Gebührensumme =      ") +
+                                           " 1234.50 D?\r\n\r\n    " +
+                                           cp437("Gebühren nur Tln ?E?") + "\r\n\f");
+}
+
 TEST(PrinterOutput, PrinterNotReadyIsShownAndTestedAgain) {
     TempFolder dir;
     HeadlessUi h;

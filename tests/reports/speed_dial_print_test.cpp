@@ -63,6 +63,17 @@ struct SpeedDialPrintTest : ::testing::Test {
     SpeedDialDirectory directory;
 };
 
+TEST_F(SpeedDialPrintTest, ControlBytesOfNamesAndNumbersBecomeStandIns) {
+    SpeedDialDirectory named;
+    named.entries.resize(SPEED_DIAL_ENTRIES + 1);
+    named.directoryParts = PART_ONE;
+    named.entries[1] = {"0891\01423", "Be\al\r\n\033E\x7F" + std::string(1, '\0')};
+    h.backend.type("1");
+    printSpeedDial(h.ui, output, config, named);
+    EXPECT_EQ(prn(),
+              heading(1) + line("  #100", padded("Be?l???E?", 33), right("0891?23", 25)) + "\f");
+}
+
 TEST_F(SpeedDialPrintTest, AsksForThePartWhenBothArePresent) {
     h.backend.inspect([&] {
         EXPECT_EQ(screenRow(h.ui, 8, 23, 57), std::string(35, ' '));

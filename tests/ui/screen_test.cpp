@@ -73,6 +73,26 @@ TEST(Screen, ControlCharacters) {
     EXPECT_EQ(screenText(h.ui, 1, 3), "2\n3\n\n");
 }
 
+TEST(Screen, GlyphsTakeOneCellEachControlBytesToo) {
+    HeadlessUi h;
+    Screen& s = h.ui.screen;
+    setWindow(s, 1, 1, 10, 2);
+    s.attribute = 0x1E;
+    writeGlyphs(s, "a\a\b\n\rb\t\x1B\x7F");
+    // Bell, backspace, line feed, CR, TAB, ESC and DEL show their code-page glyphs in place.
+    EXPECT_EQ(screenRow(h.ui, 1), "a•◘◙♪b○←⌂");
+    EXPECT_EQ(characterAt(h.ui, 2, 1), 0x07);
+    EXPECT_EQ(attributeAt(h.ui, 2, 1), 0x1E);
+    EXPECT_EQ(screenRow(h.ui, 2), "");
+    EXPECT_EQ(s.bellCount, 0);
+    EXPECT_EQ(whereX(s), 10);
+    EXPECT_EQ(s.image.cursorColumn, 10);
+    writeGlyphs(s, "cd");  // wraps at the window edge as writeText does
+    EXPECT_EQ(screenRow(h.ui, 1), "a•◘◙♪b○←⌂c");
+    EXPECT_EQ(screenRow(h.ui, 2), "d");
+    EXPECT_EQ(whereY(s), 2);
+}
+
 TEST(Screen, ClearWindowAndClearToEndOfLine) {
     HeadlessUi h;
     Screen& s = h.ui.screen;
