@@ -129,6 +129,12 @@ int showFileError(KonvertContext& context, int code, std::string_view name) {
         case IO_WRITE_PROTECTED:
             writeLine(out, cp437("Datenträger schreibgeschützt."));
             break;
+        case IO_LINK_REFUSED:
+            writeLine(out, cp437(n + " ist eine Verknüpfung, nicht benutzt."));
+            break;
+        case IO_NOT_REGULAR_FILE:
+            writeLine(out, cp437(n + " ist keine normale Datei, nicht benutzt."));
+            break;
         case KONVERT_WRONG_FILE_TYPE:
         case KONVERT_NO_RECORDS:
             writeLine(out, n);
@@ -146,7 +152,10 @@ int runKonvert(const std::vector<std::string>& arguments, KonvertContext& contex
     ConsoleOutput& out = context.out;
 
     DosFile source;
-    if (const int rc = source.open(fileSystemName(names.source), OpenMode::Read); rc != IO_OK)
+    // The source is the user's own choice: a link to it is followed for reading.
+    if (const int rc = source.open(fileSystemName(names.source), OpenMode::Read,
+                                   LinkRule::FollowedForReading);
+        rc != IO_OK)
         return showFileError(context, rc, names.source);
     if (sameFile(names.source, names.target))
         return showFileError(context, IO_ACCESS_DENIED, names.target);

@@ -20,6 +20,7 @@ constexpr int64_t RECORDS_PER_BLOCK = 8192;
 
 struct ChargeFileReader {
     std::string name;
+    LinkRule links;
     const ChargeFileFilter& filter;
     const CostSettings& costs;
     NumberMatcher matcher;
@@ -37,7 +38,8 @@ struct ChargeFileReader {
 
     int visit(const EntryVisitor& visitor) {
         DosFile file;
-        if (const int opened = file.open(name, OpenMode::Read); opened != IO_OK) return opened;
+        if (const int opened = file.open(name, OpenMode::Read, links); opened != IO_OK)
+            return opened;
         int result = IO_OK;
         if (records < 0) result = countChargeRecords(file, records);
         block.resize(RECORDS_PER_BLOCK * CHARGE_RECORD_SIZE);
@@ -69,9 +71,10 @@ struct ChargeFileReader {
 }  // namespace
 
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
-                               const CostSettings& costs, const SpeedDialDirectory& directory) {
+                               const CostSettings& costs, const SpeedDialDirectory& directory,
+                               LinkRule links) {
     auto reader = std::make_shared<ChargeFileReader>(
-        ChargeFileReader{chargeFile, filter, costs, NumberMatcher(directory), {}, -1, {}});
+        ChargeFileReader{chargeFile, links, filter, costs, NumberMatcher(directory), {}, -1, {}});
     return [reader](const EntryVisitor& visitor) { return reader->visit(visitor); };
 }
 

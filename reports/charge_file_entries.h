@@ -13,6 +13,7 @@
 #include "charges/filter_settings.h"
 #include "charges/subscriber_groups.h"
 #include "directory/speed_dial_directory.h"
+#include "platform/safe_open.h"
 #include "reports/report_summary.h"
 
 namespace rz {
@@ -25,8 +26,10 @@ struct ChargeFileFilter {
 /// The shown entries of chargeFile. The number of records is taken at the first visit and kept,
 /// so that every visit sees the same records although the file may grow meanwhile (a receiver
 /// appending to it). The sources must outlive the result. Besides the reading buffer it keeps
-/// only the directory entry found for each distinct number.
+/// only the directory entry found for each distinct number. links: whether chargeFile may be a
+/// link (a name the user typed).
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
-                               const CostSettings& costs, const SpeedDialDirectory& directory);
+                               const CostSettings& costs, const SpeedDialDirectory& directory,
+                               LinkRule links = LinkRule::Refused);
 
 }  // namespace rz

@@ -340,8 +340,11 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
         options.directoryFile.empty() ? std::string() : fs::absolute(options.directoryFile).string();
     StreamReporter reporter(errors);
 
+    // The charge file is named on the command line: a link to it is followed for reading.
     DosFile probe;
-    if (!reporter.dosError(probe.open(chargeFile.string(), OpenMode::Read), options.chargeFile))
+    if (!reporter.dosError(
+            probe.open(chargeFile.string(), OpenMode::Read, LinkRule::FollowedForReading),
+            options.chargeFile))
         return REPORT_EXIT_FAILED;
     probe.close();
     InFolder folder(chargeFile.parent_path());
@@ -386,7 +389,8 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
         {subscribers, costs, config.record, directory},
         cp437(chargeFile.filename().string()),
         filterDescription(filter.filters, subscribers),
-        chargeFileEntries(chargeFile.string(), filter, costs, directory)};
+        chargeFileEntries(chargeFile.string(), filter, costs, directory,
+                          LinkRule::FollowedForReading)};
     const int result = writeReport(options.kind, output.string(), input);
     if (result != IO_OK) {
         errors << PROGRAM << failureText(result, options.output) << "\n";

@@ -1,6 +1,8 @@
 #include "rirezor_report/report_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -206,6 +208,54 @@ TEST_F(ReportProgram, TheProgramAnswersHelpAndItsExitCodes) {
                             "'; echo $?"),
               "0\n");
     EXPECT_EQ(csvLines("b.csv").size(), 1u + MARCH_CALLS + APRIL_CALLS);
+}
+
+// Anyone who can write the folder may plant links and pipes under the names the report derives
+// or creates: nothing outside the folder is written, nothing hangs, the report still comes out.
+TEST_F(ReportProgram, LinksAndPipesPlantedInTheFolderAreNotFollowedNorWaitedFor) {
+    TempFolder outside;
+    outside.write("victim", "keep");
+    for (int pid = getpid(); pid < getpid() + 50; ++pid)
+        ASSERT_EQ(symlink(outside.path("victim").c_str(),
+                          dir.path(".b.html.tmp" + std::to_string(pid)).c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.path("A.KW2").c_str()), 0);
+    dir.write("A.KWZ", "");
+    ASSERT_EQ(run({"GEB", dir.path("b.html")}), REPORT_EXIT_OK) << errors.str();
+    EXPECT_EQ(outside.read("victim"), "keep");
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.path("b.html").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(dir.read("b.html").find("Chef"), std::string::npos);
+    EXPECT_NE(errors.str().find("Datei ist eine Verknüpfung, nicht benutzt!"), std::string::npos)
+        << errors.str();
+
+    // A pipe as phone book or configuration is refused at once; one as output is not replaced.
+    errors.str("");
+    ASSERT_EQ(unlink(dir.path("A.KW2").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.path("A.KW2").c_str(), 0600), 0);
+    ASSERT_EQ(unlink(dir.path("RIREZOR.DAT").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.path("RIREZOR.DAT").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.path("p.csv").c_str(), 0600), 0);
+    EXPECT_EQ(run({"GEB", dir.path("p.csv")}), REPORT_EXIT_FAILED);
+    const std::string refused = "rirezor-report: Keine normale Datei (Gerät oder Pipe), nicht benutzt!\n";
+    // In this order: the configuration, the empty directory, its phone book, the output.
+    EXPECT_EQ(errors.str(),
+              refused + "rirezor-report: Lesefehler auf der Diskette!\n" + refused + refused);
+
+    // A pipe as the charge file named on the command line.
+    errors.str("");
+    ASSERT_EQ(mkfifo(dir.path("P.GEB").c_str(), 0600), 0);
+    EXPECT_EQ(run({dir.path("P.GEB"), dir.path("c.csv")}), REPORT_EXIT_FAILED);
+    EXPECT_EQ(errors.str(), refused);
+}
+
+// The charge file is the user's own choice: a link to it is read.
+TEST_F(ReportProgram, AChargeFileNamedOnTheCommandLineMayBeALink) {
+    ASSERT_EQ(symlink(dir.path("DATEN.GEB").c_str(), dir.path("AKTUELL.GEB").c_str()), 0);
+    ASSERT_EQ(run({"--month", "04.26", dir.path("AKTUELL.GEB"), dir.path("a.csv")}),
+              REPORT_EXIT_OK)
+        << errors.str();
+    EXPECT_EQ(csvLines("a.csv").size(), 1u + APRIL_CALLS);
 }
 
 }  // namespace
