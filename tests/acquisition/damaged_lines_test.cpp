@@ -4,6 +4,7 @@
 #include "acquisition/damaged_lines.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -52,6 +53,18 @@ TEST(DamagedLineRecord, TheFileHoldsTheVisibleFormAndItsOwnLineEndsOnly) {
     EXPECT_EQ(folder.read(DAMAGED_LINES_NAME),
               "05.03.24 14:27:03 <1B>c<1B>]2;RIREZOR<07> G 21\r\n"
               "05.03.24 14:28:00 x<0D><0A><00><3C>\r\n");
+}
+
+// A link planted at the name is not appended to: the line is reported as not kept.
+TEST(DamagedLineRecord, ALinkAtTheFileNameIsNotWrittenThrough) {
+    TempFolder folder, outside;
+    CurrentFolder here(folder.root());
+    outside.write("victim", "keep");
+    ASSERT_EQ(symlink(outside.path("victim").c_str(), DAMAGED_LINES_NAME), 0);
+    RecordingReporter reporter;
+    EXPECT_FALSE(appendDamagedLine(reporter, WHEN, "x"));
+    EXPECT_EQ(reporter.reports, std::vector<std::string>{"dosError 170 RIREZOR.ERR"});
+    EXPECT_EQ(outside.read("victim"), "keep");
 }
 
 }  // namespace

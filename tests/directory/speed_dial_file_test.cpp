@@ -1,6 +1,8 @@
 #include "directory/speed_dial_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -135,6 +137,37 @@ TEST_F(DirectoryFiles, KwzAndKw2SurviveReadAndWriteByteForByteButForTheEndMarkOf
     EXPECT_FALSE(directory.directoryChanged);
     EXPECT_FALSE(directory.phoneBookChanged);
     EXPECT_EQ(findFiles(folder.path("*")).size(), 2u);  // no temporary file left
+}
+
+// Reading changes no rights, and a directory behind a planted link is neither read nor made
+// read-only: the file it names belongs to someone else.
+TEST_F(DirectoryFiles, ReadingLeavesTheRightsAndLinksAlone) {
+    const std::string kwz = INTEGRAL_HEADER + NUL + fieldBytes("A") + trailerBytes();
+    folder.write("ANLAGE.KWZ", kwz);
+    folder.write("ANLAGE.KW2", fieldBytes("B"));
+    loadDirectory(reporter, directory, 0, "ANLAGE.KWZ");
+    EXPECT_EQ(directory.directoryParts, 3);
+    EXPECT_FALSE(isReadOnly(folder, "ANLAGE.KWZ"));
+    EXPECT_FALSE(isReadOnly(folder, "ANLAGE.KW2"));
+
+    TempFolder outside;
+    outside.write("foreign", kwz);
+    ASSERT_EQ(chmod(outside.path("foreign").c_str(), 0664), 0);
+    ASSERT_EQ(unlink("ANLAGE.KWZ"), 0);
+    ASSERT_EQ(symlink(outside.path("foreign").c_str(), "ANLAGE.KWZ"), 0);
+    bool refusalShown = false;
+    h.backend.inspect([&] {
+        refusalShown = findOnScreen(h.ui, "Datei ist eine Verknüpfung, nicht benutzt!").found() &&
+                       findOnScreen(h.ui, "ANLAGE.KWZ").found();
+    });
+    h.backend.type("  ");
+    directory = {};
+    loadDirectory(reporter, directory, 0, "ANLAGE.KWZ");
+    EXPECT_TRUE(refusalShown);
+    EXPECT_EQ(directory.entries[1].number, "");  // nothing read from it
+    struct stat st {};
+    ASSERT_EQ(stat(outside.path("foreign").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(DirectoryFiles, WithoutFilesTheFirstSaveCreatesThemForTheModel) {

@@ -1,6 +1,7 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -99,6 +100,21 @@ TEST(PrinterPort, AnAppendingJobAddsToTheFileAndCreatesItWhenMissing) {
     EXPECT_EQ(printerStatus(port, device, {}, 2, FileJob::Append), IO_ACCESS_DENIED);
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(dir.read("RIREZOR.PRN"), "job\f");
+}
+
+// The print file is a name in the shared folder: a link planted there is neither appended to
+// (the echo of received lines) nor replaced by a whole job.
+TEST(PrinterPort, APrintFileThatIsALinkIsRefusedByBothKindsOfJob) {
+    TempFolder dir, outside;
+    CurrentFolder here(dir.root());
+    outside.write("victim", "keep");
+    ASSERT_EQ(symlink(outside.path("victim").c_str(), "RIREZOR.PRN"), 0);
+    PrinterPort port;
+    std::string device = "RIREZOR.PRN";
+    EXPECT_EQ(printerStatus(port, device, {}, 2, FileJob::Append), IO_LINK_REFUSED);
+    EXPECT_EQ(printerStatus(port, device, {}, 2), IO_LINK_REFUSED);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(outside.read("victim"), "keep");
 }
 
 TEST(PrinterPort, PrinterNumberAndMissingPortCodes) {
