@@ -6,6 +6,7 @@
 #include "charges/full_year.h"
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
+#include "ui/printer_text.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
 
@@ -113,7 +114,7 @@ void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& prin
     line(rule);
     int count = PRINT_FIRST_COUNT;
     for (int i = 1; i <= view.callers.callerCount; ++i) {
-        line(callerListLine(view, i, 4));
+        line(printableText(callerListLine(view, i, 4)));
         ++count;
         if (count == pageLines) {
             printer.write(std::string(1, PRINT_FORM_FEED) + std::string(LINE_END));

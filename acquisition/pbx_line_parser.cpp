@@ -7,6 +7,7 @@
 #include "acquisition/pbx_window.h"
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
+#include "ui/printer_text.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
@@ -23,8 +24,8 @@ constexpr int NO_QUESTION_PAUSE_MS = 500;
 
 void echoToPrinter(PbxLineContext& c, const std::string& line) {
     if (!c.parallelPrint || !c.connectedToPrinterPort || !c.printEcho) return;
-    // Each line on a line of its own on paper.
-    c.printEcho(c.ui, ECHO_INDENT + line + "\r\n");
+    // Each line on a line of its own on paper; what the PBX sent never acts as a printer code.
+    c.printEcho(c.ui, ECHO_INDENT + printableText(line) + "\r\n");
 }
 
 void showNotice(Ui& ui, std::string notice) {

@@ -191,5 +191,15 @@ TEST_F(CallerLines, NothingIsPrintedWithoutCallersOrPrinter) {
     EXPECT_TRUE(h.backend.beeps().empty());
 }
 
+TEST_F(CallerLines, ControlBytesOfANameArePrintedAsQuestionMarks) {
+    directory.entries[5] = {"0891234", std::string("Me\x1B" "E\x07r\0", 7)};
+    callers = listOf({caller(97, 1, 1, 8, 1, "0891234")});
+    HeadlessUi h;
+    FakePrinter printer;
+    printCallerList(h.ui, view, printer.sink(), 60, false);
+    EXPECT_NE(printer.printed.find("Me?E?r\r\n"), std::string::npos) << printer.printed;
+    EXPECT_EQ(printer.printed.find('\x1B'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rz

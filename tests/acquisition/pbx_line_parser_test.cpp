@@ -320,6 +320,12 @@ TEST_F(PbxLineParserTest, PrinterEchoWhileParallelPrintIsOn) {
     process();
     EXPECT_EQ(echoed, "");
     EXPECT_EQ(logged().size(), 3u);
+
+    // A control byte of the line reaches the paper as "?", never as a printer code.
+    connectedToPrinterPort = true;
+    receive(firmware1(V_LINE + "\x07\x1B"s));
+    process();
+    EXPECT_EQ(echoed, "    "s + V_LINE + "??\r\n");
 }
 
 TEST_F(PbxLineParserTest, NoticeIsShownWithPcForPrinterAndEndsTheMemoryPrintout) {
