@@ -471,9 +471,11 @@ uint16_t serialBaseAddress(const SerialDeviceSetting& setting, const std::string
 }
 
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
-                                               SerialError& error, int& holderPid) {
+                                               SerialError& error, int& holderPid,
+                                               std::string& lockWarning) {
     error = SerialError::None;
     holderPid = 0;
+    lockWarning.clear();
     if (setting.tcp) return std::make_unique<TcpLine>(setting.host, setting.tcpPort);
     const int fd = open(setting.path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -491,7 +493,7 @@ std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& settin
     }
     // Locked before anything is changed: the settings belong to the program that holds it.
     SerialDeviceLock lock;
-    if (!lock.take(fd, setting.path, setting.lockFolder, holderPid)) {
+    if (!lock.take(fd, setting.path, setting.lockFolder, holderPid, lockWarning)) {
         close(fd);
         error = SerialError::Busy;
         return nullptr;
@@ -504,6 +506,12 @@ std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& settin
         return nullptr;
     }
     return std::make_unique<TerminalLine>(fd, fd, -1, std::move(lock));
+}
+
+std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
+                                               SerialError& error, int& holderPid) {
+    std::string lockWarning;
+    return openSerialDevice(setting, error, holderPid, lockWarning);
 }
 
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,

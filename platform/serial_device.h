@@ -99,7 +99,12 @@ class SerialDevice {
 ///
 /// A device is locked for the program while it is open (platform/serial_lock.h): one that
 /// another program holds gives Busy, with holderPid naming that program where the system
-/// tells (else 0). A tcp: line has no device to lock: the server decides who may connect.
+/// tells (else 0). A stale lock file taken over is told by lockWarning (empty: none; the texts
+/// of SerialDeviceLock::take). A tcp: line has no device to lock: the server decides who may
+/// connect.
+std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
+                                               SerialError& error, int& holderPid,
+                                               std::string& lockWarning);
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,
                                                SerialError& error, int& holderPid);
 std::unique_ptr<SerialDevice> openSerialDevice(const SerialDeviceSetting& setting,

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,11 +18,18 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/safe_open.h"
+
 namespace rz {
 
 namespace {
 
 constexpr std::string_view DEVICE_FOLDER = "/dev/";
+constexpr const char* TEMPORARY_PREFIX = "LTMP.";
+// "%10d\n" with room to spare: what a lock file holds beyond that is not read.
+constexpr size_t LOCK_FILE_BYTES = 32;
 
 std::string lockFolderToUse(const std::string& lockFolder) {
     if (!lockFolder.empty()) return lockFolder;
@@ -35,26 +41,49 @@ std::string lockFolderToUse(const std::string& lockFolder) {
     return "";
 }
 
-/// The PID of a lock file as the serial programs write it ("%10d\n"); 0 when it has none.
-int lockFilePid(const std::string& path) {
-    std::ifstream file(path);
-    long pid = 0;
-    if (!(file >> pid) || pid <= 0 || pid > INT_MAX) return 0;
-    return static_cast<int>(pid);
+/// The lock folder to use, open for the calls on the names in it; -1 when there is none.
+int openLockFolder(const std::string& lockFolder, std::string& path) {
+    path = lockFolderToUse(lockFolder);
+    return path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-bool processRuns(int pid) {
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+void closeFolder(int& folderFd) {
+    if (folderFd >= 0) close(folderFd);
+    folderFd = -1;
 }
 
-/// Whether the running process pid has the device open. Where its descriptors cannot be looked
-/// at (another user's process), it is taken to have it.
+/// Reads the lock file name in folderFd as the serial programs write it ("%10d\n"): an I/O
+/// result code (IO_LINK_REFUSED, IO_NOT_REGULAR_FILE for what is no regular file); pid is the
+/// PID it names, 0 when it names none.
+int readLockFile(int folderFd, const std::string& name, int& pid) {
+    pid = 0;
+    int fd = -1;
+    if (const int result = openRegularFile(folderFd, name, O_RDONLY, 0, fd)) return result;
+    char text[LOCK_FILE_BYTES + 1];
+    const ssize_t length = read(fd, text, LOCK_FILE_BYTES);
+    const int error = errno;
+    close(fd);
+    if (length < 0) return ioResultFromErrno(error);
+    text[length] = '\0';
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && value > 0 && value <= INT_MAX) pid = static_cast<int>(value);
+    return IO_OK;
+}
+
+int lockFilePid(int folderFd, const std::string& name) {
+    int pid = 0;
+    return readLockFile(folderFd, name, pid) == IO_OK ? pid : 0;
+}
+
+/// Whether process pid can be shown to have the device open. The descriptors of another
+/// user's process cannot be looked at: it is not shown, and the flock alone decides.
 bool processHasDevice(int pid, const std::string& devicePath) {
     char resolved[PATH_MAX];
-    if (realpath(devicePath.c_str(), resolved) == nullptr) return true;
+    if (pid <= 0 || realpath(devicePath.c_str(), resolved) == nullptr) return false;
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     DIR* fds = opendir(folder.c_str());
-    if (fds == nullptr) return true;
+    if (fds == nullptr) return false;
     bool found = false;
     while (const dirent* entry = readdir(fds)) {
         char target[PATH_MAX];
@@ -71,24 +100,34 @@ bool processHasDevice(int pid, const std::string& devicePath) {
     return found;
 }
 
-/// Writes a lock file with our PID at path in one step (a reader never sees it half written).
-/// Returns 0 when written, EEXIST when a lock file is there, another errno on failure.
-int createLockFile(const std::string& path) {
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const std::string temporary = folder + "/LTMP." + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
+enum class LockFileWrite { Written, Exists, Failed };
+
+/// Writes a lock file with our PID under name in one step (a reader never sees it half
+/// written), through a temporary that no name planted beforehand can stand for.
+LockFileWrite writeLockFile(int folderFd, const std::string& name) {
+    std::string temporary;
+    int fd = -1;
+    if (createTemporaryFile(folderFd, TEMPORARY_PREFIX, 0644, temporary, fd) != IO_OK)
+        return LockFileWrite::Failed;
     char text[16];
     const int length = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));
     const bool written = write(fd, text, length) == length;
     close(fd);
-    int result = 0;
-    if (!written)
-        result = EIO;
-    else if (link(temporary.c_str(), path.c_str()) != 0)
-        result = errno;
-    unlink(temporary.c_str());
+    LockFileWrite result = LockFileWrite::Failed;
+    if (written && linkat(folderFd, temporary.c_str(), folderFd, name.c_str(), 0) == 0)
+        result = LockFileWrite::Written;
+    else if (written && errno == EEXIST)
+        result = LockFileWrite::Exists;
+    unlinkat(folderFd, temporary.c_str(), 0);
     return result;
+}
+
+std::string staleLockWarning(const std::string& path, int result, int pid) {
+    std::string found = "nicht lesbar";
+    if (result == IO_OK) found = pid > 0 ? "Prozess " + std::to_string(pid) : "ohne Prozessnummer";
+    if (result == IO_LINK_REFUSED) found = cp437("Verknüpfung");
+    if (result == IO_NOT_REGULAR_FILE) found = "keine Datei";
+    return "Sperrdatei " + path + " (" + found + ") ersetzt";
 }
 
 }  // namespace
@@ -129,60 +168,72 @@ SerialDeviceLock::~SerialDeviceLock() {
 }
 
 SerialDeviceLock::SerialDeviceLock(SerialDeviceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), lockFile_(std::move(other.lockFile_)) {
-    other.lockFile_.clear();
-}
+    : fd_(std::exchange(other.fd_, -1)),
+      folderFd_(std::exchange(other.folderFd_, -1)),
+      lockName_(std::exchange(other.lockName_, {})) {}
 
 SerialDeviceLock& SerialDeviceLock::operator=(SerialDeviceLock&& other) noexcept {
     if (this != &other) {
         release();
         fd_ = std::exchange(other.fd_, -1);
-        lockFile_ = std::move(other.lockFile_);
-        other.lockFile_.clear();
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        lockName_ = std::exchange(other.lockName_, {});
     }
     return *this;
 }
 
 bool SerialDeviceLock::take(int fd, const std::string& devicePath, const std::string& lockFolder,
-                            int& holderPid) {
+                            int& holderPid, std::string& warning) {
     release();
     holderPid = 0;
-    const std::string folder = lockFolderToUse(lockFolder);
-    const std::string lockFile = folder.empty() ? "" : folder + "/" + lockFileName(devicePath);
+    warning.clear();
+    std::string folder;
+    int folderFd = openLockFolder(lockFolder, folder);
+    const std::string name = lockFileName(devicePath);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         holderPid = flockHolder(fd);
-        if (holderPid == 0 && !lockFile.empty()) holderPid = lockFilePid(lockFile);
+        if (holderPid == 0 && folderFd >= 0) holderPid = lockFilePid(folderFd, name);
+        closeFolder(folderFd);
         return false;
     }
     fd_ = fd;
+    folderFd_ = folderFd;
     ioctl(fd, TIOCEXCL);
-    if (lockFile.empty()) return true;
+    if (folderFd_ < 0) return true;
     // One retry: a stale lock file is removed and the lock taken in its place.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int result = createLockFile(lockFile);
-        if (result == 0) {
-            lockFile_ = lockFile;
+        const LockFileWrite written = writeLockFile(folderFd_, name);
+        if (written == LockFileWrite::Written) {
+            lockName_ = name;
             return true;
         }
-        if (result != EEXIST) return true;  // a lock folder we may not write: flock suffices
-        const int pid = lockFilePid(lockFile);
+        // A lock folder we may not write: the flock suffices.
+        if (written == LockFileWrite::Failed) return true;
+        int pid = 0;
+        const int found = readLockFile(folderFd_, name, pid);
+        if (found == IO_FILE_NOT_FOUND) continue;  // removed meanwhile
         // Our own PID in it cannot be a live lock: we hold the flock, so no other open of
         // this process has the device; it is left from an earlier process of the same number.
-        // Nor can a running process that does not have the device open: process numbers are
-        // given again soon after a holder is gone.
-        if (pid != getpid() && processRuns(pid) && processHasDevice(pid, devicePath)) {
+        // Nor can a process that is not shown to have the device open: process numbers are
+        // given again soon after a holder is gone, and the descriptors of another user's
+        // process (a fake file naming PID 1) cannot be looked at, so the free flock decides.
+        if (found == IO_OK && pid != getpid() && processHasDevice(pid, devicePath)) {
             release();
             holderPid = pid;
             return false;
         }
-        unlink(lockFile.c_str());
+        // Another user's file in a sticky folder, or a folder: the flock suffices.
+        if (unlinkat(folderFd_, name.c_str(), 0) != 0) return true;
+        warning = staleLockWarning(folder + "/" + name, found, pid);
     }
     return true;
 }
 
 void SerialDeviceLock::release() {
-    if (!lockFile_.empty() && lockFilePid(lockFile_) == getpid()) unlink(lockFile_.c_str());
-    lockFile_.clear();
+    if (!lockName_.empty() && lockFilePid(folderFd_, lockName_) == getpid())
+        unlinkat(folderFd_, lockName_.c_str(), 0);
+    lockName_.clear();
+    closeFolder(folderFd_);
     if (fd_ < 0) return;
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
@@ -190,8 +241,12 @@ void SerialDeviceLock::release() {
 }
 
 int lockFileHolder(const std::string& devicePath, const std::string& lockFolder) {
-    const std::string folder = lockFolderToUse(lockFolder);
-    return folder.empty() ? 0 : lockFilePid(folder + "/" + lockFileName(devicePath));
+    std::string folder;
+    int folderFd = openLockFolder(lockFolder, folder);
+    if (folderFd < 0) return 0;
+    const int pid = lockFilePid(folderFd, lockFileName(devicePath));
+    closeFolder(folderFd);
+    return pid;
 }
 
 }  // namespace rz

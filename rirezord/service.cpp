@@ -69,7 +69,9 @@ class Service {
         serial_.ports[PORT - 1] = SerialPortEntry{options.port, true, 0};
         serial_.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
                                     int& holderPid) {
-            auto device = openSerialDevice(setting, error, holderPid);
+            std::string lockWarning;
+            auto device = openSerialDevice(setting, error, holderPid, lockWarning);
+            if (!lockWarning.empty()) log_.warning("Port " + o_.portName + ": " + lockWarning);
             openError_ = error;
             holderPid_ = holderPid;
             return device;

@@ -1,17 +1,24 @@
 // One program at a time on a serial device: a second opener is refused and told who holds the
 // device, a lock file of a process that is gone is taken over, and everything is given back
-// when the device is closed. The device is the slave of a pseudo-terminal, the lock folder a
-// temporary one.
+// when the device is closed. Names planted in the lock folder (links, a pipe, a lock naming a
+// process that cannot be looked at) neither redirect a write nor hold the device. The device
+// is the slave of a pseudo-terminal, the lock folder a temporary one.
 
 #include "platform/serial_lock.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/serial_device.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,14 +50,30 @@ class SerialLockTest : public ::testing::Test {
     }
 
     std::unique_ptr<SerialDevice> open(SerialError& error, int& holder) {
-        return openSerialDevice(setting, error, holder);
+        return openSerialDevice(setting, error, holder, warning);
+    }
+    /// The warning of a lock file replaced: what was found at its name.
+    std::string replaced(const std::string& found) const {
+        return cp437("Sperrdatei " + locks.path(lockFile) + " (" + found + ") ersetzt");
     }
 
     TempFolder locks;
     SerialDeviceSetting setting;
     std::unique_ptr<SerialDevice> pbx;
     std::string lockFile;
+    std::string warning;
 };
+
+/// The names in folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* entry = dir != nullptr ? readdir(dir) : nullptr)
+        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    if (dir != nullptr) closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST_F(SerialLockTest, ASecondOpenerIsRefusedAndToldTheHolder) {
     EXPECT_EQ(lockFile, "LCK..pts_" + setting.path.substr(std::string("/dev/pts/").size()));
@@ -74,15 +97,74 @@ TEST_F(SerialLockTest, ASecondOpenerIsRefusedAndToldTheHolder) {
     EXPECT_EQ(error, SerialError::None);
 }
 
-TEST_F(SerialLockTest, ALockFileOfAProcessThatIsGoneIsTakenOver) {
-    for (const std::string& stale : {pidText(deadPid()), std::string("garbage\n"), pidText(getpid())}) {
-        locks.write(lockFile, stale);
+TEST_F(SerialLockTest, AStaleLockFileIsReplacedWithAWarningThatSaysWhatWasFound) {
+    // Nothing outside the lock folder is read or written through a name planted in it.
+    TempFolder outside;
+    outside.write("passwd", "root:x:0:0\n");
+    const std::string target = outside.path("passwd");
+    const int dead = deadPid();
+    struct Case {
+        std::function<void()> plant;
+        std::string found;
+    };
+    const Case cases[] = {
+        {[&] { locks.write(lockFile, pidText(dead)); }, "Prozess " + std::to_string(dead)},
+        {[&] { locks.write(lockFile, "garbage\n"); }, "ohne Prozessnummer"},
+        // Left from an earlier process of our number.
+        {[&] { locks.write(lockFile, pidText(getpid())); }, "Prozess " + std::to_string(getpid())},
+        // PID 1 runs, but whether it has the device open cannot be shown (its descriptors are
+        // another user's); the flock was free, so it does not hold it.
+        {[&] { locks.write(lockFile, pidText(1)); }, "Prozess 1"},
+        {[&] { ASSERT_EQ(symlink(target.c_str(), locks.path(lockFile).c_str()), 0); },
+         "Verknüpfung"},
+        // A reader of a pipe would wait for a writer that never comes.
+        {[&] { ASSERT_EQ(mkfifo(locks.path(lockFile).c_str(), 0644), 0); }, "keine Datei"},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        SCOPED_TRACE(c.found);
         SerialError error = SerialError::OpenFailed;
         int holder = -1;
+        alarm(10);  // a wait on the pipe ends the test instead of hanging it
         auto line = open(error, holder);
-        ASSERT_NE(line, nullptr) << stale;
+        alarm(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(warning, replaced(c.found));
+        struct stat st {};
+        ASSERT_EQ(lstat(locks.path(lockFile).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(locks.read(lockFile), pidText(getpid()));
+        line.reset();
+        EXPECT_EQ(namesIn(locks.root()), std::vector<std::string>{});
     }
+    EXPECT_EQ(outside.read("passwd"), "root:x:0:0\n");
+
+    // Without a lock file there is nothing to warn of.
+    SerialError error = SerialError::OpenFailed;
+    int holder = -1;
+    auto line = open(error, holder);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(warning, "");
+}
+
+TEST_F(SerialLockTest, ALinkAtTheOldTemporaryNameIsNotWrittenThrough) {
+    // LTMP.<pid>, the name lock temporaries often have, is foreseeable: a link planted there
+    // does not take the lock's write elsewhere.
+    TempFolder outside;
+    outside.write("shadow", "root:*:0\n");
+    const std::string planted = "LTMP." + std::to_string(getpid());
+    ASSERT_EQ(symlink(outside.path("shadow").c_str(), locks.path(planted).c_str()), 0);
+    SerialError error = SerialError::OpenFailed;
+    int holder = -1;
+    auto line = open(error, holder);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(locks.read(lockFile), pidText(getpid()));
+    EXPECT_EQ(outside.read("shadow"), "root:*:0\n");
+    // Neither the planted link nor a temporary of ours is removed or left behind.
+    EXPECT_EQ(namesIn(locks.root()), (std::vector<std::string>{lockFile, planted}));
+    line.reset();
+    EXPECT_EQ(namesIn(locks.root()), std::vector<std::string>{planted});
 }
 
 TEST_F(SerialLockTest, ALockFileOfARunningProgramRefusesTheDevice) {
@@ -128,16 +210,25 @@ TEST_F(SerialLockTest, AnotherProcessHoldingTheDeviceIsNamedByItsPid) {
     // Without the lock file the flock alone names the holder.
     SerialError error = SerialError::OpenFailed;
     int holder = 0;
-    for (int i = 0; i < 500; ++i) {  // until flock(1) has taken it (5 s at most)
+    for (int i = 0; i < 500; ++i) {  // until the child has taken it (5 s at most)
         if (!open(error, holder) && holder == child) break;
         usleep(10'000);
     }
     EXPECT_EQ(error, SerialError::Busy);
     EXPECT_EQ(holder, child);
+    // The flock names the holder whatever a lock file says, and one naming a process that
+    // cannot be looked at is not taken over while the flock is held.
+    locks.write(lockFile, pidText(1));
+    EXPECT_EQ(open(error, holder), nullptr);
+    EXPECT_EQ(error, SerialError::Busy);
+    EXPECT_EQ(holder, child);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(locks.read(lockFile), pidText(1));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     // Killed: its flock went with it.
     EXPECT_NE(open(error, holder), nullptr);
+    EXPECT_EQ(warning, replaced("Prozess 1"));
 }
 
 TEST(SerialLock, ATcpLineHasNoDeviceToLock) {
