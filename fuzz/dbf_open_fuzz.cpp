@@ -2,7 +2,8 @@
 // A dBase file from outside opened for appending (the receive protocol "GEB-PROT.DBF" and
 // the exports append to files that other programs may have written): header and field
 // descriptors read, records visited, one record appended and filled field by field, the
-// header written back at close, and the result opened once more.
+// header written back at close, and the result opened once more. A header that does not
+// describe the file is refused; an accepted one gets one record after those it counts.
 //
 // Input: the bytes of the file.
 
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DbfFile dbf;
     if (dbfOpen(dbf, name) != IO_OK) return 0;
     fuzz::require(dbf.fields.size() <= DBF_MAX_FIELDS, "at most 50 fields are read");
+    const int64_t recordsEnd =
+        int64_t{dbf.dataStart} - 1 + int64_t{dbf.recordCount} * dbf.recordLength;
+    fuzz::require(recordsEnd <= static_cast<int64_t>(size), "the records counted are in the file");
+    const uint16_t recordLength = dbf.recordLength;
     for (uint32_t n = 1; n <= dbf.recordCount && n <= 4; ++n) dbfGoTo(dbf, n);
     dbfGoTo(dbf, dbf.recordCount + 1);
     const uint32_t before = dbf.recordCount;
@@ -46,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (dbfClose(dbf, today) != IO_OK) return 0;
+    fuzz::require(fuzz::readFile(name).size() <= size + recordLength + 1,
+                  "one record is appended and nothing written beyond it");
 
     DbfFile again;
     if (dbfOpen(again, name) == IO_OK) {

@@ -14,6 +14,8 @@ namespace {
 // Pending record bytes go out once they reach this size (an export of 1200 charge records
 // takes three writes).
 constexpr size_t PENDING_LIMIT = 64 * 1024;
+// dBase keeps at most 15 places after the point.
+constexpr uint8_t DBF_MAX_DECIMALS = 15;
 
 void computeOffsets(DbfFile& dbf) {
     uint16_t offset = 0;
@@ -71,6 +73,24 @@ int appendAt(DbfFile& dbf, int64_t position, const uint8_t* data, size_t size) {
     }
     dbf.pending.insert(dbf.pending.end(), data, data + size);
     return dbf.pending.size() >= PENDING_LIMIT ? flushPending(dbf) : IO_OK;
+}
+
+// Whether the header read describes a file of fileSize bytes: decimals a field can hold, the
+// record length of the fields (at least that when descriptors were left unread), a first
+// record that dataStart can address, and the records counted inside the file (the end mark
+// after them may be missing). Appends go after the records counted, so a count too high would
+// write far past the end.
+bool headerFitsFile(const DbfFile& dbf, uint16_t headerLength, bool allFieldsRead,
+                    int64_t fileSize) {
+    unsigned fieldBytes = 1;  // the deletion flag
+    for (const DbfField& field : dbf.fields) {
+        if (field.decimals > DBF_MAX_DECIMALS || field.decimals > field.length) return false;
+        fieldBytes += field.length;
+    }
+    if (allFieldsRead ? dbf.recordLength != fieldBytes : dbf.recordLength < fieldBytes)
+        return false;
+    if (headerLength == UINT16_MAX) return false;
+    return int64_t{headerLength} + int64_t{dbf.recordCount} * dbf.recordLength <= fileSize;
 }
 
 int finish(DbfFile& dbf, int result) {
@@ -174,9 +194,13 @@ int dbfOpen(DbfFile& dbf, const std::string& name) {
         return finish(dbf, result);
     }
     dbf.fields.clear();
+    bool allFieldsRead = declared <= DBF_MAX_FIELDS;
     for (int i = 0; i < fieldCount; ++i) {
         const uint8_t* descriptor = &descriptors[static_cast<size_t>(i) * DBF_DESCRIPTOR_SIZE];
-        if (descriptor[0] == DBF_HEADER_TERMINATOR) break;  // fewer fields than the length says
+        if (descriptor[0] == DBF_HEADER_TERMINATOR) {  // fewer fields than the length says
+            allFieldsRead = true;
+            break;
+        }
         DbfField field;
         const auto* name = reinterpret_cast<const char*>(descriptor);
         field.name.assign(name, strnlen(name, DBF_FIELD_NAME_CAPACITY));
@@ -184,6 +208,15 @@ int dbfOpen(DbfFile& dbf, const std::string& name) {
         field.length = descriptor[16];
         field.decimals = descriptor[17];
         dbf.fields.push_back(field);
+    }
+    int64_t fileSize = 0;
+    result = dbf.file.size(fileSize);
+    if (result == IO_OK && !headerFitsFile(dbf, headerLength, allFieldsRead, fileSize))
+        result = IO_DISK_READ_ERROR;
+    if (result != IO_OK) {
+        dbf.file.close();
+        dbf.fields.clear();
+        return finish(dbf, result);
     }
     computeOffsets(dbf);
     dbf.recordBuffer.assign(dbf.recordLength + 1u, DBF_BLANK);

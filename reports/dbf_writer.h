@@ -84,8 +84,12 @@ std::string dbfFileName(const std::string& name);
 int dbfCreate(DbfFile& dbf, const std::string& name, const DateTime& today);
 
 /// Opens an existing file for reading and writing and reads header and descriptors; with
-/// records, record 1 becomes the current record. A file too short for its header gives
-/// IO_DISK_READ_ERROR; descriptors beyond DBF_MAX_FIELDS are not read.
+/// records, record 1 becomes the current record. Descriptors beyond DBF_MAX_FIELDS are not read.
+/// A file whose header does not describe it gives IO_DISK_READ_ERROR and is not opened: one too
+/// short for its header and descriptors, a field with more than 15 decimals or more decimals
+/// than its length, a record length other than 1 + the field lengths (less than that when
+/// descriptors were left unread), a header length of FFFFh, or fewer bytes than header length
+/// + record count x record length (the end mark 1Ah after the records may be missing).
 int dbfOpen(DbfFile& dbf, const std::string& name);
 
 /// Reads record n into recordBuffer and makes it the current record (-1 when n is not 1..count).

@@ -1,7 +1,9 @@
 #include "ui/text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace rz {
 namespace {
@@ -10,6 +12,12 @@ constexpr int ROUNDING_DIGITS = 11;
 // From this magnitude on, ROUNDING_DIGITS digits hold no place after the point to judge a half.
 constexpr double SNAP_LIMIT = 1e10;
 constexpr double POWERS_OF_TEN[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr int MAX_DECIMALS = static_cast<int>(std::size(POWERS_OF_TEN)) - 1;
+
+// The places that can be formatted: a count from a file (a dBase field's decimals) may be any.
+int placesOf(int decimals) {
+    return std::clamp(decimals, 0, MAX_DECIMALS);
+}
 
 std::string nonFiniteText(double value) {
     if (std::isnan(value)) return "nan";
@@ -23,7 +31,7 @@ std::size_t widthOf(int width) {
 }  // namespace
 
 double scaledHalfAway(double value, int decimals) {
-    const double scaled = value * POWERS_OF_TEN[decimals];
+    const double scaled = value * POWERS_OF_TEN[placesOf(decimals)];
     if (!(std::fabs(scaled) < SNAP_LIMIT)) return std::round(scaled);
     char text[32];
     const std::to_chars_result end = std::to_chars(text, text + sizeof text, scaled,
@@ -35,6 +43,7 @@ double scaledHalfAway(double value, int decimals) {
 }
 
 std::string fixedText(double value, int width, int decimals) {
+    decimals = placesOf(decimals);
     const double scaled = std::isfinite(value) ? scaledHalfAway(value, decimals) : value;
     if (!std::isfinite(scaled)) return rightAligned(nonFiniteText(scaled), widthOf(width));
     char digits[320];  // the widest double has 309 digits before the point

@@ -13,12 +13,13 @@
 
 namespace rz {
 
-/// value × 10^decimals (decimals 0..9) rounded to a whole number by the rule above.
+/// value × 10^decimals rounded to a whole number by the rule above; decimals outside 0..9
+/// count as the nearest of them.
 double scaledHalfAway(double value, int decimals);
 
-/// value with decimals places after the point ("." for decimals 0..9; none for 0), rounded by
-/// the rule above and right-aligned in width characters (more characters widen it). A result
-/// of zero has no sign; infinities and NaN are written "inf", "-inf" and "nan".
+/// value with decimals places after the point (0..9; none and no "." for 0; more give 9, fewer
+/// 0), rounded by the rule above and right-aligned in width characters (more characters widen
+/// it). A result of zero has no sign; infinities and NaN are written "inf", "-inf" and "nan".
 std::string fixedText(double value, int width, int decimals);
 
 /// An amount of money: two decimals in width characters.

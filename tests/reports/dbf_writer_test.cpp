@@ -291,6 +291,70 @@ TEST(DbfWriter, OpenAndCreateReportFileErrors) {
     EXPECT_EQ(dbfOpen(dbf, dir.path("RO.DBF")), IO_ACCESS_DENIED);
 }
 
+// A file from another program with one field "BETRAG" N length.decimals: its header (record
+// count, header length, record length), the descriptor, the terminator and then records.
+std::string oneFieldFile(uint32_t count, uint16_t headerLength, uint16_t recordLength,
+                         uint8_t length, uint8_t decimals, const std::string& records) {
+    const auto le = [](uint32_t value, int bytes) {
+        std::string text;
+        for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i));
+        return text;
+    };
+    return std::string("\x03\x61\x02\x03", 4) + le(count, 4) + le(headerLength, 2) +
+           le(recordLength, 2) + std::string(20, '\0') + std::string("BETRAG\0\0\0\0\0N", 12) +
+           std::string(4, '\0') + static_cast<char>(length) + static_cast<char>(decimals) +
+           std::string(14, '\0') + "\x0d" + records;
+}
+
+TEST(DbfWriter, OpenRefusesAHeaderThatDoesNotDescribeTheFile) {
+    const std::string record = "  12.50";  // deletion flag and N 6.2
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole", oneFieldFile(1, 65, 7, 6, 2, record + "\x1a"), IO_OK},
+        {"no end mark", oneFieldFile(1, 65, 7, 6, 2, record), IO_OK},
+        {"15 decimals", oneFieldFile(1, 65, 21, 20, 15, std::string(21, ' ')), IO_OK},
+        {"16 decimals", oneFieldFile(1, 65, 21, 20, 16, std::string(21, ' ')), IO_DISK_READ_ERROR},
+        {"255 decimals", oneFieldFile(1, 65, 7, 6, 255, record), IO_DISK_READ_ERROR},
+        {"decimals beyond the length", oneFieldFile(1, 65, 7, 6, 7, record), IO_DISK_READ_ERROR},
+        {"one record more than the file", oneFieldFile(2, 65, 7, 6, 2, record + "\x1a"),
+         IO_DISK_READ_ERROR},
+        {"a huge record count", oneFieldFile(0xFFFFFFFF, 65, 7, 6, 2, record + "\x1a"),
+         IO_DISK_READ_ERROR},
+        {"record length longer than the fields", oneFieldFile(1, 65, 8, 6, 2, record + " \x1a"),
+         IO_DISK_READ_ERROR},
+        {"record length shorter than the fields", oneFieldFile(1, 65, 6, 6, 2, record + "\x1a"),
+         IO_DISK_READ_ERROR},
+        // Record 1 would start at position 10000h, beyond what dataStart can hold.
+        {"header length FFFFh", oneFieldFile(0, 0xFFFF, 7, 6, 2, std::string(0xFFFF - 65, ' ')),
+         IO_DISK_READ_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.write("GEB-PROT.DBF", c.bytes);
+        DbfFile dbf;
+        ASSERT_EQ(dbfOpen(dbf, dir.path("GEB-PROT.DBF")), c.result);
+        if (c.result != IO_OK) {
+            EXPECT_TRUE(dbf.fields.empty());
+            EXPECT_EQ(dbfAppendBlank(dbf), IO_FILE_NOT_OPEN);
+            EXPECT_EQ(dir.read("GEB-PROT.DBF"), c.bytes);
+            continue;
+        }
+        // The append goes right after the records counted.
+        const uint16_t recordLength = dbf.recordLength;
+        ASSERT_EQ(dbfAppendBlank(dbf), IO_OK);
+        ASSERT_EQ(dbfClose(dbf, TODAY), IO_OK);
+        const std::string bytes = dir.read("GEB-PROT.DBF");
+        EXPECT_EQ(u32At(bytes, 4), 2u);
+        EXPECT_EQ(bytes.substr(65), c.bytes.substr(65, recordLength) +
+                                        std::string(recordLength, ' ') + "\x1a");
+    }
+}
+
 TEST(DbfWriter, ACreatedFileReplacesTheOldOneOnlyWhenItIsWhole) {
     TempFolder dir;
     dir.write("EXPORT.DBF", "old export");

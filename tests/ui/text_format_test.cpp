@@ -56,6 +56,17 @@ TEST(TextFormat, WholeNumbersRoundTheSameWay) {
     EXPECT_EQ(scaledHalfAway(-0.5, 0), -1.0);
 }
 
+TEST(TextFormat, PlacesBeyondNineGiveNineAndFewerThanNoneGiveNone) {
+    // A count of places may come from a file (a dBase field's decimals byte).
+    EXPECT_EQ(fixedText(1.5, 0, 9), "1.500000000");
+    EXPECT_EQ(fixedText(1.5, 0, 10), "1.500000000");
+    EXPECT_EQ(fixedText(-1234.5, 16, 255), " -1234.500000000");
+    EXPECT_EQ(fixedText(2.5, 0, -1), "3");
+    EXPECT_EQ(fixedText(2.5, 3, -200), "  3");
+    EXPECT_EQ(scaledHalfAway(0.25, 255), 250000000.0);
+    EXPECT_EQ(scaledHalfAway(2.5, -1), 3.0);
+}
+
 TEST(TextFormat, AlignmentDatesAndTimes) {
     EXPECT_EQ(rightAligned("DM", 3), " DM");
     EXPECT_EQ(rightAligned("Sehr langer Name", 4), "Sehr langer Name");
