@@ -9,7 +9,8 @@
 # scripts/demo.sh --service: the same with the receiver service between them, in the folder
 # ./demo-service: pbxsim prints onto its pseudo-terminal, rirezord receives from it and hands the
 # records over as RIREZORD.LOG, and rirezor in receive mode TSR takes them in every 10 seconds.
-# rirezord's log goes to demo-service/rirezord.log.
+# rirezord's log goes to rirezord.log in the build folder (build-demo/rirezord.log): outside the
+# data folder, where rirezor's intake, which takes the folder's *.LOG files, never sees it.
 set -euo pipefail
 service=false
 if [ "${1:-}" = "--service" ]; then
@@ -26,7 +27,11 @@ cmake --build "$build" -j"$(nproc)" --target rirezor konvert make_demo pbxsim ri
 if $service; then
   demo=$root/demo-service
   [ -d "$demo" ] || "$build/tools/make_demo" "$demo"  # receive mode TSR
-  touch -d '1 hour ago' "$demo/NEU.LOG" 2>/dev/null || true
+  touch -c -d '1 hour ago' "$demo/NEU.LOG"  # settled; -c: no empty one where it was taken
+  # A demo folder of an older demo.sh holds the service's log, which the intake would offer.
+  if [ -f "$demo/rirezord.log" ] && [ ! -L "$demo/rirezord.log" ]; then
+    cat "$demo/rirezord.log" >>"$build/rirezord.log" && rm -f "$demo/rirezord.log"
+  fi
 elif [ ! -d "$demo" ]; then
   "$build/tools/make_demo" "$demo" COM1
   # Log files that changed within the last seconds may still be written and wait; these new
@@ -54,7 +59,7 @@ esac
 
 cd "$demo"
 if $service; then
-  "$build/rirezord" --port "$pty" --baud 9600 --firmware 2 "$demo" 2>>"$demo/rirezord.log" &
+  "$build/rirezord" --port "$pty" --baud 9600 --firmware 2 "$demo" 2>>"$build/rirezord.log" &
   receiver=$!
   trap 'kill "$receiver" 2>/dev/null || true; wait "$receiver" 2>/dev/null || true
         kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -f "$sim_out"' EXIT
