@@ -245,12 +245,17 @@ IntakeResult importLogFile(Reporter& reporter, Waiter& waiter, LogIntakeState& i
         if (chosen == std::string(1, CHOOSER_ESCAPED)) return IntakeResult::NotTaken;
         store.chargeFileName = chosen;
     }
-    if (store.chargeFileName.empty()) store.chargeFileName = DEFAULT_CHARGE_FILE_NAME;
+    const bool defaultName = store.chargeFileName.empty();
+    if (defaultName) store.chargeFileName = DEFAULT_CHARGE_FILE_NAME;
     const std::string chargeName = store.chargeFileName;
     DosFile charge;
     int64_t start = 0;
-    if (!reporter.dosError(openChargeFileForAppend(charge, chargeName, &start), chargeName))
+    if (!reporter.dosError(openChargeFileForAppend(charge, chargeName, &start), chargeName)) {
+        // A default file that could not be made is no current charge file: the start offers
+        // to create it again instead of looking for a file that is not there.
+        if (defaultName) store.chargeFileName.clear();
         return IntakeResult::NotTaken;
+    }
     if (!reporter.dosError(writeJournal({start, chargeName, logName}), INTAKE_JOURNAL_NAME))
         return IntakeResult::NotTaken;
 

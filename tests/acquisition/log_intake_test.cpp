@@ -153,5 +153,21 @@ TEST_F(IntakeTest, ANamedLogFileOfTextOrBehindALinkIsNotTaken) {
     EXPECT_FALSE(folder.exists(INTAKE_JOURNAL_NAME));
 }
 
+// The default charge file that cannot be made (here a link is in its place) does not become
+// the current charge file: the log file stays and nothing pretends that file exists.
+TEST_F(IntakeTest, ADefaultChargeFileThatCannotBeMadeIsNotKeptAsTheCurrentOne) {
+    folder.write("NEU.LOG", records({entry("3")}));
+    ASSERT_EQ(symlink(folder.path("elsewhere").c_str(), folder.path("EURACOM.GEB").c_str()), 0);
+    RecordingReporter recorded;
+    SteppedWaiter waiter;
+    waiter.start = std::time(nullptr) + 60;
+    EXPECT_EQ(importLogFile(recorded, waiter, intake, store, false, chooser()),
+              IntakeResult::NotTaken);
+    EXPECT_EQ(recorded.reports, std::vector<std::string>{"dosError 170 EURACOM.GEB"});
+    EXPECT_EQ(store.chargeFileName, "");
+    EXPECT_EQ(folder.read("NEU.LOG"), records({entry("3")}));
+    EXPECT_FALSE(folder.exists("elsewhere"));
+}
+
 }  // namespace
 }  // namespace rz
