@@ -1,9 +1,6 @@
 #include "rirezord/service.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,9 +15,11 @@
 #include "config/config_file.h"
 #include "directory/speed_dial_directory.h"
 #include "directory/speed_dial_file.h"
-#include "platform/dos_file.h"
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/folder_watch.h"
 #include "rirezord/service_waiter.h"
+#include "ui/error_catalog.h"
 
 namespace rz {
 
@@ -33,6 +32,8 @@ constexpr char NO_PARITY = 'N';
 constexpr int REOPEN_PAUSE_MS = 1000;
 constexpr int WRITE_RETRY_MS = 2000;
 constexpr int PUBLISH_POLL_MS = 200;
+// How often a data folder that went away is looked for at its path.
+constexpr int FOLDER_POLL_MS = 200;
 constexpr int IDLE_MS = 20;
 // Lines taken from the ring before their records go to disk together.
 constexpr int MAX_BATCH_LINES = 64;
@@ -41,31 +42,33 @@ constexpr int MAX_BATCH_LINES = 64;
 /// differs in its inode or its modification time in nanoseconds.
 struct DirectoryFileStamp {
     std::string name;
-    int64_t size = 0;
-    int64_t modifiedNs = 0;
-    ino_t inode = 0;
+    FileStamp stamp;
     bool operator==(const DirectoryFileStamp&) const = default;
 };
 
 /// The files of the current folder that match pattern, sorted by name.
 std::vector<DirectoryFileStamp> directoryFileStamps(const std::string& pattern) {
     std::vector<DirectoryFileStamp> stamps;
-    for (const FoundFile& found : findFiles(pattern)) {
-        DirectoryFileStamp stamp{found.name, found.size, 0, 0};
-        struct stat st {};
-        if (stat(found.name.c_str(), &st) == 0) {
-            stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-            stamp.inode = st.st_ino;
-        }
-        stamps.push_back(stamp);
-    }
+    for (const FoundFile& found : findFiles(pattern))
+        stamps.push_back({found.name, fileStamp(found.name)});
     return stamps;
+}
+
+/// The path of folder that stays right whatever the current folder is.
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error);
+    return error ? folder : path.string();
 }
 
 class Service {
   public:
     Service(const ServiceOptions& options, ServiceLog& log, const ServiceHooks& hooks)
-        : o_(options), log_(log), hooks_(hooks), reporter_(log) {
+        : o_(options),
+          log_(log),
+          hooks_(hooks),
+          reporter_(log),
+          folder_(absoluteFolder(options.folder)) {
         serial_.ports[PORT - 1] = SerialPortEntry{options.port, true, 0};
         serial_.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
                                     int& holderPid) {
@@ -85,13 +88,22 @@ class Service {
     void alive() {
         if (hooks_.alive) hooks_.alive();
     }
-    int start();
+    std::optional<int> start();
     bool openLine();
     std::string openErrorText() const;
     void readLines();
     void handleLine(const std::string& line);
     void keepDamaged(const PbxLineDecision& d, const std::string& line);
     void refreshDirectory();
+    // Writing is held (RTS passive, the line not read) while the spool cannot be written or
+    // the data folder is gone.
+    bool holding() const { return writeFailing_ || folderGone_; }
+    void holdOrRelease();
+    int64_t recordsInMemory() const { return std::ssize(unwritten_) + carriedRecords(spool_); }
+    void spoolFailed(int result);
+    void watchFolder();
+    void leaveFolder();
+    void enterFolderAgain();
     void writeRecords();
     void publish();
     void lineLost();
@@ -101,6 +113,7 @@ class Service {
     ServiceLog& log_;
     const ServiceHooks& hooks_;
     LogReporter reporter_;
+    std::string folder_;  // the data folder's path, entered again should the folder be replaced
     ServiceWaiter waiter_;
     ConfigState config_;
     SubscriberTable subscribers_;
@@ -123,7 +136,9 @@ class Service {
     std::vector<ChargeEntry> unwritten_;  // records not yet on disk, oldest first
     std::vector<std::string> unwrittenLines_;  // their lines, logged once they are on disk
     bool writeFailing_ = false;
+    bool folderGone_ = false;  // the open folder is no longer the one at folder_
     int64_t nextWriteMs_ = 0;
+    int64_t nextFolderLookMs_ = 0;
     int64_t nextPublishMs_ = 0;
     bool publishFailing_ = false;
 
@@ -148,15 +163,15 @@ bool Service::openLine() {
         removePort(serial_, PORT, 0);
         return false;
     }
-    setRts(serial_, PORT, !writeFailing_);
+    setRts(serial_, PORT, !holding());
     lineOpen_ = true;
     lastByteMs_ = waiter_.milliseconds();
     return true;
 }
 
-int Service::start() {
-    if (chdir(o_.folder.c_str()) != 0) {
-        log_.error("Datenordner " + o_.folder + ": " + std::strerror(errno));
+std::optional<int> Service::start() {
+    if (const int entered = enterFolder(folder_); entered != IO_OK) {
+        log_.error("Datenordner " + folder_ + ": " + dosErrorText(entered, folder_));
         return EXIT_FOLDER;
     }
     FilterSettings filters;
@@ -169,16 +184,20 @@ int Service::start() {
         log_.warning("Empfangsprotokoll dBase: schreibt nur rirezor (GEB-PROT.DBF)");
 
     refreshDirectory();
+    // A stop asked for during the start is honoured before the next step, and READY never
+    // comes.
+    if (stopRequested()) return EXIT_STOPPED;
 
     spool_.stepDone = hooks_.spoolStep;
-    if (const int error = openSpool(spool_, "."); error != 0) {
-        log_.error(std::string(SPOOL_NAME) + ": " + std::strerror(error));
+    if (const int result = openSpool(spool_, "."); result != IO_OK) {
+        log_.error(std::string(SPOOL_NAME) + ": " + dosErrorText(result, SPOOL_NAME));
         return EXIT_FOLDER;
     }
     if (spooledRecords(spool_) > 0)
         log_.info(std::to_string(spooledRecords(spool_)) + cp437(" Einträge aus ") + SPOOL_NAME +
                   cp437(" warten auf die Übergabe"));
     publish();
+    if (stopRequested()) return EXIT_STOPPED;
 
     if (!openLine()) {
         const bool mayComeBack =
@@ -193,8 +212,9 @@ int Service::start() {
         log_.info("Empfang auf " + o_.portName + " mit " + std::to_string(baud_) +
                   " Baud, Firmware " + std::to_string(firmware_) + ", RTS aktiv");
     }
+    if (stopRequested()) return EXIT_STOPPED;
     if (hooks_.ready) hooks_.ready();
-    return EXIT_STOPPED;
+    return std::nullopt;
 }
 
 void Service::refreshDirectory() {
@@ -268,31 +288,77 @@ void Service::readLines() {
     }
 }
 
+void Service::holdOrRelease() {
+    setRts(serial_, PORT, !holding());
+}
+
+void Service::spoolFailed(int result) {
+    if (!writeFailing_)
+        log_.error(std::string(SPOOL_NAME) + ": " + dosErrorText(result, SPOOL_NAME) +
+                   " - RTS aus, " + std::to_string(recordsInMemory()) +
+                   cp437(" Einträge im Speicher"));
+    writeFailing_ = true;
+    holdOrRelease();  // the PBX holds its reports meanwhile
+    nextWriteMs_ = waiter_.milliseconds() + WRITE_RETRY_MS;
+}
+
+void Service::watchFolder() {
+    if (!folderGone_) {
+        // Nothing to watch before the start has opened the folder.
+        if (spool_.folderFd < 0 || folderStillAt(spool_.folderFd, folder_)) return;
+        leaveFolder();
+    }
+    if (waiter_.milliseconds() < nextFolderLookMs_) return;
+    nextFolderLookMs_ = waiter_.milliseconds() + FOLDER_POLL_MS;
+    enterFolderAgain();
+}
+
+void Service::leaveFolder() {
+    const int64_t spooled = spooledRecords(spool_);
+    const int kept = leaveSpoolFolder(spool_);
+    folderGone_ = true;
+    holdOrRelease();
+    log_.error("Datenordner " + folder_ + " entfernt oder ersetzt - RTS aus, " +
+               std::to_string(recordsInMemory()) + cp437(" Einträge im Speicher"));
+    if (kept != IO_OK)
+        log_.error(std::string(SPOOL_NAME) + ": " + dosErrorText(kept, SPOOL_NAME) + " - " +
+                   std::to_string(spooled) + cp437(" Einträge verloren"));
+}
+
+void Service::enterFolderAgain() {
+    if (enterFolder(folder_) != IO_OK) return;
+    const int result = openSpool(spool_, ".");
+    if (spool_.folderFd < 0) return;  // not a folder that can be opened (yet)
+    folderGone_ = false;
+    nextPublishMs_ = 0;
+    if (result != IO_OK) {
+        log_.info("Datenordner " + folder_ + " wieder da");
+        spoolFailed(result);
+        return;
+    }
+    log_.info("Datenordner " + folder_ + " wieder da" + (holding() ? "" : " - RTS aktiv"));
+    holdOrRelease();
+}
+
 void Service::writeRecords() {
-    if (unwritten_.empty() || waiter_.milliseconds() < nextWriteMs_) return;
-    const int error = appendToSpool(spool_, unwritten_);
-    if (error != 0) {
-        if (!writeFailing_)
-            log_.error(std::string(SPOOL_NAME) + ": " + std::strerror(error) + " - RTS aus, " +
-                       std::to_string(unwritten_.size()) + cp437(" Einträge im Speicher"));
-        writeFailing_ = true;
-        setRts(serial_, PORT, false);  // the PBX holds its reports meanwhile
-        nextWriteMs_ = waiter_.milliseconds() + WRITE_RETRY_MS;
+    if (folderGone_ || recordsInMemory() == 0 || waiter_.milliseconds() < nextWriteMs_) return;
+    if (const int result = appendToSpool(spool_, unwritten_); result != IO_OK) {
+        spoolFailed(result);
         return;
     }
     for (const std::string& line : unwrittenLines_) log_.info(line);
     unwritten_.clear();
     unwrittenLines_.clear();
     if (writeFailing_) {
-        log_.info(std::string(SPOOL_NAME) + " wieder beschreibbar - RTS aktiv");
         writeFailing_ = false;
-        setRts(serial_, PORT, true);
+        log_.info(std::string(SPOOL_NAME) + " wieder beschreibbar - RTS aktiv");
+        holdOrRelease();
     }
     nextPublishMs_ = 0;
 }
 
 void Service::publish() {
-    if (waiter_.milliseconds() < nextPublishMs_) return;
+    if (folderGone_ || waiter_.milliseconds() < nextPublishMs_) return;
     nextPublishMs_ = waiter_.milliseconds() + PUBLISH_POLL_MS;
     const int64_t records = spooledRecords(spool_);
     int error = 0;
@@ -304,7 +370,8 @@ void Service::publish() {
             break;
         case Publication::Failed:
             if (!publishFailing_)
-                log_.error(std::string(PUBLISHED_LOG_NAME) + ": " + std::strerror(error));
+                log_.error(std::string(PUBLISHED_LOG_NAME) + ": " +
+                           dosErrorText(error, PUBLISHED_LOG_NAME));
             publishFailing_ = true;
             break;
         case Publication::Nothing:
@@ -330,6 +397,9 @@ void Service::lineLost() {
 }
 
 void Service::finish() {
+    // What goes to disk now goes to the folder at the path, should it have been replaced.
+    nextFolderLookMs_ = 0;
+    watchFolder();
     writeRecords();
     nextPublishMs_ = 0;
     publish();
@@ -337,23 +407,26 @@ void Service::finish() {
     std::string text = "beendet";
     if (spooledRecords(spool_) > 0)
         text += ", " + std::to_string(spooledRecords(spool_)) + cp437(" Einträge warten in ") + SPOOL_NAME;
-    if (!unwritten_.empty())
-        text += ", " + std::to_string(unwritten_.size()) + cp437(" Einträge nicht gespeichert");
+    if (recordsInMemory() > 0)
+        text += ", " + std::to_string(recordsInMemory()) + cp437(" Einträge nicht gespeichert");
     log_.info(text);
     closeSpool(spool_);
 }
 
 int Service::run() {
-    if (const int code = start(); code != EXIT_STOPPED) {
-        closeSpool(spool_);
-        return code;
+    if (const std::optional<int> code = start()) {
+        if (*code == EXIT_STOPPED)
+            finish();
+        else
+            closeSpool(spool_);
+        return *code;
     }
     while (!stopRequested()) {
         alive();
         const int64_t now = waiter_.milliseconds();
         if (!lineOpen_ && now >= nextReopenMs_) {
             if (openLine()) {
-                log_.info(o_.portName + ": wieder offen, RTS aktiv");
+                log_.info(o_.portName + ": wieder offen" + (holding() ? "" : ", RTS aktiv"));
             } else if (openError_ == SerialError::Busy) {
                 log_.error(openErrorText());
                 finish();
@@ -362,13 +435,14 @@ int Service::run() {
                 nextReopenMs_ = now + REOPEN_PAUSE_MS;
             }
         }
-        const bool data = lineOpen_ && !writeFailing_ && dataAvailable(serial_);
+        const bool data = lineOpen_ && !holding() && dataAvailable(serial_);
         if (data) readLines();
+        watchFolder();  // before each batch goes to disk
         writeRecords();
         publish();
         if (lineOpen_) lineLost();
         reportCountedDamagedLines(reporter_, damaged_, waiter_.milliseconds());
-        if (o_.once && unwritten_.empty() &&
+        if (o_.once && recordsInMemory() == 0 &&
             (lineGone_ || waiter_.milliseconds() - lastByteMs_ >= o_.quietMs))
             break;
         if (!data) waiter_.sleepMs(IDLE_MS);

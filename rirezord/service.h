@@ -3,7 +3,9 @@
 // lines with the reader of the configured firmware, decides each one as rirezor would and
 // hands charge and memory records over through the spool (rirezord/spool.h). Lines that need a
 // person (sums, notices, a memory printout's question) are logged with their text; nothing of
-// the charge file is touched. RTS goes down whenever the service stops or cannot write.
+// the charge file is touched. RTS goes down whenever the service stops or cannot write. A data
+// folder removed or replaced by another while it runs is noticed before the next batch is
+// written; the records wait in memory until a folder stands at the path again.
 
 #include <atomic>
 #include <functional>

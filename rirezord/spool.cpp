@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
+#include <utility>
+
+#include "platform/dos_file.h"
+#include "platform/folder_watch.h"
 
 namespace rz {
 
@@ -16,24 +19,70 @@ void stepDone(const Spool& spool, SpoolStep step) {
     if (spool.stepDone) spool.stepDone(step);
 }
 
-bool sameFile(int folderFd, const char* a, const char* b) {
-    struct stat sa{}, sb{};
-    return fstatat(folderFd, a, &sa, 0) == 0 && fstatat(folderFd, b, &sb, 0) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+int lastError() {
+    return ioResultFromErrno(errno);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Whether the names a and b of the folder are one file (neither a link).
+bool sameFileAt(int folderFd, const char* a, const char* b) {
+    struct stat sa {}, sb {};
+    return fstatat(folderFd, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(folderFd, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(sa, sb);
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+void closeFiles(Spool& spool) {
+    closeFd(spool.fd);
+    closeFd(spool.folderFd);
+    spool.length = 0;
+}
+
+/// Why the open file s is not to be the spool: one of another user, or one that has a second
+/// name elsewhere, would let whoever planted it have the service change a file it never made.
+int refusalOf(const struct stat& s) {
+    if (s.st_uid != geteuid()) return IO_FOREIGN_OWNER;
+    return s.st_nlink == 1 ? IO_OK : IO_LINK_REFUSED;
+}
+
+/// Carried records whose spool of origin is the one just opened (its folder was put back)
+/// are in it already.
+void dropCarriedIfHere(Spool& spool, const struct stat& opened) {
+    struct stat from {};
+    if (spool.carriedFromFd < 0 || fstat(spool.carriedFromFd, &from) != 0 ||
+        !sameFile(from, opened))
+        return;
+    spool.carried.clear();
+    closeFd(spool.carriedFromFd);
 }
 
 /// Opens (creates) the spool file; its name is on disk before anything is written to it.
 int openSpoolFile(Spool& spool) {
-    spool.fd = openat(spool.folderFd, SPOOL_NAME, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (spool.fd < 0) return errno;
-    struct stat s{};
-    if (fstat(spool.fd, &s) != 0) return errno;
+    int fd = -1;
+    if (const int opened = openRegularFile(spool.folderFd, SPOOL_NAME, O_RDWR | O_CREAT | O_APPEND,
+                                           0644, fd);
+        opened != IO_OK)
+        return opened;
+    struct stat s {};
+    if (const int refusal = fstat(fd, &s) != 0 ? lastError() : refusalOf(s); refusal != IO_OK) {
+        close(fd);
+        return refusal;
+    }
+    spool.fd = fd;
+    dropCarriedIfHere(spool, s);
     // A record cut off by a kill was never on disk as a whole: it goes.
     spool.length = s.st_size - s.st_size % CHARGE_RECORD_SIZE;
     if (spool.length != s.st_size &&
         (ftruncate(spool.fd, spool.length) != 0 || fdatasync(spool.fd) != 0))
-        return errno;
-    return fsync(spool.folderFd) == 0 ? 0 : errno;
+        return lastError();
+    return fsync(spool.folderFd) == 0 ? IO_OK : lastError();
 }
 
 /// Renames without replacing; where the file system cannot, a link and an unlink do it (a
@@ -45,72 +94,108 @@ int renameNoReplace(int folderFd, const char* from, const char* to) {
     return unlinkat(folderFd, from, 0) == 0 ? 0 : errno;
 }
 
+int writeAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            return lastError();
+    }
+    return IO_OK;
+}
+
+/// The spool the carried records came from, once they are on disk in the new one: emptied, so
+/// that a service started in the folder it is in now does not hand them over a second time.
+void emptyCarriedFrom(Spool& spool) {
+    spool.carried.clear();
+    if (spool.carriedFromFd < 0) return;
+    if (ftruncate(spool.carriedFromFd, 0) == 0) fdatasync(spool.carriedFromFd);
+    closeFd(spool.carriedFromFd);
+}
+
 }  // namespace
 
 int openSpool(Spool& spool, const std::string& folder) {
-    closeSpool(spool);
+    closeFiles(spool);
     spool.folder = folder;
-    spool.folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (spool.folderFd < 0) return errno;
-    if (sameFile(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME) &&
+    if (const int opened = openFolder(folder, spool.folderFd); opened != IO_OK) return opened;
+    if (sameFileAt(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME) &&
         (unlinkat(spool.folderFd, SPOOL_NAME, 0) != 0 || fsync(spool.folderFd) != 0))
-        return errno;
+        return lastError();
     return openSpoolFile(spool);
 }
 
 void closeSpool(Spool& spool) {
-    if (spool.fd >= 0) close(spool.fd);
-    if (spool.folderFd >= 0) close(spool.folderFd);
-    spool.fd = spool.folderFd = -1;
-    spool.length = 0;
+    closeFiles(spool);
+    spool.carried.clear();
+    closeFd(spool.carriedFromFd);
 }
 
 int appendToSpool(Spool& spool, std::span<const ChargeEntry> records) {
-    if (records.empty()) return 0;
+    if (records.empty() && spool.carried.empty()) return IO_OK;
     if (spool.fd < 0)
-        if (const int error = openSpoolFile(spool); error != 0) return error;
-    std::string bytes;
-    bytes.reserve(records.size() * CHARGE_RECORD_SIZE);
+        if (const int error = openSpoolFile(spool); error != IO_OK) return error;
+    // Opening the spool may have found the carried records in it.
+    if (records.empty() && spool.carried.empty()) return IO_OK;
+    std::string bytes = spool.carried;
+    bytes.reserve(bytes.size() + records.size() * CHARGE_RECORD_SIZE);
     for (const ChargeEntry& entry : records) {
         const ChargeRecordBytes record = encodeChargeEntry(entry);
         bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
     }
-    int error = 0;
-    for (size_t done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t n = write(spool.fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            error = errno;
-    }
-    if (error == 0) {
+    int error = writeAll(spool.fd, bytes);
+    if (error == IO_OK) {
         stepDone(spool, SpoolStep::Written);
-        if (fdatasync(spool.fd) != 0) error = errno;
+        if (fdatasync(spool.fd) != 0) error = lastError();
     }
-    if (error != 0) {
+    if (error != IO_OK) {
         // No part of the batch stays: it is kept in memory and written again.
         [[maybe_unused]] const int cut = ftruncate(spool.fd, spool.length);
         return error;
     }
     spool.length += static_cast<int64_t>(bytes.size());
+    emptyCarriedFrom(spool);
     stepDone(spool, SpoolStep::Flushed);
-    return 0;
+    return IO_OK;
+}
+
+int leaveSpoolFolder(Spool& spool) {
+    // While records are carried, none of this service went into the spool (they go first): what
+    // it holds was left by another, and stays with its folder.
+    const bool ours = spool.fd >= 0 && spool.carried.empty();
+    std::string records(static_cast<size_t>(ours ? spool.length : 0), '\0');
+    size_t done = 0;
+    while (done < records.size()) {
+        const ssize_t n = pread(spool.fd, records.data() + done, records.size() - done,
+                                static_cast<off_t>(done));
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    const int result = done == records.size() ? IO_OK : IO_DISK_READ_ERROR;
+    if (result == IO_OK && !records.empty()) {
+        spool.carried = std::move(records);
+        std::swap(spool.carriedFromFd, spool.fd);
+    }
+    closeFiles(spool);
+    return result;
 }
 
 Publication publishSpool(Spool& spool, int& error) {
-    error = 0;
+    error = IO_OK;
     if (spool.length == 0) return Publication::Nothing;
-    error = renameNoReplace(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME);
-    if (error == EEXIST) {
-        error = 0;
-        return Publication::Waiting;
+    const int renamed = renameNoReplace(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME);
+    if (renamed == EEXIST) return Publication::Waiting;
+    if (renamed != 0) {
+        error = ioResultFromErrno(renamed);
+        return Publication::Failed;
     }
-    if (error != 0) return Publication::Failed;
-    close(spool.fd);
-    spool.fd = -1;
+    closeFd(spool.fd);
     spool.length = 0;
     // The new name on disk; the next spool is created with the next record.
-    if (fsync(spool.folderFd) != 0) error = errno;
+    if (fsync(spool.folderFd) != 0) error = lastError();
     stepDone(spool, SpoolStep::Published);
     return Publication::Published;
 }

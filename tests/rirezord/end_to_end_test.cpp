@@ -3,9 +3,7 @@
 // backend); and the lock that keeps rirezor off the port while rirezord has it.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,60 +19,7 @@
 namespace rz {
 namespace {
 
-const std::string RIREZORD = std::string(RZ_BINARY_DIR) + "/rirezord";
 const std::string PBXSIM = std::string(RZ_BINARY_DIR) + "/tools/pbxsim";
-
-/// A program started in the background with its standard error on a pipe.
-class Child {
-  public:
-    explicit Child(const std::vector<std::string>& command) {
-        EXPECT_EQ(pipe(err_), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(err_[1], 2);
-            dup2(err_[1], 1);
-            std::vector<char*> argv;
-            for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(err_[1]);
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            wait();
-        }
-        close(err_[0]);
-    }
-    /// Reads output until it contains text (10 s at most).
-    bool waitFor(const std::string& text) {
-        for (int i = 0; i < 200 && output_.find(text) == std::string::npos; ++i) {
-            pollfd p{err_[0], POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = read(err_[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            output_.append(buffer, n);
-        }
-        return output_.find(text) != std::string::npos;
-    }
-    /// Waits for the end; the exit code (-1 when killed).
-    int wait() {
-        int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) pid_ = 0;
-        output_ += readAll(err_[0]);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid() const { return pid_; }
-    const std::string& output() const { return output_; }
-
-  private:
-    int err_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    std::string output_;
-};
 
 struct ServiceEndToEnd : ProgramTest {};
 

@@ -1,5 +1,10 @@
 #include "tests/rirezord/service_fixture.h"
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <sstream>
 
 #include "charges/charge_file.h"
@@ -16,6 +21,56 @@ std::vector<int> ServiceFixture::take() {
     unlink(folder.path(PUBLISHED_LOG_NAME).c_str());
     taken.insert(taken.end(), now.begin(), now.end());
     return now;
+}
+
+Child::Child(const std::vector<std::string>& command) {
+    EXPECT_EQ(pipe(err_), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(err_[1], 2);
+        dup2(err_[1], 1);
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(err_[1]);
+}
+
+Child::~Child() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+    close(err_[0]);
+}
+
+bool Child::waitFor(const std::string& text) {
+    for (int i = 0; i < 200 && output_.find(text) == std::string::npos; ++i) {
+        pollfd p{err_[0], POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(err_[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        output_.append(buffer, n);
+    }
+    return output_.find(text) != std::string::npos;
+}
+
+int Child::wait(int limitMs) {
+    if (pid_ <= 0) return -1;
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // readable once it ends
+    pollfd p{ended, POLLIN, 0};
+    if (ended < 0 || poll(&p, 1, limitMs) != 1) {
+        ADD_FAILURE() << "still running after " << limitMs << " ms: killed";
+        kill(pid_, SIGKILL);
+    }
+    if (ended >= 0) close(ended);
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_) pid_ = 0;
+    output_ += readAll(err_[0]);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> logLines(const std::string& text) {

@@ -16,6 +16,8 @@
 
 namespace rz {
 
+inline const std::string RIREZORD = std::string(RZ_BINARY_DIR) + "/rirezord";
+
 /// A G line of subscriber 21 whose units are n (a record that says which line it came from).
 inline std::string numberedLine(int n) {
     return " G  21 | 03.02.97  14:05 | 0301234567       |" + rightAligned(std::to_string(n), 5) +
@@ -45,6 +47,26 @@ class ServiceFixture : public ::testing::Test {
     std::unique_ptr<SerialDevice> pbx;
     ServiceOptions options;
     std::vector<int> taken;
+};
+
+/// A program started in the background with its standard output and error on a pipe; killed
+/// at the end of the test should it still run.
+class Child {
+  public:
+    explicit Child(const std::vector<std::string>& command);
+    ~Child();
+    /// Reads output until it contains text (10 s at most).
+    bool waitFor(const std::string& text);
+    /// Waits for the end, limitMs at most: a program still running then is killed and the test
+    /// fails. The exit code; -1 when it was killed.
+    int wait(int limitMs = 30000);
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return output_; }
+
+  private:
+    int err_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::string output_;
 };
 
 /// The lines of a log text, one entry each.

@@ -1,6 +1,7 @@
 // The service on a pseudo-terminal: what it logs and hands over, its command line, a device that
-// goes away and comes back, and a service killed with SIGKILL at every step of spool write and
-// publication that is started again.
+// goes away and comes back, a stop during the start, a data folder removed or replaced under it,
+// and a service killed with SIGKILL at every step of spool write and publication that is started
+// again.
 
 #include "rirezord/service.h"
 
@@ -17,10 +18,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "acquisition/pbx_line_decision.h"
 #include "acquisition/receive_protocol.h"
 #include "config/config_file.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
+#include "rirezord/spool.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/rirezord/service_fixture.h"
 
@@ -260,6 +263,133 @@ TEST_F(ServiceTest, TheTextProtocolNamesTargetsFromTheDirectoryReadAgainWhenItCh
     EXPECT_NE(service.text().find("<6>Kurzwahlverzeichnis neu gelesen\n"), std::string::npos)
         << service.text();
 }
+
+TEST_F(ServiceTest, AStopDuringTheStartEndsItBeforeReadyWithoutOpeningTheLine) {
+    Spool left;  // records a stopped service left
+    ASSERT_EQ(openSpool(left, folder.root()), IO_OK);
+    const ChargeEntry record = decidePbxLine(numberedLine(1), false, {}).logEntry().value();
+    const std::vector<ChargeEntry> records(2, record);
+    ASSERT_EQ(appendToSpool(left, records), IO_OK);
+    closeSpool(left);
+
+    std::atomic<bool> stop{false};
+    bool ready = false;
+    ServiceHooks hooks;
+    hooks.stop = &stop;
+    hooks.ready = [&] { ready = true; };
+    // SIGTERM comes while the start publishes what was left.
+    hooks.spoolStep = [&](SpoolStep step) {
+        if (step == SpoolStep::Published) stop.store(true);
+    };
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    ServiceLog serviceLog(log[1]);
+    EXPECT_EQ(runService(options, serviceLog, hooks), EXIT_STOPPED);
+    close(log[1]);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(logLines(readAll(log[0])),
+              (std::vector<std::string>{"<3>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                                        "<6>2 Einträge aus RIREZORD.SPL warten auf die Übergabe",
+                                        "<6>2 Einträge an rirezor übergeben (RIREZORD.LOG)",
+                                        "<6>beendet"}));
+    close(log[0]);
+}
+
+TEST_F(ServiceTest, AFolderThatIsNotThereEndsTheStart) {
+    options.folder = folder.path("gone");
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    ServiceLog serviceLog(log[1]);
+    EXPECT_EQ(runService(options, serviceLog, {}), EXIT_FOLDER);
+    close(log[1]);
+    EXPECT_EQ(readAll(log[0]), "<3>Datenordner " + options.folder + ": Pfad nicht gefunden!\n");
+    close(log[0]);
+}
+
+// ---- The data folder removed or replaced under the running service ----
+
+struct FolderReplacement {
+    const char* name;
+    bool renamedAway;  // else removed with everything in it
+    bool givenRelative = false;  // started with a path relative to the current folder
+};
+
+void PrintTo(const FolderReplacement& replacement, std::ostream* out) {
+    *out << replacement.name;
+}
+
+class ServiceFolderTest : public ServiceTest,
+                          public ::testing::WithParamInterface<FolderReplacement> {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        if (!GetParam().givenRelative) return;
+        const std::filesystem::path root(folder.root());
+        std::filesystem::current_path(root.parent_path());
+        options.folder = root.filename().string();
+    }
+    /// Takes the folder away while records 2 and 3 wait in the spool (rirezor has not taken
+    /// the batch of record 1), and waits until the service has noticed.
+    void takeTheFolderAway(RunningService& service) {
+        send(numberedLine(1));
+        ASSERT_TRUE(service.waitForLog("<6>1 Einträge an rirezor übergeben (RIREZORD.LOG)"));
+        send(numberedLine(2));
+        send(numberedLine(3));
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(3)));
+        if (GetParam().renamedAway)
+            std::filesystem::rename(folder.root(), elsewhere.path("old"));
+        else
+            std::filesystem::remove_all(folder.root());
+        ASSERT_TRUE(service.waitForLog(gone)) << service.text();
+    }
+
+    TempFolder elsewhere;
+    const std::string gone = "<3>Datenordner " + folder.root() +
+                             " entfernt oder ersetzt - RTS aus, 2 Einträge im Speicher";
+};
+
+TEST_P(ServiceFolderTest, EveryRecordArrivesOnceInTheFolderMadeAgain) {
+    const std::string back = "<6>Datenordner " + folder.root() + " wieder da - RTS aktiv";
+    {
+        RunningService service(options);
+        takeTheFolderAway(service);
+        send(numberedLine(4));  // not read until the records can be written again
+        send(numberedLine(5));
+        std::filesystem::create_directory(folder.root());
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(5))) << service.text();
+        send(numberedLine(6));
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(6)));
+        EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+        const std::vector<std::string> log = logLines(service.text());
+        EXPECT_EQ(std::count(log.begin(), log.end(), gone), 1) << service.text();
+        EXPECT_EQ(std::count(log.begin(), log.end(), back), 1) << service.text();
+        // Back before the records that waited in the line were read.
+        EXPECT_LT(std::find(log.begin(), log.end(), back),
+                  std::find(log.begin(), log.end(), "<6>" + numberedLine(4)));
+    }
+    options.folder = folder.root();  // the service left the current folder in it
+    takeAll(5);
+    EXPECT_EQ(taken, (std::vector<int>{2, 3, 4, 5, 6}));
+    if (GetParam().renamedAway) {  // what the old folder still has is not handed over again
+        EXPECT_EQ(elsewhere.read(std::string("old/") + SPOOL_NAME), "");
+        EXPECT_TRUE(elsewhere.exists(std::string("old/") + PUBLISHED_LOG_NAME));
+    }
+}
+
+TEST_P(ServiceFolderTest, AStopWhileTheFolderIsGoneSaysThatTheRecordsWereNotSaved) {
+    RunningService service(options);
+    takeTheFolderAway(service);
+    EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+    EXPECT_EQ(logLines(service.text()).back(), "<6>beendet, 2 Einträge nicht gespeichert");
+}
+
+INSTANTIATE_TEST_SUITE_P(RemovedOrReplaced, ServiceFolderTest,
+                         ::testing::Values(FolderReplacement{"Removed", false},
+                                           FolderReplacement{"RenamedAway", true},
+                                           FolderReplacement{"RemovedGivenRelative", false, true}),
+                         [](const ::testing::TestParamInfo<FolderReplacement>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Killed at every step of spool write and publication ----
 

@@ -1,6 +1,8 @@
 // The hand-over of received records: published whole and only while the log file name is
 // free, nothing lost or doubled when the service is killed at any step (a child process is
-// killed with SIGKILL at each step in turn), and what a killed service left is put right.
+// killed with SIGKILL at each step in turn), what a killed service left is put right, what
+// others planted at the spool's name is refused, and records of a spool whose folder went away
+// reach the folder that takes its place.
 
 #include "rirezord/spool.h"
 
@@ -12,10 +14,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "charges/charge_file.h"
+#include "platform/dos_file.h"
 #include "tests/charges/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -108,13 +113,158 @@ TEST_F(SpoolTest, AFullDiskKeepsTheWholeRecordsAndReportsTheError) {
     {
         FileSizeLimit limit(CHARGE_RECORD_SIZE + 20);
         const std::vector<ChargeEntry> more{numbered(2), numbered(3)};
-        EXPECT_EQ(appendToSpool(spool, more), EFBIG);
+        EXPECT_EQ(appendToSpool(spool, more), IO_DISK_WRITE_ERROR);
     }
     EXPECT_EQ(folder.read(SPOOL_NAME), bytesOf({1}));
     const std::vector<ChargeEntry> again{numbered(2), numbered(3)};
     EXPECT_EQ(appendToSpool(spool, again), 0);
     EXPECT_EQ(folder.read(SPOOL_NAME), bytesOf({1, 2, 3}));
     closeSpool(spool);
+}
+
+// ---- What others may plant at the spool's name ----
+
+struct Planted {
+    const char* name;
+    // Puts it at path; outside is a file of someone else's beside the folder.
+    std::function<void(const std::string& path, const std::string& outside)> plant;
+    int refusal;
+};
+
+TEST_F(SpoolTest, AnythingButTheServicesOwnPlainFileAtTheSpoolNameIsRefusedUnchanged) {
+    // Not a whole number of records: a cut of the file would show.
+    const std::string outsideBytes = bytesOf({7}) + "tail";
+    int fifoReader = -1;  // with a reader the open succeeds even without O_NONBLOCK
+    const Planted cases[] = {
+        {"a link to another file",
+         [](const std::string& path, const std::string& outside) {
+             std::filesystem::create_symlink(outside, path);
+         },
+         IO_LINK_REFUSED},
+        {"a dangling link",
+         [](const std::string& path, const std::string& outside) {
+             std::filesystem::create_symlink(outside + ".new", path);
+         },
+         IO_LINK_REFUSED},
+        {"a second name of another file",
+         [](const std::string& path, const std::string& outside) {
+             std::filesystem::create_hard_link(outside, path);
+         },
+         IO_LINK_REFUSED},
+        {"a pipe",
+         [&](const std::string& path, const std::string&) {
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+             fifoReader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         },
+         IO_NOT_REGULAR_FILE},
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data, other;
+        other.write("records", outsideBytes);
+        const std::string spoolPath = data.path(SPOOL_NAME);
+        const std::string outside = other.path("records");
+        // At the start, and in place of a spool that was published.
+        c.plant(spoolPath, outside);
+        Spool spool;
+        EXPECT_EQ(openSpool(spool, data.root()), c.refusal);
+        ASSERT_EQ(unlink(spoolPath.c_str()), 0);
+        ASSERT_EQ(openSpool(spool, data.root()), IO_OK);
+        const std::vector<ChargeEntry> first{numbered(1)}, second{numbered(2)};
+        ASSERT_EQ(appendToSpool(spool, first), IO_OK);
+        int error = 0;
+        ASSERT_EQ(publishSpool(spool, error), Publication::Published);
+        c.plant(spoolPath, outside);
+        EXPECT_EQ(appendToSpool(spool, second), c.refusal);
+
+        EXPECT_EQ(other.read("records"), outsideBytes);
+        EXPECT_FALSE(std::filesystem::exists(outside + ".new"));
+        // Once it is gone the records are written as always.
+        ASSERT_EQ(unlink(spoolPath.c_str()), 0);
+        EXPECT_EQ(appendToSpool(spool, second), IO_OK);
+        EXPECT_EQ(data.read(SPOOL_NAME), bytesOf({2}));
+        closeSpool(spool);
+        if (fifoReader >= 0) close(fifoReader);
+        fifoReader = -1;
+    }
+}
+
+TEST_F(SpoolTest, ASpoolOfAnotherUserIsRefusedUnchanged) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the spool to another user";
+    const std::string bytes = bytesOf({1}) + "tail";
+    folder.write(SPOOL_NAME, bytes);
+    ASSERT_EQ(chown(folder.path(SPOOL_NAME).c_str(), 4242, 4242), 0);
+    Spool spool;
+    EXPECT_EQ(openSpool(spool, folder.root()), IO_FOREIGN_OWNER);
+    EXPECT_EQ(folder.read(SPOOL_NAME), bytes);
+    closeSpool(spool);
+}
+
+// ---- The folder removed or replaced ----
+
+struct FolderGoes {
+    const char* name;
+    bool putBack;  // the same folder comes back (renamed away and back)
+    std::function<void(const std::string& data, const std::string& old)> go;
+};
+
+TEST(SpoolFolderGone, TheRecordsOfTheSpoolGoOnceIntoTheFolderAtThePath) {
+    const FolderGoes cases[] = {
+        {"removed and made again", false,
+         [](const std::string& data, const std::string&) {
+             std::filesystem::remove_all(data);
+             std::filesystem::create_directory(data);
+         }},
+        {"renamed away, a new one made", false,
+         [](const std::string& data, const std::string& old) {
+             std::filesystem::rename(data, old);
+             std::filesystem::create_directory(data);
+         }},
+        {"renamed away and back", true,
+         [](const std::string& data, const std::string& old) {
+             std::filesystem::rename(data, old);
+             std::filesystem::rename(old, data);
+         }},
+    };
+    for (const FolderGoes& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder base;
+        const std::string data = base.path("data"), old = base.path("old");
+        std::filesystem::create_directory(data);
+        Spool spool;
+        ASSERT_EQ(openSpool(spool, data), IO_OK);
+        const std::vector<ChargeEntry> first{numbered(1)}, waiting{numbered(2), numbered(3)},
+            next{numbered(4)};
+        ASSERT_EQ(appendToSpool(spool, first), IO_OK);
+        int error = 0;
+        ASSERT_EQ(publishSpool(spool, error), Publication::Published);
+        ASSERT_EQ(appendToSpool(spool, waiting), IO_OK);  // the log file is not taken yet
+        ASSERT_EQ(publishSpool(spool, error), Publication::Waiting);
+
+        c.go(data, old);
+        ASSERT_EQ(leaveSpoolFolder(spool), IO_OK);
+        EXPECT_EQ(spool.folderFd, -1);
+        EXPECT_EQ(carriedRecords(spool), 2);
+        ASSERT_EQ(openSpool(spool, data), IO_OK);
+        EXPECT_EQ(carriedRecords(spool), c.putBack ? 0 : 2);  // a put-back spool still has them
+        // The spool left behind keeps them until they are on disk in the new one.
+        const std::string left = std::string("old/") + SPOOL_NAME;
+        const bool leftBehind = std::filesystem::exists(old);
+        if (leftBehind) {
+            EXPECT_EQ(base.read(left), bytesOf({2, 3}));
+        }
+        ASSERT_EQ(appendToSpool(spool, next), IO_OK);
+        EXPECT_EQ(carriedRecords(spool), 0);
+        if (leftBehind) {
+            EXPECT_EQ(base.read(left), "");
+        }
+        EXPECT_EQ(publishSpool(spool, error),
+                  c.putBack ? Publication::Waiting : Publication::Published);
+        EXPECT_EQ(base.read(std::string("data/") + PUBLISHED_LOG_NAME),
+                  bytesOf(c.putBack ? std::vector<int>{1} : std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(spooledRecords(spool), c.putBack ? 3 : 0);
+        closeSpool(spool);
+    }
 }
 
 // ---- Killed at every step ----
