@@ -286,7 +286,7 @@ void DosFile::attach(int fd, std::string path, OpenMode mode) {
 
 int DosFile::setPermissions(unsigned mode) {
     if (fd_ < 0) return IO_FILE_NOT_OPEN;
-    return fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    return setPermissionsOn(fd_, mode);
 }
 
 int DosFile::setReadOnly(bool readOnly) {

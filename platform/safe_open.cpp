@@ -107,7 +107,11 @@ int setReadOnlyOn(int fd, bool readOnly) {
         mode |= static_cast<mode_t>(0222 & ~mask) | S_IWUSR;
     }
     if (mode == (st.st_mode & 07777)) return IO_OK;
-    return fchmod(fd, mode) != 0 ? ioResultFromErrno(errno) : IO_OK;
+    return setPermissionsOn(fd, mode);
+}
+
+int setPermissionsOn(int fd, unsigned mode) {
+    return fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0 ? ioResultFromErrno(errno) : IO_OK;
 }
 
 }  // namespace rz

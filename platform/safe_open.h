@@ -42,4 +42,7 @@ int createTemporaryFile(int folderFd, const std::string& prefix, mode_t mode, st
 /// Sets or clears the read-only attribute (no write permission bits) on an open descriptor.
 int setReadOnlyOn(int fd, bool readOnly);
 
+/// Sets the permission bits of an open descriptor.
+int setPermissionsOn(int fd, unsigned mode);
+
 }  // namespace rz

@@ -111,7 +111,8 @@ LockFileWrite writeLockFile(int folderFd, const std::string& name) {
         return LockFileWrite::Failed;
     char text[16];
     const int length = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));
-    const bool written = write(fd, text, length) == length;
+    // Every program that uses the line reads the holder's number, whatever the service's umask.
+    const bool written = setPermissionsOn(fd, 0644) == IO_OK && write(fd, text, length) == length;
     close(fd);
     LockFileWrite result = LockFileWrite::Failed;
     if (written && linkat(folderFd, temporary.c_str(), folderFd, name.c_str(), 0) == 0)

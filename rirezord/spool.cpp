@@ -63,11 +63,12 @@ void dropCarriedIfHere(Spool& spool, const struct stat& opened) {
     closeFd(spool.carriedFromFd);
 }
 
-/// Opens (creates) the spool file; its name is on disk before anything is written to it.
+/// Opens (creates) the spool file; its name is on disk before anything is written to it. Its
+/// rights come from the umask: the office users' rirezor must be able to read the published log.
 int openSpoolFile(Spool& spool) {
     int fd = -1;
     if (const int opened = openRegularFile(spool.folderFd, SPOOL_NAME, O_RDWR | O_CREAT | O_APPEND,
-                                           0644, fd);
+                                           0666, fd);
         opened != IO_OK)
         return opened;
     struct stat s {};
