@@ -15,7 +15,6 @@ namespace rz {
 // I/O result codes of refused files, beside those of platform/dos_file.h.
 constexpr int IO_LINK_REFUSED = 170;      // the name is a symbolic link
 constexpr int IO_NOT_REGULAR_FILE = 171;  // a device, pipe or socket has the name
-constexpr int IO_FILE_TOO_LARGE = 172;    // longer than its format can reach
 constexpr int IO_FOREIGN_OWNER = 173;     // the file belongs to another user
 
 /// Whether a link may stand for the file: only for reading a path the user typed (a program

@@ -1,6 +1,7 @@
 #include "ui/error_catalog.h"
 
 #include "platform/cp437.h"
+#include "platform/safe_open.h"
 #include "ui/message_window.h"
 #include "ui/system_services.h"
 
@@ -166,15 +167,15 @@ const DosErrorEntry DOS_ERRORS[] = {
     {157, "Unbekanntes Sektorformat!"},
     {158, "Sektor nicht gefunden!"},
     {159, "Printer hat kein Papier mehr!"},
-    {170, "Datei ist eine Verknüpfung, nicht benutzt!"},
-    {171, "Keine normale Datei (Gerät oder Pipe), nicht benutzt!"},
-    {172, "Datei zu groß für ihr Format, nicht benutzt!"},
-    {173, "Datei gehört einem anderen Benutzer, nicht benutzt!"},
+    {IO_LINK_REFUSED, "Datei ist eine Verknüpfung, nicht benutzt!"},
+    {IO_NOT_REGULAR_FILE, "Keine normale Datei (Gerät oder Pipe), nicht benutzt!"},
+    {IO_FOREIGN_OWNER, "Datei gehört einem anderen Benutzer, nicht benutzt!"},
 };
 
 // Codes whose window shows the name on a line of its own, in black.
 bool namedOnOwnLine(int code) {
-    return code == 2 || code == 3 || code == 5 || (code >= 170 && code <= 173);
+    return code == 2 || code == 3 || code == 5 || code == IO_LINK_REFUSED ||
+           code == IO_NOT_REGULAR_FILE || code == IO_FOREIGN_OWNER;
 }
 
 }  // namespace
