@@ -34,7 +34,11 @@ void writeDbaseProtocol(Reporter& reporter, Waiter& waiter, ProtocolTable& table
     int result = openWithRetries(waiter, [&] { return table.open(DBASE_PROTOCOL_NAME); });
     if (result == IO_FILE_NOT_FOUND)
         result = table.create(DBASE_PROTOCOL_NAME, DBASE_PROTOCOL_FIELDS, waiter.now());
-    if (result != IO_OK) return;  // not logged, as the setting allows no message here
+    // A file that cannot be opened is not logged and says nothing, as the setting allows no
+    // message here; a link or pipe planted at the name is named all the same.
+    if (result == IO_LINK_REFUSED || result == IO_NOT_REGULAR_FILE)
+        reporter.dosError(result, DBASE_PROTOCOL_NAME);
+    if (result != IO_OK) return;
 
     result = table.appendBlank();
     const auto put = [&](std::string_view field, std::string_view text) {

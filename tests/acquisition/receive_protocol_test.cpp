@@ -1,6 +1,7 @@
 #include "acquisition/receive_protocol.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -212,6 +213,34 @@ TEST_F(ReceiveProtocolTest, DbaseFileThatCannotBeOpenedOrCreatedIsSkippedQuietly
     table.createResult = IO_DISK_WRITE_ERROR;
     write(PROTOCOL_DBASE, line(G_LINE));
     EXPECT_EQ(table.calls, (std::vector<std::string>{"open GEB-PROT.DBF", "create GEB-PROT.DBF"}));
+}
+
+// A link or pipe planted at either protocol's name is named, and nothing goes through it.
+TEST_F(ReceiveProtocolTest, APlantedLinkIsNamedInsteadOfWrittenThrough) {
+    table.openResults = {IO_LINK_REFUSED};
+    bool shown = false;
+    h.backend.inspect([&] {
+        shown = findOnScreen(h.ui, "GEB-PROT.DBF").found() &&
+                findOnScreen(h.ui, "Datei ist eine Verknüpfung, nicht benutzt!").found();
+    });
+    h.backend.type("\r");
+    write(PROTOCOL_DBASE, line(G_LINE));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(table.calls, std::vector<std::string>{"open GEB-PROT.DBF"});
+
+    TempFolder outside;
+    outside.write("victim", "keep");
+    ASSERT_EQ(symlink(outside.path("victim").c_str(), folder.path("GEB-PROT.TXT").c_str()), 0);
+    shown = false;
+    h.backend.inspect([&] {
+        shown = findOnScreen(h.ui, "GEB-PROT.TXT").found() &&
+                findOnScreen(h.ui, "Datei ist eine Verknüpfung, nicht benutzt!").found();
+    });
+    h.backend.type("\r");
+    write(PROTOCOL_TEXT, line(G_LINE));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(outside.read("victim"), "keep");
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
 }
 
 TEST_F(ReceiveProtocolTest, DbaseWriteErrorIsShownAndTheFileClosed) {
