@@ -1,12 +1,10 @@
 #include "konvert/console_output.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/locale_charset.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -19,36 +17,6 @@ constexpr std::string_view BELL = "\a";
 
 bool printableAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-std::string normalisedCodeset(const std::string& codeset) {
-    std::string name;
-    for (const char c : codeset)
-        if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-// The C locale names its character set ASCII; the German texts need more, and a terminal of
-// today shows UTF-8.
-bool writesUtf8(const std::string& codeset) {
-    const std::string name = normalisedCodeset(codeset);
-    return name.empty() || name == "UTF8" || name == "ANSIX3.41968" || name == "ASCII" ||
-           name == "USASCII";
-}
-
-std::string converted(const std::string& utf8, const std::string& codeset) {
-    const iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-    std::string result(utf8.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* out = result.data();
-    size_t outLeft = result.size();
-    const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!whole) return utf8;  // better the text in UTF-8 than a part of it
-    result.resize(result.size() - outLeft);
-    return result;
 }
 
 void emitControl(ConsoleOutput& out, std::string_view sequence) {
@@ -70,8 +38,7 @@ void paceFlush(ConsoleOutput& out, size_t bytes) {
 
 std::string localeText(std::string_view cp437Text, const std::string& codeset) {
     if (printableAscii(cp437Text)) return std::string(cp437Text);
-    const std::string utf8 = cp437ToUtf8(cp437Text);
-    return writesUtf8(codeset) ? utf8 : converted(utf8, codeset);
+    return utf8InCharset(cp437ToUtf8(cp437Text), outputCharset(codeset));
 }
 
 void writeText(ConsoleOutput& out, std::string_view text) {

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/locale_charset.h"
+#include "platform/print_charset.h"
+
 extern char** environ;
 
 namespace rz {
@@ -100,6 +103,13 @@ PrinterTargets printerTargetsFromEnvironment() {
     PrinterTargets targets;
     if (const char* value = std::getenv("RIREZOR_LPT1"); value && *value) targets.lpt1 = value;
     if (const char* value = std::getenv("RIREZOR_LPT2"); value && *value) targets.lpt2 = value;
+    const auto charset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? charsetSetting(value) : std::string();
+    };
+    targets.lpt1Charset = charset("RIREZOR_LPT1_CHARSET");
+    targets.lpt2Charset = charset("RIREZOR_LPT2_CHARSET");
+    targets.localeCodeset = environmentCodeset();
     return targets;
 }
 
@@ -107,9 +117,10 @@ PrinterPort::~PrinterPort() {
     close();
 }
 
-int PrinterPort::openTarget(const std::string& target, bool testReady) {
+int PrinterPort::openTarget(const std::string& target, bool testReady, const std::string& charset) {
     close();
     ioResult_ = IO_OK;
+    charset_ = charset;
     if (!target.empty() && target[0] == '|') {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return ioResultFromErrno(errno);
@@ -195,7 +206,7 @@ int PrinterPort::write(std::string_view bytes) {
     if (ioResult_ != IO_OK) return ioResult_;
     if (!isOpen()) return ioResult_ = IO_FILE_NOT_OPEN;
     if (fd_ >= 0)
-        ioResult_ = writeToDescriptor(bytes);
+        ioResult_ = writeToDescriptor(printJobText(bytes, charset_));
     else
         ioResult_ = (file_ ? file_->file() : appended_).write(bytes.data(), bytes.size());
     return ioResult_;
@@ -230,15 +241,20 @@ int PrinterPort::close() {
 
 int printerStatus(PrinterPort& port, std::string& printerDevice, const PrinterTargets& targets,
                   int n, FileJob fileJob) {
+    const auto open = [&](const std::string& target, const std::string& setting, bool testReady) {
+        return port.openTarget(target, testReady,
+                               printCharset(target, setting, targets.localeCodeset));
+    };
     if (n < 0 || n > 2 || printerDevice != "LPT") {
         if (printerDevice == "LPT") return PRINTER_BAD_PORT;
-        if (printerDevice == "LPT1") return port.openTarget(targets.lpt1, false);
-        if (printerDevice == "LPT2") return port.openTarget(targets.lpt2, false);
+        if (printerDevice == "LPT1") return open(targets.lpt1, targets.lpt1Charset, false);
+        if (printerDevice == "LPT2") return open(targets.lpt2, targets.lpt2Charset, false);
         if (fileJob == FileJob::Append) return port.appendToFile(printerDevice);
         return port.openFile(printerDevice);
     }
     if (n == 2) return PRINTER_NO_PORT;  // there is no third port
-    const int result = port.openTarget(n == 0 ? targets.lpt1 : targets.lpt2, true);
+    const int result = n == 0 ? open(targets.lpt1, targets.lpt1Charset, true)
+                              : open(targets.lpt2, targets.lpt2Charset, true);
     if (result == IO_OK) printerDevice += static_cast<char>('1' + n);
     return result;
 }

@@ -4,11 +4,45 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "platform/print_charset.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
+namespace {
+
+// Environment variables set for one test, restored at its end.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_)
+            put(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        put(name, value);
+    }
+
+  private:
+    static void put(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace
 
 TEST(PrinterPort, StatusByteGivesPrinterCode) {
     struct Case {
@@ -35,14 +69,90 @@ TEST(PrinterPort, StatusByteGivesPrinterCode) {
 }
 
 TEST(PrinterPort, TargetsComeFromTheEnvironment) {
-    unsetenv("RIREZOR_LPT1");
-    setenv("RIREZOR_LPT2", "|lp -d office", 1);
+    ScopedEnvironment env;
+    env.set("RIREZOR_LPT1", nullptr);
+    env.set("RIREZOR_LPT2", "|lp -d office");
+    env.set("RIREZOR_LPT1_CHARSET", nullptr);
+    env.set("RIREZOR_LPT2_CHARSET", nullptr);
     PrinterTargets targets = printerTargetsFromEnvironment();
     EXPECT_EQ(targets.lpt1, "/dev/lp0");
     EXPECT_EQ(targets.lpt2, "|lp -d office");
-    setenv("RIREZOR_LPT2", "", 1);
+    EXPECT_EQ(targets.lpt1Charset, "");
+    EXPECT_EQ(targets.lpt2Charset, "");
+    env.set("RIREZOR_LPT2", "");
     EXPECT_EQ(printerTargetsFromEnvironment().lpt2, "/dev/lp1");
-    unsetenv("RIREZOR_LPT2");
+}
+
+TEST(PrinterPort, CharacterSetSettingsAndTheLocaleComeFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        const char* setting;  // "" keeps the target's default
+    };
+    const Case cases[] = {
+        {"CP437", "CP437"}, {"cp437", "CP437"}, {"UTF-8", "UTF-8"}, {"utf-8", "UTF-8"},
+        {"UTF8", "UTF-8"},  {"utf8", "UTF-8"},  {"latin1", ""},     {"", ""},
+    };
+    ScopedEnvironment env;
+    for (const Case& c : cases) {
+        env.set("RIREZOR_LPT1_CHARSET", c.value);
+        env.set("RIREZOR_LPT2_CHARSET", c.value);
+        const PrinterTargets targets = printerTargetsFromEnvironment();
+        EXPECT_EQ(targets.lpt1Charset, c.setting) << c.value;
+        EXPECT_EQ(targets.lpt2Charset, c.setting) << c.value;
+    }
+    // The locale as the environment names it, whatever the program's own locale is.
+    env.set("LC_ALL", "C.UTF-8");
+    EXPECT_EQ(printerTargetsFromEnvironment().localeCodeset, "UTF-8");
+    env.set("LC_ALL", "C");
+    EXPECT_EQ(printerTargetsFromEnvironment().localeCodeset, "ANSI_X3.4-1968");
+}
+
+// A print command gets the job in the locale's character set, a device in code page 437, the
+// print file always in code page 437; the settings choose either way for LPT1 and LPT2.
+TEST(PrinterPort, EachTargetGetsTheJobInItsCharacterSet) {
+    // A form's printer code (ESC E), a box rule, an umlaut, the line end and the form feed.
+    const std::string job = "\033E\xC4\xC4 M\x84rz\r\n\f";
+    const std::string cp437Job = job;
+    const std::string utf8Job = "\033E\xE2\x94\x80\xE2\x94\x80 M\xC3\xA4rz\r\n\f";
+    enum Kind { Command, Device, File };
+    struct Case {
+        const char* what;
+        Kind kind;
+        int n;  // the printer number (0-based)
+        std::string setting;
+        std::string locale;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"command", Command, 0, "", "UTF-8", utf8Job},
+        {"command in the C locale", Command, 1, "", "ANSI_X3.4-1968", utf8Job},
+        {"command in a Latin-9 locale", Command, 0, "", "ISO-8859-15", "\033E-- M\xE4rz\r\n\f"},
+        {"command set to CP437", Command, 1, "CP437", "UTF-8", cp437Job},
+        {"device", Device, 0, "", "UTF-8", cp437Job},
+        {"device set to UTF-8", Device, 1, "UTF-8", "ISO-8859-15", utf8Job},
+        {"print file", File, 2, "UTF-8", "UTF-8", cp437Job},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        CurrentFolder here(dir.root());
+        const std::string target =
+            c.kind == Command ? "|cat > '" + dir.path("out") + "'" : dir.path("out");
+        if (c.kind == Device) dir.write("out", "");  // a device is never created
+        PrinterTargets targets;
+        targets.lpt1 = targets.lpt2 = target;
+        // The other port's setting would give other bytes: each port has its own.
+        const std::string other = c.expected == utf8Job ? "CP437" : "UTF-8";
+        targets.lpt1Charset = c.n == 0 ? c.setting : other;
+        targets.lpt2Charset = c.n == 1 ? c.setting : other;
+        targets.localeCodeset = c.locale;
+        PrinterPort port;
+        std::string device = c.kind == File ? "RIREZOR.PRN" : "LPT";
+        ASSERT_EQ(printerStatus(port, device, targets, c.n), IO_OK);
+        EXPECT_EQ(port.write(job), IO_OK);
+        EXPECT_EQ(port.close(), IO_OK);
+        EXPECT_EQ(dir.read(c.kind == File ? "RIREZOR.PRN" : "out"), c.expected);
+    }
 }
 
 TEST(PrinterPort, PortThreeIsAFileHoldingTheLastWholeJob) {
@@ -161,7 +271,7 @@ TEST(PrinterPort, DeviceWithoutStatusCountsAsReady) {
 
 TEST(PrinterPort, FirstWriteErrorStaysForTheJob) {
     PrinterPort port;
-    ASSERT_EQ(port.openTarget("/dev/full", true), IO_OK);
+    ASSERT_EQ(port.openTarget("/dev/full", true, "CP437"), IO_OK);
     EXPECT_EQ(port.write("line\r\n"), IO_DISK_WRITE_ERROR);
     EXPECT_EQ(port.write("more"), IO_DISK_WRITE_ERROR);
     EXPECT_EQ(port.ioResult(), IO_DISK_WRITE_ERROR);
@@ -178,10 +288,10 @@ TEST(PrinterPort, JobIsPipedToTheCommand) {
     std::string device = "LPT";
     ASSERT_EQ(printerStatus(port, device, targets, 0), IO_OK);
     EXPECT_EQ(device, "LPT1");
-    const std::string job = "Typ   Tln\r\n\xc4\xc4\r\n\f";
-    EXPECT_EQ(port.write(job), IO_OK);
+    EXPECT_EQ(port.write("Typ   Tln\r\n"), IO_OK);
+    EXPECT_EQ(port.write("\xc4\xc4\r\n\f"), IO_OK);
     EXPECT_EQ(port.close(), IO_OK);  // waits for the command
-    EXPECT_EQ(dir.read("job.txt"), job);
+    EXPECT_EQ(dir.read("job.txt"), "Typ   Tln\r\n\xe2\x94\x80\xe2\x94\x80\r\n\f");
 }
 
 TEST(PrinterPort, FailingCommandsGiveCodes) {
@@ -198,7 +308,7 @@ TEST(PrinterPort, FailingCommandsGiveCodes) {
     };
     for (const Case& c : cases) {
         PrinterPort port;
-        ASSERT_EQ(port.openTarget(c.command, true), IO_OK) << c.command;
+        ASSERT_EQ(port.openTarget(c.command, true, "UTF-8"), IO_OK) << c.command;
         port.write(std::string(c.jobBytes, 'x'));
         EXPECT_EQ(port.close(), c.code) << c.command;
     }

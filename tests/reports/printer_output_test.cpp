@@ -175,6 +175,7 @@ TEST(PrinterOutput, JobGoesThroughAPrintCommand) {
     HeadlessUi h;
     OverviewFixture overview(1, 2);
     overview.output.targets.lpt2 = "|cat > '" + dir.path("job") + "'";
+    overview.output.targets.lpt2Charset = "CP437";  // the job's own bytes (UTF-8 by default)
     ASSERT_TRUE(overview.print(h));
     EXPECT_EQ(overview.config.printerDevice, "LPT2");
     EXPECT_EQ(dir.read("job"), HEADER + entryLines(1, 1) + totalBlock(" 1234.50", "Gebühren "));
