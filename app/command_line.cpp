@@ -17,7 +17,40 @@ bool contains(const std::string& text, const char* option) {
     return text.find(option) != std::string::npos;
 }
 
+// The options as the parameter help lists them (UTF-8): the switch, then its meaning.
+const char* const OPTIONS[][2] = {
+    {"        /NOCTS", "   - Keine Überprüfung auf CTS durch die Anlage"},
+    {"        /GORTS", "   - Keine Steuerung des RTS durch das Programm"},
+    {"        /EGS", "     - Kein Datenempfang vom Druckerport der Anlage"},
+    {"        /NoFIFO", "  - FIFO im UART 16550 abschalten"},
+};
+
 }  // namespace
+
+LinuxRequest linuxRequest(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && arguments[0] == "--help") return LinuxRequest::Help;
+    if (arguments.size() == 1 && arguments[0] == "--version") return LinuxRequest::Version;
+    return LinuxRequest::None;
+}
+
+std::string commandLineHelpText() {
+    std::string text = "Aufruf: rirezor [/NOCTS] [/GORTS] [/EGS] [/NoFIFO] [/?]\n\n"
+                       "Gebührenauswertung im aktuellen Ordner (Gebührendateien *.GEB,\n"
+                       "Konfiguration RIREZOR.DAT, Kurzwahl *.KWZ und *.KW2, Log-Files *.LOG).\n\n";
+    for (const auto& option : OPTIONS) text += std::string(option[0]) + option[1] + "\n";
+    text += "        /?, /H   - diese Hilfe im Programm\n"
+            "\n"
+            "   Die Kombination von mehreren Parametern ist ebenfalls möglich.\n"
+            "\n"
+            "Umgebung: RIREZOR_COM1..RIREZOR_COM4 (serielle Schnittstellen: Gerät oder\n"
+            "tcp:HOST:PORT), RIREZOR_LPT1, RIREZOR_LPT2 (Drucker: Gerät oder |Befehl),\n"
+            "RIREZOR_LPT1_CHARSET, RIREZOR_LPT2_CHARSET (CP437 oder UTF-8), TERM.\n"
+            "Das Terminal braucht mindestens 80 x 25 Zeichen.\n"
+            "\n"
+            "rirezor --help: diese Hilfe; rirezor --version: die Version.\n"
+            "Mehr in man rirezor, man konvert, man rirezord, man rirezor-report.\n";
+    return text;
+}
 
 std::string joinedParameters(const std::vector<std::string>& arguments) {
     std::string text;
@@ -61,13 +94,7 @@ void showParameterHelp(Ui& ui) {
     writeLine(s, "");
     writeLine(s, cp437("   Sie können das Programm mit folgenden Parametern aufrufen:"));
     writeLine(s, "");
-    const char* const options[][2] = {
-        {"        /NOCTS", "   - Keine Überprüfung auf CTS durch die Anlage"},
-        {"        /GORTS", "   - Keine Steuerung des RTS durch das Programm"},
-        {"        /EGS", "     - Kein Datenempfang vom Druckerport der Anlage"},
-        {"        /NoFIFO", "  - FIFO im UART 16550 abschalten"},
-    };
-    for (const auto& option : options) {
+    for (const auto& option : OPTIONS) {
         setTextColour(s, HIGH_INTENSITY_COLOUR);
         writeText(s, option[0]);
         setTextColour(s, NORMAL_ATTRIBUTE_COLOUR);

@@ -35,6 +35,13 @@ CommandLineOptions readCommandLine(const std::vector<std::string>& arguments);
 /// program with exit code 1 when it is asked for. Without arguments nothing changes.
 void parseCommandLine(Program& program, const std::vector<std::string>& arguments);
 
+/// What a Linux user asks before any screen is opened: "--help" or "--version" as the only
+/// argument.
+enum class LinuxRequest { None, Help, Version };
+LinuxRequest linuxRequest(const std::vector<std::string>& arguments);
+/// The text "rirezor --help" prints (UTF-8): the options, the files and the environment.
+std::string commandLineHelpText();
+
 /// The help screen; waits for a key at most 15 seconds.
 void showParameterHelp(Ui& ui);
 

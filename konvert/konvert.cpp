@@ -73,9 +73,9 @@ void showHeader(ConsoleOutput& out, const std::string& header) {
 
 }  // namespace
 
-int showUsage(KonvertContext& context) {
+int showUsage(KonvertContext& context, bool linuxHelp) {
     ConsoleOutput& out = context.out;
-    clearScreen(out);
+    if (!linuxHelp) clearScreen(out);
     endLine(out);
     setHighIntensity(out, true);
     writeCentredLine(out, cp437("Parameterhilfe zum Konvertierungsprogramm von ZELKOW (Ver 1.0a)"));
@@ -94,8 +94,13 @@ int showUsage(KonvertContext& context) {
                          "        das Programm rirezor gelesen werden kann.",
                          "        Wird der Name nicht angegeben, dann wird der Name des Quell-",
                          "        Files angenommen und die Extension .LOG vergeben",
-                         "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden", "",
-                         "   weiter mit beliebiger Taste..."});
+                         "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden", ""});
+    if (linuxHelp) {
+        writeHelpLines(out, {"   konvert --version: die Version des Programms"});
+        flushOutput(out);
+        return KONVERT_EXIT_OK;
+    }
+    writeHelpLines(out, {"   weiter mit beliebiger Taste..."});
     flushOutput(out);
     context.waitForKey();
     return KONVERT_EXIT_HELP;
@@ -148,7 +153,12 @@ int showFileError(KonvertContext& context, int code, std::string_view name) {
 
 int runKonvert(const std::vector<std::string>& arguments, KonvertContext& context) {
     const KonvertArguments names = parseArguments(arguments);
-    if (names.showHelp) return showUsage(context);
+    if (names.version) {
+        writeLine(context.out, std::string("konvert ") + RIREZOR_VERSION);
+        flushOutput(context.out);
+        return KONVERT_EXIT_OK;
+    }
+    if (names.showHelp) return showUsage(context, names.linuxHelp);
     ConsoleOutput& out = context.out;
 
     DosFile source;

@@ -31,8 +31,10 @@ struct KonvertContext {
     std::function<void()> waitForKey;  // the parameter help waits for any key
 };
 
-/// Shows the parameter help, waits for a key; returns KONVERT_EXIT_HELP.
-int showUsage(KonvertContext& context);
+/// Shows the parameter help, waits for a key; returns KONVERT_EXIT_HELP. Asked with "--help"
+/// (linuxHelp) the same text goes out without clearing the screen and without waiting, and the
+/// result is KONVERT_EXIT_OK.
+int showUsage(KonvertContext& context, bool linuxHelp = false);
 
 /// Reports a failed file operation with its code and file name (for 200 and 201 the text itself
 /// is shown). Returns the exit code: KONVERT_EXIT_ERROR, or KONVERT_EXIT_OK for code 0, which

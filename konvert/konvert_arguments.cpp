@@ -42,6 +42,14 @@ std::string withExtension(SplitName name, const std::string& extension) {
 
 KonvertArguments parseArguments(const std::vector<std::string>& arguments) {
     KonvertArguments result;
+    if (!arguments.empty() && arguments[0] == "--version") {
+        result.version = true;
+        return result;
+    }
+    if (!arguments.empty() && arguments[0] == "--help") {
+        result.showHelp = result.linuxHelp = true;
+        return result;
+    }
     if (arguments.empty() || asksForHelp(arguments[0])) {
         result.showHelp = true;
         return result;

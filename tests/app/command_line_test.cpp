@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
 
 #include "tests/app/program_fixture.h"
 
@@ -95,6 +99,29 @@ TEST_F(ProgramTest, ParameterHelpClosesItselfAfter15Seconds) {
     backend.idle(15000);
     EXPECT_EQ(run({"/NOCHECK"}), 1);
     EXPECT_GE(backend.elapsedMs(), 15000);
+}
+
+// The program itself answers --help and --version into a pipe (no terminal), exit code 0.
+TEST(CommandLine, HelpAndVersionGoToStandardOutputWithoutATerminal) {
+    const auto output = [](const std::string& argument, int& status) {
+        const std::string command =
+            std::string(RZ_BINARY_DIR) + "/rirezor " + argument + " </dev/null 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        status = pclose(pipe);
+        return text;
+    };
+    int status = -1;
+    EXPECT_EQ(output("--version", status), std::string("rirezor ") + RIREZOR_VERSION + "\n");
+    EXPECT_EQ(status, 0);
+    const std::string help = output("--help", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(help, commandLineHelpText());
+    EXPECT_EQ(help.substr(0, 58), "Aufruf: rirezor [/NOCTS] [/GORTS] [/EGS] [/NoFIFO] [/?]\n\nG");
+    EXPECT_NE(help.find("        /NOCTS   - Keine Überprüfung auf CTS durch die Anlage\n"),
+              std::string::npos);
 }
 
 }  // namespace

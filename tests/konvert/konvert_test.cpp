@@ -372,6 +372,19 @@ TEST(ShowUsage, HelpTextWaitsForAKeyAndEndsWithCode1) {
     EXPECT_EQ(run.keyWaits, 1);
 }
 
+// As Linux programs answer: the help without a key to wait for, and the version; exit code 0.
+TEST(ShowUsage, HelpAndVersionAskedTheLinuxWayEndWithCode0) {
+    KonvertRun run;
+    EXPECT_EQ(run({"--help"}), KONVERT_EXIT_OK);
+    EXPECT_EQ(run.output, HELP_TEXT.substr(0, HELP_TEXT.rfind("   weiter")) +
+                              "   konvert --version: die Version des Programms\n");
+    EXPECT_EQ(run.keyWaits, 0);
+    KonvertRun version;
+    EXPECT_EQ(version({"--version"}), KONVERT_EXIT_OK);
+    EXPECT_EQ(version.output, std::string("konvert ") + RIREZOR_VERSION + "\n");
+    EXPECT_FALSE(fileExists("--VERSION.GEB"));
+}
+
 TEST(ShowUsage, OnATerminalTheScreenIsClearedAndHeadingAndCallAreBold) {
     KonvertRun run(true);
     EXPECT_EQ(run({}), KONVERT_EXIT_HELP);
