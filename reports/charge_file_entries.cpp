@@ -1,6 +1,7 @@
 #include "reports/charge_file_entries.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "charges/charge_file.h"
@@ -21,6 +22,7 @@ constexpr int64_t RECORDS_PER_BLOCK = 8192;
 struct ChargeFileReader {
     std::string name;
     LinkRule links;
+    std::function<bool()> stopRequested;
     const ChargeFileFilter& filter;
     const CostSettings& costs;
     NumberMatcher matcher;
@@ -62,6 +64,7 @@ struct ChargeFileReader {
                     visitor(entry);
             }
             done += wanted;
+            if (result == IO_OK && stopRequested && stopRequested()) result = REPORT_STOPPED;
         }
         const int closed = file.close();
         return result != IO_OK ? result : closed;
@@ -72,9 +75,10 @@ struct ChargeFileReader {
 
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
                                const CostSettings& costs, const SpeedDialDirectory& directory,
-                               LinkRule links) {
+                               LinkRule links, std::function<bool()> stopRequested) {
     auto reader = std::make_shared<ChargeFileReader>(
-        ChargeFileReader{chargeFile, links, filter, costs, NumberMatcher(directory), {}, -1, {}});
+        ChargeFileReader{chargeFile, links, std::move(stopRequested), filter, costs,
+                         NumberMatcher(directory), {}, -1, {}});
     return [reader](const EntryVisitor& visitor) { return reader->visit(visitor); };
 }
 

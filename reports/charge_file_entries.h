@@ -6,6 +6,7 @@
 // when it passes the display filters.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,11 @@ struct ChargeFileFilter {
 /// so that every visit sees the same records although the file may grow meanwhile (a receiver
 /// appending to it). The sources must outlive the result. Besides the reading buffer it keeps
 /// only the directory entry found for each distinct number. links: whether chargeFile may be a
-/// link (a name the user typed).
+/// link (a name the user typed). stopRequested, when given, is asked after every block of
+/// records; when it answers true the visit ends there with REPORT_STOPPED.
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
                                const CostSettings& costs, const SpeedDialDirectory& directory,
-                               LinkRule links = LinkRule::Refused);
+                               LinkRule links = LinkRule::Refused,
+                               std::function<bool()> stopRequested = {});
 
 }  // namespace rz

@@ -103,11 +103,13 @@ class CsvRows {
         }
         out += CSV_SEPARATOR;
         out += subscribers_[e.subscriber];
-        appendNumber(out, static_cast<unsigned>(fullYear(e.year)));
-        out += '-';
-        appendTwoDigits(out, e.month);
-        out += '-';
-        appendTwoDigits(out, e.day);
+        if (hasCalendarDate(e)) {  // else empty: no program would read 2026-02-30
+            appendNumber(out, static_cast<unsigned>(fullYear(e.year)));
+            out += '-';
+            appendTwoDigits(out, e.month);
+            out += '-';
+            appendTwoDigits(out, e.day);
+        }
         out += CSV_SEPARATOR;
         appendTwoDigits(out, e.hour);
         out += ':';

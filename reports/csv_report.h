@@ -1,10 +1,10 @@
 #pragma once
 // The shown entries as CSV for other programs: UTF-8 with a byte-order mark, ";" between the
 // fields, one header row, CR LF line ends, a field holding ";", a quote or a line end quoted
-// (RFC 4180), dates as YYYY-MM-DD and amounts as the charge list shows them, with a decimal
-// point. Texts from outside (names, numbers) that a spreadsheet would evaluate as a formula
-// are marked as text (csvField). Written to a temporary file that replaces the target only
-// when complete.
+// (RFC 4180), dates as YYYY-MM-DD (empty for a date the calendar does not have) and amounts
+// as the charge list shows them, with a decimal point. Texts from outside (names, numbers)
+// that a spreadsheet would evaluate as a formula are marked as text (csvField). Written to a
+// temporary file that replaces the target only when complete.
 //
 //     Typ;Tln;Teilnehmer;Datum;Uhrzeit;Rufnummer;Name;Dauer;Einheiten;Betrag;Währung;Proj.-Nr.;Projekt
 

@@ -1,11 +1,12 @@
 #include "reports/html_report.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 #include <vector>
 
 #include "charges/cost_rules.h"
-#include "charges/full_year.h"
 #include "platform/dos_file.h"
 #include "reports/export_frame.h"
 #include "reports/report_text.h"
@@ -34,10 +35,11 @@ svg .axis { stroke: #333; stroke-width: 1; }
 svg .grid { stroke: #ccc; stroke-width: 1; }
 svg .tick, svg .value { fill: #333; font-size: 11px; }
 p.note { font-style: italic; }
+@page { size: A4; margin: 15mm; }
 @media print {
   body { margin: 0; font-size: 10pt; }
   h2 { break-after: avoid; }
-  .pair, svg.chart, table.summary { break-inside: avoid; }
+  .keep, .pair, svg.chart { break-inside: avoid; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
   svg .bar, th { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
@@ -48,6 +50,11 @@ constexpr std::string_view TYPE_NAMES[] = {"Gehende (G)", "Kommende (K)", "Vermi
                                            "Memory-Daten (M)", "Ausgleichsbuchungen (A)"};
 constexpr std::string_view TYPE_FIGURES[] = {"calls-G", "calls-K", "calls-V", "calls-M",
                                              "calls-A"};
+// A table or chart of at most this many rows fits on a printed page with its heading, so they
+// are kept together; a longer table breaks between its rows, a longer chart is drawn in pieces
+// of this many bars.
+constexpr std::size_t KEPT_ROWS = 30;
+constexpr int MONTH_KEY_FACTOR = 100;
 
 // The pieces of the page, appended to one text and written in large pieces.
 class Page {
@@ -115,19 +122,26 @@ void writeHead(Page& page, const Report& r) {
          << STYLE << "\n</head>\n<body>\n<header>\n<h1>"
          << htmlEscaped("Gebührenauswertung " + file) << "</h1>\n";
     std::string period = "Zeitraum: keine Gespräche";
-    if (r.summary.shown > 0) {
+    if (!r.summary.byMonth.empty()) {
         const ReportDay& a = r.summary.firstDay;
         const ReportDay& b = r.summary.lastDay;
         period = "Zeitraum: " + germanDate(a.day, a.month, a.year) + " bis " +
                  germanDate(b.day, b.month, b.year);
+    } else if (r.summary.shown > 0) {
+        period = "Zeitraum: " + std::string(WITHOUT_DATE_LABEL);
     }
+    const DateTime& made = r.input.created;
+    const std::string created = "Erstellt am " + germanDate(made.day, made.month, made.year) +
+                                " um " + zeroPadded(static_cast<unsigned>(made.hour), 2) + ":" +
+                                zeroPadded(static_cast<unsigned>(made.minute), 2);
     page << "<p class=\"meta\" id=\"period\">" << htmlEscaped(period) << "</p>\n"
          << "<p class=\"meta\" id=\"filter\">" << htmlEscaped(trimmedReportText(r.input.filterLine))
+         << "</p>\n<p class=\"meta\" id=\"created\">" << htmlEscaped(created)
          << "</p>\n</header>\n";
 }
 
 void writeTotals(Page& page, const Report& r) {
-    page << "<section id=\"totals\">\n<h2>Summen</h2>\n<table class=\"summary\">\n"
+    page << "<section id=\"totals\" class=\"keep\">\n<h2>Summen</h2>\n<table class=\"summary\">\n"
          << headerRow({"", "Anzahl"}, {false, true}) << "<tbody>\n";
     for (std::size_t t = 0; t < REPORTED_CALL_TYPES.size(); ++t) {
         page << "<tr><th>" << htmlEscaped(TYPE_NAMES[t]) << "</th>"
@@ -136,9 +150,12 @@ void writeTotals(Page& page, const Report& r) {
     page << "<tr><th>Einheiten</th>" << numberCell(std::to_string(r.summary.units), "units")
          << "</tr>\n<tr class=\"sum\"><th>" << htmlEscaped("Gebührensumme") << "</th>"
          << numberCell(r.amount(r.summary.sum), "sum") << "</tr>\n</tbody>\n</table>\n";
-    if (r.summary.unitOverflows > 0) {
-        page << "<p class=\"note\">" << std::to_string(r.summary.unitOverflows)
-             << htmlEscaped(" Gespräche mit mehr als 30000 Einheiten zählen in der Summe 0.")
+    if (const std::uint64_t n = r.summary.unitOverflows; n > 0) {
+        page << "<p class=\"note\" id=\"unit-overflows\">"
+             << htmlEscaped(std::to_string(n) +
+                            (n == 1 ? " Gespräch mit mehr als 30000 Einheiten zählt"
+                                    : " Gespräche mit mehr als 30000 Einheiten zählen") +
+                            " in der Summe 0.")
              << "</p>\n";
     }
     page << "</section>\n";
@@ -154,9 +171,32 @@ struct Breakdown {
     std::vector<Row> rows;
 };
 
+// The chart of bars in pieces of at most KEPT_ROWS bars on one scale, each a chart of its own
+// ("chart-ID", then "chart-ID-2", ...), so that a printed page holds every piece whole.
+std::string barChartPieces(const std::string& id, const std::string& caption,
+                           const std::vector<ChartBar>& bars) {
+    const ChartScale scale = chartScale(bars);
+    std::string charts;
+    for (std::size_t first = 0, piece = 1; first < bars.size() || piece == 1;
+         first += KEPT_ROWS, ++piece) {
+        const std::vector<ChartBar> part(
+            bars.begin() + static_cast<std::ptrdiff_t>(first),
+            bars.begin() + static_cast<std::ptrdiff_t>(std::min(bars.size(), first + KEPT_ROWS)));
+        const std::string suffix = piece == 1 ? "" : "-" + std::to_string(piece);
+        charts += horizontalBarChart("chart-" + id + suffix,
+                                     piece == 1 ? caption : caption + ", Fortsetzung", part, scale);
+        charts += "\n";
+    }
+    return charts;
+}
+
 void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
-    page << "<section id=\"" << b.id << "\">\n<h2>" << htmlEscaped(b.title)
-         << "</h2>\n<div class=\"pair\">\n<table class=\"summary\">\n"
+    // A short table stands beside its chart, kept together with its heading; a long one is
+    // followed by its chart in pieces.
+    const bool kept = b.rows.size() <= KEPT_ROWS;
+    page << "<section id=\"" << b.id << "\"" << (kept ? " class=\"keep\"" : "") << ">\n<h2>"
+         << htmlEscaped(b.title) << "</h2>\n" << (kept ? "<div class=\"pair\">\n" : "")
+         << "<table class=\"summary\">\n"
          << headerRow({b.keyHeader, "Name", "Gespräche", "Betrag"}, {false, false, true, true})
          << "<tbody>\n";
     std::vector<ChartBar> bars;
@@ -168,8 +208,8 @@ void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
         bars.push_back({label, row.total.amount, r.amount(row.total.amount)});
     }
     page << "</tbody>\n</table>\n"
-         << horizontalBarChart("chart-" + b.id, b.title + " (Betrag in " + r.currency + ")", bars)
-         << "\n</div>\n</section>\n";
+         << barChartPieces(b.id, b.title + " (Betrag in " + r.currency + ")", bars)
+         << (kept ? "</div>\n" : "") << "</section>\n";
 }
 
 Breakdown subscriberBreakdown(const Report& r) {
@@ -177,9 +217,8 @@ Breakdown subscriberBreakdown(const Report& r) {
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         const AmountAndCalls& total = r.summary.bySubscriber[code];
         if (total.calls == 0) continue;
-        const std::string name = subscriberName(r.sources(), code);
-        const std::string number = std::to_string(code);
-        b.rows.push_back({number, name == number ? std::string() : name, number, total});
+        b.rows.push_back({subscriberKey(code), givenSubscriberName(r.sources(), code),
+                          std::to_string(code), total});
     }
     return b;
 }
@@ -197,27 +236,56 @@ Breakdown projectBreakdown(const Report& r) {
     return b;
 }
 
+// The month table (every month from the first to the last, then the entries without a valid
+// date), and per calendar year the columns of its months' amounts and calls, on one scale.
 void writeMonths(Page& page, const Report& r) {
-    page << "<section id=\"months\">\n<h2>Monate</h2>\n<table class=\"summary\">\n"
+    const std::vector<MonthTotal> months = everyMonth(r.summary);
+    const AmountAndCalls& undated = r.summary.withoutDate;
+    const bool kept = months.size() + (undated.calls > 0 ? 1 : 0) <= KEPT_ROWS;
+    page << "<section id=\"months\">\n" << (kept ? "<div class=\"keep\">\n" : "")
+         << "<h2>Monate</h2>\n<table class=\"summary\">\n"
          << headerRow({"Monat", "Gespräche", "Betrag"}, {false, true, true}) << "<tbody>\n";
-    std::vector<ChartBar> amounts, calls;
-    for (const auto& [key, total] : r.summary.byMonth) {
-        const std::string label = monthLabel(key);
-        const std::string figure = "month-" + std::to_string(key);
+    const auto row = [&](const std::string& label, const std::string& figure,
+                         const AmountAndCalls& total) {
         page << "<tr>" << cell(label) << numberCell(std::to_string(total.calls), figure + "-calls")
              << numberCell(r.amount(total.amount), figure + "-amount") << "</tr>\n";
-        amounts.push_back({label, total.amount, shownAmount(total.amount)});
-        calls.push_back({label, static_cast<double>(total.calls), std::to_string(total.calls)});
+    };
+    std::vector<ChartBar> amounts, calls;
+    for (const MonthTotal& month : months) {
+        const std::string label = monthLabel(month.key);
+        row(label, "month-" + std::to_string(month.key), month.total);
+        amounts.push_back({label, month.total.amount, shownAmount(month.total.amount)});
+        calls.push_back({label, static_cast<double>(month.total.calls),
+                         std::to_string(month.total.calls)});
     }
-    page << "</tbody>\n</table>\n<div class=\"pair\">\n"
-         << columnChart("chart-months-amount", "Betrag je Monat (" + r.currency + ")", amounts)
-         << "\n"
-         << columnChart("chart-months-calls", "Gespräche je Monat", calls) << "\n</div>\n</section>\n";
+    if (undated.calls > 0) row(std::string(WITHOUT_DATE_LABEL), "month-none", undated);
+    page << "</tbody>\n</table>\n" << (kept ? "</div>\n" : "");
+    const ChartScale amountScale = chartScale(amounts), callScale = chartScale(calls);
+    for (std::size_t first = 0; first < months.size();) {
+        const int year = months[first].key / MONTH_KEY_FACTOR;
+        std::size_t end = first;
+        while (end < months.size() && months[end].key / MONTH_KEY_FACTOR == year) ++end;
+        const auto part = [first, end](const std::vector<ChartBar>& bars) {
+            return std::vector<ChartBar>(bars.begin() + static_cast<std::ptrdiff_t>(first),
+                                         bars.begin() + static_cast<std::ptrdiff_t>(end));
+        };
+        const std::string y = std::to_string(year);
+        page << "<div class=\"pair\">\n"
+             << columnChart("chart-months-amount-" + y,
+                            "Betrag je Monat " + y + " (" + r.currency + ")", part(amounts),
+                            amountScale)
+             << "\n"
+             << columnChart("chart-months-calls-" + y, "Gespräche je Monat " + y, part(calls),
+                            callScale)
+             << "\n</div>\n";
+        first = end;
+    }
+    page << "</section>\n";
 }
 
 void writeTariff(Page& page, const Report& r) {
     const TariffDistribution& d = r.summary.tariff;
-    page << "<section id=\"tariff\">\n<h2>Verteilung auf Tarifzeiten</h2>\n"
+    page << "<section id=\"tariff\" class=\"keep\">\n<h2>Verteilung auf Tarifzeiten</h2>\n"
          << "<p class=\"meta\">" << htmlEscaped("Nach den Beträgen der Anlage, ohne Projekttarife "
                                               "und Faktoren, nach der Uhrzeit des Gesprächsendes.")
          << "</p>\n<div class=\"pair\">\n<table class=\"summary\">\n"
@@ -240,7 +308,8 @@ void writeTariff(Page& page, const Report& r) {
 }
 
 void writeTopNumbers(Page& page, const Report& r) {
-    page << "<section id=\"top\">\n<h2>Die zehn teuersten Rufnummern</h2>\n<table class=\"summary\">\n"
+    page << "<section id=\"top\" class=\"keep\">\n<h2>Die zehn teuersten Rufnummern</h2>\n"
+         << "<table class=\"summary\">\n"
          << headerRow({"Platz", "Rufnummer", "Name", "Gespräche", "Betrag"},
                       {true, false, false, true, true})
          << "<tbody>\n";
@@ -264,8 +333,8 @@ void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
                                         ? connectionTime(e)
                                         : std::to_string(entryUnits(e, r.sources().costs));
     page << "<tr>" << cell(std::string(1, static_cast<char>(e.callType)))
-         << cell(subscriberName(r.sources(), e.subscriber))
-         << cell(germanDate(e.day, e.month, fullYear(e.year))) << cell(timeOfDay(e))
+         << cell(subscriberLabel(r.sources(), e.subscriber)) << cell(entryDate(e))
+         << cell(timeOfDay(e))
          << cell(reportNumber(e)) << cell(directoryName(r.sources(), entry.directoryIndex, e))
          << numberCell(unitsOrTime)
          << numberCell(shownAmount(entryAmount(e, project, r.sources().costs)))

@@ -7,7 +7,7 @@
 #include "reports/csv_report.h"
 #include "reports/export_frame.h"
 #include "reports/html_report.h"
-#include "reports/printer_output.h"
+#include "reports/report_text.h"
 #include "reports/xlsx_report.h"
 
 namespace rz {
@@ -36,17 +36,20 @@ OutputKind outputKind(ReportOutput output) {
 }  // namespace
 
 ExportResult writeReport(Reporter& reporter, const ReportSources& sources, const EntryStore& store,
-                         const FilterSettings& filters, ReportOutput output) {
+                         const FilterSettings& filters, ReportOutput output, const DateTime& now) {
     const OutputKind kind = outputKind(output);
     const std::string name = chargeExportFileName(store, kind.extension);
     startExportProgress(reporter, name);
     const ReportInput input{sources, store.chargeFileName,
-                            filterDescription(filters, sources.subscribers),
-                            [&store](const EntryVisitor& visit) {
-                                for (int v = 1; v <= store.visibleCount(); ++v)
+                            reportFilterLine(filters, sources.subscribers),
+                            [&store, &reporter](const EntryVisitor& visit) {
+                                for (int v = 1; v <= store.visibleCount(); ++v) {
                                     visit(visibleEntry(store, v));
+                                    reporter.progressMark('D');
+                                }
                                 return IO_OK;
-                            }};
+                            },
+                            now};
     const int result = kind.write(name, input);
     if (result != IO_OK) return abandonExport(reporter, result, name);
     return finishExport(reporter, result, name, kind.completion);
@@ -55,7 +58,7 @@ ExportResult writeReport(Reporter& reporter, const ReportSources& sources, const
 bool exportReport(Ui& ui, const ReportSources& sources, const EntryStore& store,
                   const FilterSettings& filters, ReportOutput output) {
     return runInExportWindow(ui, outputKind(output).title, [&](Reporter& reporter) {
-        return writeReport(reporter, sources, store, filters, output);
+        return writeReport(reporter, sources, store, filters, output, ui.backend.now());
     });
 }
 

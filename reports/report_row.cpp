@@ -1,5 +1,7 @@
 #include "reports/report_row.h"
 
+#include <string>
+
 #include "charges/cost_rules.h"
 #include "reports/report_text.h"
 
@@ -7,24 +9,41 @@ namespace rz {
 
 ReportRowMaker::ReportRowMaker(const ReportSources& sources) : sources_(sources) {
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code)
-        subscriberNames_[code] = subscriberName(sources, code);
+        subscriberNames_[code] = givenSubscriberName(sources, code);
     for (int p = 1; p <= PROJECT_COUNT; ++p) projectNames_[p] = projectName(sources, p);
 }
 
-void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) const {
+void ReportRowMaker::fill(const StoredEntry& entry, NumberTexts& texts) const {
+    texts.directoryIndex = entry.directoryIndex;
+    texts.number = reportNumber(entry.record);
+    texts.name = entry.directoryIndex != 0
+                     ? directoryName(sources_, entry.directoryIndex, entry.record)
+                     : std::string();
+}
+
+void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
     const ChargeEntry& e = entry.record;
+    const CostSettings& costs = sources_.costs;
     row.type = static_cast<char>(e.callType);
     row.subscriber = e.subscriber;
     row.subscriberName = &subscriberNames_[e.subscriber];
-    row.date = isoDate(e);
-    row.time = timeOfDay(e);
-    row.number = reportNumber(e);
-    row.name = entry.directoryIndex != 0 ? directoryName(sources_, entry.directoryIndex, e)
-                                         : std::string();
-    row.connectionTime = connectionTime(e);
-    row.units = entryUnits(e, sources_.costs);
-    row.project = entryProject(entry, sources_.costs);
-    row.amount = shownAmount(entryAmount(e, row.project, sources_.costs));
+    // A compensation booking shows a text of its own in place of its number; the same number
+    // under another directory entry comes from a directory that changed meanwhile.
+    const NumberTexts* texts = &uncached_;
+    if (e.callType != CallType::Compensation) {
+        bool inserted = false;
+        NumberTexts& cached = numbers_.find(e.number, inserted).value;
+        if (inserted) fill(entry, cached);
+        if (cached.directoryIndex == entry.directoryIndex) texts = &cached;
+    }
+    if (texts == &uncached_) fill(entry, uncached_);
+    row.number = &texts->number;
+    row.name = &texts->name;
+    row.units = entryUnits(e, costs);
+    row.project = entryProject(entry, costs);
+    const double amount = entryAmount(e, row.project, costs);
+    row.amount = std::stod(shownAmount(amount));
+    row.counted = countsInSum(e) ? sumContribution(e, row.project, costs).amount : 0;
     row.projectName = &projectNames_[row.project];
 }
 

@@ -6,6 +6,7 @@
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
 #include "reports/charge_export.h"
+#include "reports/report_text.h"
 
 namespace rz {
 
@@ -51,7 +52,15 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
     summary.units += entryUnits(e, sources.costs);
     add(summary.bySubscriber[e.subscriber], amount, counts);
     add(summary.byProject[project], amount, counts);
-    add(monthTotal(summary.byMonth, fullYear(e.year) * MONTH_KEY_FACTOR + e.month), amount, counts);
+    const bool dated = hasCalendarDate(e);
+    if (dated) {
+        const ReportDay day = dayOf(e);
+        if (summary.byMonth.empty() || day.key < summary.firstDay.key) summary.firstDay = day;
+        if (summary.byMonth.empty() || day.key > summary.lastDay.key) summary.lastDay = day;
+    }
+    add(dated ? monthTotal(summary.byMonth, fullYear(e.year) * MONTH_KEY_FACTOR + e.month)
+              : summary.withoutDate,
+        amount, counts);
     addToTariffDistribution(summary.tariff, e);
     if (e.callType == CallType::Outgoing || e.callType == CallType::Memory) {
         const std::string_view number = chargeNumberText(e);
@@ -60,9 +69,6 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
         if (inserted) total = {std::string(number), entry.directoryIndex, {}};
         add(total.total, amount, counts);
     }
-    const ReportDay day = dayOf(e);
-    if (summary.shown == 0 || day.key < summary.firstDay.key) summary.firstDay = day;
-    if (summary.shown == 0 || day.key > summary.lastDay.key) summary.lastDay = day;
     ++summary.shown;
 }
 
@@ -71,6 +77,18 @@ ReportSummary summarize(const ReportInput& input, int& result) {
     result = input.entries(
         [&](const StoredEntry& entry) { addToSummary(summary, entry, input.sources); });
     return summary;
+}
+
+std::vector<MonthTotal> everyMonth(const ReportSummary& summary) {
+    std::vector<MonthTotal> months;
+    if (summary.byMonth.empty()) return months;
+    const int first = summary.byMonth.begin()->first, last = summary.byMonth.rbegin()->first;
+    for (int key = first; key <= last;) {
+        const auto found = summary.byMonth.find(key);
+        months.push_back({key, found != summary.byMonth.end() ? found->second : AmountAndCalls{}});
+        key = key % MONTH_KEY_FACTOR == 12 ? key + MONTH_KEY_FACTOR - 11 : key + 1;
+    }
+    return months;
 }
 
 std::vector<NumberTotal> mostExpensiveNumbers(const ReportSummary& summary, std::size_t count) {

@@ -20,6 +20,7 @@
 #include "charges/subscriber_table.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
+#include "platform/date_time.h"
 #include "reports/distribution.h"
 #include "reports/number_table.h"
 
@@ -35,15 +36,21 @@ struct ReportSources {
 
 using EntryVisitor = std::function<void(const StoredEntry&)>;
 /// Visits every shown entry in order (directoryIndex set); returns the I/O result of reading
-/// them (0 when all were read). Each call visits the same entries.
+/// them (0 when all were read), or REPORT_STOPPED. Each call visits the same entries; the
+/// report writers make one call each.
 using ShownEntries = std::function<int(const EntryVisitor&)>;
+
+/// Result of ShownEntries that ended early because the report was asked to stop (a signal):
+/// the writers abandon the report as after a read error.
+constexpr int REPORT_STOPPED = 1002;
 
 /// What a report is made of.
 struct ReportInput {
     ReportSources sources;
     std::string chargeFileName;  // CP437, as the title names it
-    std::string filterLine;      // CP437, the filter description of the overview print
+    std::string filterLine;      // CP437, reportFilterLine
     ShownEntries entries;
+    DateTime created;            // the caller's clock: when the report is made
 };
 
 struct AmountAndCalls {
@@ -75,10 +82,18 @@ struct ReportSummary {
     std::uint64_t unitOverflows = 0;
     std::array<AmountAndCalls, SUBSCRIBER_CODE_COUNT> bySubscriber{};
     std::array<AmountAndCalls, PROJECT_COUNT + 1> byProject{};  // 0: no project
-    std::map<int, AmountAndCalls> byMonth;                      // key: full year x 100 + month
+    // Entries of a date the calendar has, by month (key: full year x 100 + month), and the
+    // others (day or month 0, 30.02.), which belong to no month.
+    std::map<int, AmountAndCalls> byMonth;
+    AmountAndCalls withoutDate;
     TariffDistribution tariff;  // the PBX's amounts, as the distribution window takes them
     NumberTable<NumberTotal> byNumber;  // outgoing and memory entries
-    ReportDay firstDay, lastDay;  // of the earliest and the latest shown entry
+    ReportDay firstDay, lastDay;  // of the earliest and the latest entry in byMonth
+};
+
+struct MonthTotal {
+    int key = 0;  // full year x 100 + month
+    AmountAndCalls total;
 };
 
 /// Adds one shown entry.
@@ -86,6 +101,10 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
 
 /// The summary of all shown entries; result receives the I/O result of reading them.
 ReportSummary summarize(const ReportInput& input, int& result);
+
+/// Every month from the first to the last one of byMonth, in order, those without entries with
+/// zero: a gap in the calls stays visible.
+std::vector<MonthTotal> everyMonth(const ReportSummary& summary);
 
 /// The count numbers with the highest amounts, highest first (equal amounts by number).
 std::vector<NumberTotal> mostExpensiveNumbers(const ReportSummary& summary, std::size_t count);

@@ -5,7 +5,9 @@
 #include "charges/full_year.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
+#include "platform/date_time.h"
 #include "reports/charge_export.h"
+#include "reports/printer_output.h"
 #include "ui/text_format.h"
 
 namespace rz {
@@ -47,6 +49,20 @@ std::string subscriberName(const ReportSources& sources, int code) {
     return trimmedReportText(sources.subscribers.codes[code].name);
 }
 
+std::string subscriberKey(int code) {
+    return code == SUBSCRIBER_AVA ? "AVA" : std::to_string(code);
+}
+
+std::string givenSubscriberName(const ReportSources& sources, int code) {
+    std::string name = subscriberName(sources, code);
+    return name == trimmed(initialSubscriberName(code)) ? std::string() : name;
+}
+
+std::string subscriberLabel(const ReportSources& sources, int code) {
+    std::string name = givenSubscriberName(sources, code);
+    return name.empty() ? subscriberKey(code) : name;
+}
+
 std::string projectName(const ReportSources& sources, int project) {
     if (project < 1 || project > PROJECT_COUNT) return {};
     return trimmedReportText(sources.record.projects[project - 1].name);
@@ -62,13 +78,17 @@ std::string directoryName(const ReportSources& sources, std::uint16_t directoryI
         substitutedName(sources.directory, directoryIndex, entry.number, REPORT_NAME_WIDTH));
 }
 
-std::string isoDate(const ChargeEntry& e) {
-    return std::to_string(fullYear(e.year)) + "-" + zeroPadded(e.month, 2) + "-" + zeroPadded(e.day, 2);
+bool hasCalendarDate(const ChargeEntry& e) {
+    return dateExists(fullYear(e.year), e.month, e.day);
 }
 
 std::string germanDate(int day, int month, int year) {
     return zeroPadded(static_cast<unsigned>(day), 2) + "." + zeroPadded(static_cast<unsigned>(month), 2) +
            "." + std::to_string(year);
+}
+
+std::string entryDate(const ChargeEntry& e) {
+    return hasCalendarDate(e) ? germanDate(e.day, e.month, fullYear(e.year)) : std::string();
 }
 
 std::string timeOfDay(const ChargeEntry& e) {
@@ -84,6 +104,16 @@ std::string connectionTime(const ChargeEntry& e) {
 std::string monthLabel(int monthKey) {
     return zeroPadded(static_cast<unsigned>(monthKey % MONTH_KEY_FACTOR), 2) + "/" +
            std::to_string(monthKey / MONTH_KEY_FACTOR);
+}
+
+std::string reportFilterLine(const FilterSettings& f, const SubscriberTable& subscribers) {
+    const bool everyType =
+        f.filterOutgoing && f.filterIncoming && f.filterTransferred && f.filterMemory;
+    const bool unfiltered = everyType && !f.fromDateActive && !f.toDateActive &&
+                            !f.fromTimeActive && !f.toTimeActive && f.subscriberFilter == 0;
+    // The print's text alone would read just "Gebühren".
+    if (unfiltered) return cp437("Gebühren aller Gespräche (kein Filter)");
+    return filterDescription(f, subscribers);
 }
 
 }  // namespace rz

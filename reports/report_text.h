@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "charges/entry_store.h"
+#include "charges/filter_settings.h"
 #include "reports/report_summary.h"
 
 namespace rz {
@@ -23,6 +24,16 @@ std::string shownAmount(double amount);
 /// The name of a subscriber code (trimmed, UTF-8): " 21" gives "21", "Chef" stays.
 std::string subscriberName(const ReportSources& sources, int code);
 
+/// How the tables name a subscriber code: its number, "AVA" for the PBX's AVA (255).
+std::string subscriberKey(int code);
+
+/// The name a subscriber was given (trimmed, UTF-8), "" while it has the name it starts with
+/// (its number, "-----" for AVA): a name column stays empty rather than repeat the number.
+std::string givenSubscriberName(const ReportSources& sources, int code);
+
+/// givenSubscriberName, or subscriberKey when it is "": a subscriber in one column.
+std::string subscriberLabel(const ReportSources& sources, int code);
+
 /// The name of project 1..25 from the configuration, "" for 0 (UTF-8).
 std::string projectName(const ReportSources& sources, int project);
 
@@ -33,15 +44,25 @@ std::string reportNumber(const ChargeEntry& entry);
 std::string directoryName(const ReportSources& sources, std::uint16_t directoryIndex,
                           const ChargeEntry& entry);
 
-/// "2026-03-05".
-std::string isoDate(const ChargeEntry& entry);
+/// The label of the entries whose date the calendar does not have, in the month tables.
+constexpr std::string_view WITHOUT_DATE_LABEL = "ohne gültiges Datum";
+
+/// True when the calendar has the entry's date (day and month 0, 30.02. it has not).
+bool hasCalendarDate(const ChargeEntry& entry);
+
 /// "05.03.2026".
 std::string germanDate(int day, int month, int fullYear);
+/// germanDate of the entry, "" when the calendar does not have it.
+std::string entryDate(const ChargeEntry& entry);
 /// "09:05".
 std::string timeOfDay(const ChargeEntry& entry);
 /// The connection time of a type M entry, "1:05:07"; "" for other types.
 std::string connectionTime(const ChargeEntry& entry);
 /// "03/2026" for a month key of the summary.
 std::string monthLabel(int monthKey);
+
+/// The filter line of a report (CP437): the filter description of the overview print, and
+/// "Gebühren aller Gespräche (kein Filter)" when no filter is set.
+std::string reportFilterLine(const FilterSettings& filters, const SubscriberTable& subscribers);
 
 }  // namespace rz

@@ -26,11 +26,11 @@ constexpr lxw_row_t CHART_ROWS = 18;
 
 enum CallColumn : lxw_col_t {
     TYPE, SUBSCRIBER, SUBSCRIBER_NAME, DATE_TIME, NUMBER, NAME, CONNECTION_TIME, UNITS, AMOUNT,
-    PROJECT, PROJECT_NAME, CALL_COLUMNS
+    COUNTED_AMOUNT, PROJECT, PROJECT_NAME, CALL_COLUMNS
 };
 constexpr std::array<const char*, CALL_COLUMNS> CALL_HEADERS = {
     "Typ", "Tln", "Teilnehmer", "Datum", "Rufnummer", "Name", "Dauer", "Einheiten", "Betrag",
-    "Proj.-Nr.", "Projekt"};
+    "Betrag in Summe", "Proj.-Nr.", "Projekt"};
 
 // Characters, not bytes, of a UTF-8 text: what a column must be wide for.
 std::size_t shownLength(std::string_view text) {
@@ -50,9 +50,9 @@ struct Formats {
     lxw_format* header;
     lxw_format* text;
     lxw_format* dateTime;
+    lxw_format* date;
     lxw_format* duration;
     lxw_format* amount;
-    lxw_format* month;
     lxw_format* bold;
     lxw_format* boldAmount;
 };
@@ -66,6 +66,8 @@ Formats makeFormats(lxw_workbook* book, const std::string& currency) {
     format_set_num_format(f.text, "@");
     f.dateTime = workbook_add_format(book);
     format_set_num_format(f.dateTime, "dd.mm.yyyy hh:mm");
+    f.date = workbook_add_format(book);
+    format_set_num_format(f.date, "dd.mm.yyyy");
     f.duration = workbook_add_format(book);
     format_set_num_format(f.duration, "[h]:mm:ss");
     // The currency in quotes is shown as it stands; a quote of its own would end it.
@@ -75,8 +77,6 @@ Formats makeFormats(lxw_workbook* book, const std::string& currency) {
     const std::string amountFormat = "0.00 \"" + quoted + "\"";
     f.amount = workbook_add_format(book);
     format_set_num_format(f.amount, amountFormat.c_str());
-    f.month = workbook_add_format(book);
-    format_set_num_format(f.month, "mm/yyyy");
     f.bold = workbook_add_format(book);
     format_set_bold(f.bold);
     f.boldAmount = workbook_add_format(book);
@@ -99,30 +99,36 @@ class CallSheet {
         }
         widths_[DATE_TIME] = std::max<std::size_t>(widths_[DATE_TIME], 16);
         widths_[AMOUNT] = std::max<std::size_t>(widths_[AMOUNT], 12);
+        widths_[COUNTED_AMOUNT] = std::max<std::size_t>(widths_[COUNTED_AMOUNT], 12);
     }
 
     void add(const ReportRow& r, const ChargeEntry& e) {
         ++row_;
-        text(TYPE, std::string_view(&r.type, 1));
+        typeText_[0] = r.type;
+        text(TYPE, typeText_);
         worksheet_write_number(sheet_, row_, SUBSCRIBER, r.subscriber, nullptr);
-        text(SUBSCRIBER_NAME, *r.subscriberName);
+        if (!r.subscriberName->empty()) text(SUBSCRIBER_NAME, *r.subscriberName);
+        // A date the calendar does not have leaves the cell empty; a time of day it does not
+        // have, the date alone.
         const int year = fullYear(e.year);
-        if (dateExists(year, e.month, e.day) && e.hour < 24 && e.minute < 60) {
-            lxw_datetime when = {year, e.month, e.day, e.hour, e.minute, 0};
-            worksheet_write_datetime(sheet_, row_, DATE_TIME, &when, f_.dateTime);
-        } else {
-            text(DATE_TIME, r.date + " " + r.time);
+        if (dateExists(year, e.month, e.day)) {
+            const bool timeExists = e.hour < 24 && e.minute < 60;
+            lxw_datetime when = {year, e.month, e.day, timeExists ? e.hour : 0,
+                                 timeExists ? e.minute : 0, 0};
+            worksheet_write_datetime(sheet_, row_, DATE_TIME, &when,
+                                     timeExists ? f_.dateTime : f_.date);
         }
-        text(NUMBER, r.number);
-        if (!r.name.empty()) text(NAME, r.name);
-        if (!r.connectionTime.empty()) {
+        text(NUMBER, *r.number);
+        if (!r.name->empty()) text(NAME, *r.name);
+        if (e.callType == CallType::Memory) {
             const double seconds =
                 e.durationHours * 3600.0 + e.durationMinutes * 60.0 + e.durationSeconds;
             worksheet_write_number(sheet_, row_, CONNECTION_TIME, seconds / SECONDS_PER_DAY,
                                    f_.duration);
         }
         worksheet_write_number(sheet_, row_, UNITS, r.units, nullptr);
-        worksheet_write_number(sheet_, row_, AMOUNT, amountValue(r.amount), f_.amount);
+        worksheet_write_number(sheet_, row_, AMOUNT, r.amount, f_.amount);
+        worksheet_write_number(sheet_, row_, COUNTED_AMOUNT, r.counted, f_.amount);
         if (r.project != 0) {
             worksheet_write_number(sheet_, row_, PROJECT, r.project, nullptr);
             text(PROJECT_NAME, *r.projectName);
@@ -137,9 +143,8 @@ class CallSheet {
     }
 
   private:
-    void text(lxw_col_t column, std::string_view value) {
-        const std::string s(value);
-        worksheet_write_string(sheet_, row_, column, s.c_str(), f_.text);
+    void text(lxw_col_t column, const std::string& value) {
+        worksheet_write_string(sheet_, row_, column, value.c_str(), f_.text);
         widths_[column] = std::max(widths_[column], shownLength(value));
     }
 
@@ -147,6 +152,7 @@ class CallSheet {
     const Formats& f_;
     lxw_row_t row_ = 0;
     std::array<std::size_t, CALL_COLUMNS> widths_{};
+    std::string typeText_ = " ";
 };
 
 // The overview: three tables one below the other, each with its chart beside it.
@@ -154,52 +160,56 @@ class OverviewSheet {
   public:
     OverviewSheet(lxw_workbook* book, lxw_worksheet* sheet, const Formats& formats)
         : book_(book), sheet_(sheet), f_(formats) {
-        worksheet_set_column(sheet_, 0, 0, 16, nullptr);
+        worksheet_set_column(sheet_, 0, 0, 20, nullptr);
         worksheet_set_column(sheet_, 1, 1, 30, nullptr);
         worksheet_set_column(sheet_, 2, 3, 14, nullptr);
     }
 
     struct Row {
         std::string key, name;
-        const lxw_datetime* month = nullptr;  // the key as a month cell
         AmountAndCalls total;
+        bool charted = true;  // a category of the chart
     };
 
-    void table(const char* title, const char* keyHeader, const std::vector<Row>& rows,
-               double sum, lxw_chart_type chartType) {
+    /// A table of key, (with a name column) calls and amount, its sum and its chart.
+    void table(const char* title, const char* keyHeader, bool withNames,
+               const std::vector<Row>& rows, double sum, lxw_chart_type chartType) {
         const lxw_row_t top = row_;
+        const lxw_col_t calls = withNames ? 2 : 1, amount = calls + 1;
         worksheet_write_string(sheet_, row_, 0, title, f_.bold);
         ++row_;
-        const char* headers[] = {keyHeader, "Name", "Gespräche", "Betrag"};
-        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet_, row_, c, headers[c], f_.header);
+        worksheet_write_string(sheet_, row_, 0, keyHeader, f_.header);
+        if (withNames) worksheet_write_string(sheet_, row_, 1, "Name", f_.header);
+        worksheet_write_string(sheet_, row_, calls, "Gespräche", f_.header);
+        worksheet_write_string(sheet_, row_, amount, "Betrag", f_.header);
         const lxw_row_t first = row_ + 1;
+        lxw_row_t lastCharted = row_;
         for (const Row& r : rows) {
             ++row_;
-            if (r.month != nullptr) {
-                worksheet_write_datetime(sheet_, row_, 0, const_cast<lxw_datetime*>(r.month), f_.month);
-            } else {
-                worksheet_write_string(sheet_, row_, 0, r.key.c_str(), f_.text);
-            }
-            worksheet_write_string(sheet_, row_, 1, r.name.c_str(), f_.text);
-            worksheet_write_number(sheet_, row_, 2, static_cast<double>(r.total.calls), nullptr);
-            worksheet_write_number(sheet_, row_, 3, amountValue(shownAmount(r.total.amount)),
+            worksheet_write_string(sheet_, row_, 0, r.key.c_str(), f_.text);
+            if (withNames && !r.name.empty())
+                worksheet_write_string(sheet_, row_, 1, r.name.c_str(), f_.text);
+            worksheet_write_number(sheet_, row_, calls, static_cast<double>(r.total.calls), nullptr);
+            worksheet_write_number(sheet_, row_, amount, amountValue(shownAmount(r.total.amount)),
                                    f_.amount);
+            if (r.charted) lastCharted = row_;
         }
-        const lxw_row_t last = row_;
         ++row_;
         worksheet_write_string(sheet_, row_, 0, "Summe", f_.bold);
-        worksheet_write_number(sheet_, row_, 3, amountValue(shownAmount(sum)), f_.boldAmount);
-        if (!rows.empty()) chart(title, chartType, top, first, last);
+        worksheet_write_number(sheet_, row_, amount, amountValue(shownAmount(sum)), f_.boldAmount);
+        if (lastCharted >= first) chart(title, chartType, top, first, lastCharted, amount);
         row_ = std::max(row_ + 2, top + CHART_ROWS + 1);
     }
 
   private:
+    // The categories are the key texts, so the axis is one of texts (months as "03/2026", not
+    // as days counted by the spreadsheet).
     void chart(const char* title, lxw_chart_type type, lxw_row_t top, lxw_row_t first,
-               lxw_row_t last) {
+               lxw_row_t last, lxw_col_t values) {
         lxw_chart* chart = workbook_add_chart(book_, type);
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         chart_series_set_categories(series, OVERVIEW_SHEET, first, 0, last, 0);
-        chart_series_set_values(series, OVERVIEW_SHEET, first, 3, last, 3);
+        chart_series_set_values(series, OVERVIEW_SHEET, first, values, last, values);
         chart_series_set_name(series, "Betrag");
         chart_title_set_name(chart, title);
         chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
@@ -217,41 +227,32 @@ void writeOverview(OverviewSheet& overview, const ReportSummary& summary,
     std::vector<OverviewSheet::Row> rows;
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         if (summary.bySubscriber[code].calls == 0) continue;
-        rows.push_back({std::to_string(code), subscriberName(sources, code), nullptr,
+        rows.push_back({subscriberKey(code), givenSubscriberName(sources, code),
                         summary.bySubscriber[code]});
     }
-    overview.table("Teilnehmer", "Tln", rows, summary.sum, LXW_CHART_BAR);
+    overview.table("Teilnehmer", "Tln", true, rows, summary.sum, LXW_CHART_BAR);
 
     rows.clear();
     for (int p = 1; p <= PROJECT_COUNT; ++p) {
         if (summary.byProject[p].calls == 0) continue;
         rows.push_back({subscriberName(sources, PROJECT_CODE_BASE + p), projectName(sources, p),
-                        nullptr, summary.byProject[p]});
+                        summary.byProject[p]});
     }
     if (summary.byProject[0].calls > 0)
-        rows.push_back({"--", "(ohne Projektzuordnung)", nullptr, summary.byProject[0]});
-    overview.table("Projekte", "Projekt", rows, summary.sum, LXW_CHART_BAR);
+        rows.push_back({"--", "(ohne Projektzuordnung)", summary.byProject[0]});
+    overview.table("Projekte", "Projekt", true, rows, summary.sum, LXW_CHART_BAR);
 
     rows.clear();
-    std::vector<lxw_datetime> months;
-    months.reserve(summary.byMonth.size());
-    for (const auto& [key, total] : summary.byMonth) {
-        const int year = key / 100, month = key % 100;
-        const bool valid = dateExists(year, month, 1);
-        if (valid) months.push_back({year, month, 1, 0, 0, 0});
-        rows.push_back({monthLabel(key), "", valid ? &months.back() : nullptr, total});
-    }
-    overview.table("Monate", "Monat", rows, summary.sum, LXW_CHART_COLUMN);
+    for (const MonthTotal& month : everyMonth(summary))
+        rows.push_back({monthLabel(month.key), "", month.total});
+    if (summary.withoutDate.calls > 0)
+        rows.push_back({std::string(WITHOUT_DATE_LABEL), "", summary.withoutDate, false});
+    overview.table("Monate", "Monat", false, rows, summary.sum, LXW_CHART_COLUMN);
 }
 
 }  // namespace
 
 int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
-    int result = IO_OK;
-    const ReportSummary summary = summarize(input, result);
-    if (result != IO_OK) return result;
-    if (summary.shown > WORKBOOK_MAX_ENTRIES) return WORKBOOK_TOO_MANY_ENTRIES;
-
     FileReplacement replacement(fileName);
     if (const int begun = replacement.begin(); begun != IO_OK) return begun;
     lxw_workbook_options options{};
@@ -263,12 +264,17 @@ int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
     CallSheet calls(workbook_add_worksheet(book, CALLS_SHEET), formats);
     OverviewSheet overview(book, workbook_add_worksheet(book, OVERVIEW_SHEET), formats);
 
-    const ReportRowMaker maker(input.sources);
+    // One pass: the rows, and the figures of the overview, which is written after them.
+    ReportSummary summary;
+    ReportRowMaker maker(input.sources);
     ReportRow row;
-    result = input.entries([&](const StoredEntry& entry) {
+    int result = input.entries([&](const StoredEntry& entry) {
+        addToSummary(summary, entry, input.sources);
+        if (summary.shown > WORKBOOK_MAX_ENTRIES) return;
         maker.make(entry, row);
         calls.add(row, entry.record);
     });
+    if (result == IO_OK && summary.shown > WORKBOOK_MAX_ENTRIES) result = WORKBOOK_TOO_MANY_ENTRIES;
     calls.finish();
     writeOverview(overview, summary, input.sources);
     const int closed = resultOf(workbook_close(book));

@@ -1,12 +1,16 @@
 #include "rirezor_report/report_command.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
@@ -19,10 +23,11 @@
 #include "reports/charge_file_entries.h"
 #include "reports/csv_report.h"
 #include "reports/html_report.h"
-#include "reports/printer_output.h"
+#include "reports/report_text.h"
 #include "reports/xlsx_report.h"
 #include "ui/error_catalog.h"
 #include "ui/reporter.h"
+#include "ui/number_input.h"
 #include "ui/system_services.h"
 #include "ui/typed_date.h"
 
@@ -40,9 +45,9 @@ CSV-Datei. Kosten, Namen und Währung stammen aus RIREZOR.DAT und dem Kurzwahlve
 im Ordner der Gebührendatei. Ohne Filter werden alle Gespräche ausgewertet.
 
 Optionen (wie im Filter-Menü):
-  --from TT.MM.JJ       Gespräche ab diesem Tag
-  --to TT.MM.JJ         Gespräche bis zu diesem Tag (einschließlich)
-  --month MM.JJ         Gespräche dieses Monats
+  --from TT.MM.JJ       Gespräche ab diesem Tag (auch TT.MM.JJJJ)
+  --to TT.MM.JJ         Gespräche bis zu diesem Tag, einschließlich (auch TT.MM.JJJJ)
+  --month MM.JJ         Gespräche dieses Monats (auch MM.JJJJ)
   --last-month          Gespräche des Vormonats (für einen monatlichen Bericht)
   --after HH:MM         Gespräche ab dieser Uhrzeit
   --before HH:MM        Gespräche bis zu dieser Uhrzeit
@@ -53,8 +58,17 @@ Optionen (wie im Filter-Menü):
   --help                diese Hilfe
 
 Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar,
-2 falscher Aufruf.
+2 falscher Aufruf, 128 + Signalnummer nach TERM, INT oder HUP (abgebrochen).
 )";
+
+// A year of four digits is taken when two digits name it too (80..99 for 1980..1999, 00..79
+// for 2000..2079), as the filters keep the two digits.
+constexpr int EARLIEST_YEAR = 1980;
+constexpr int LATEST_YEAR = 2079;
+static_assert(fullYear(EARLIEST_YEAR % 100) == EARLIEST_YEAR &&
+              fullYear(LATEST_YEAR % 100) == LATEST_YEAR);
+constexpr std::string_view DATE_FORMS = " (TT.MM.JJ oder TT.MM.JJJJ, Jahr 1980 bis 2079)";
+constexpr std::string_view MONTH_FORMS = " (MM.JJ oder MM.JJJJ, Jahr 1980 bis 2079)";
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -80,11 +94,44 @@ void setMonth(FilterSettings& f, int month, int twoDigitYear) {
     f.fromYear = f.toYear = static_cast<std::uint8_t>(twoDigitYear);
 }
 
-// "MM.JJ" read the way the filter menu reads a date, with the first day of that month.
-bool readMonth(const std::string& text, FilterSettings& f) {
-    const std::optional<TypedDate> date = readTypedDate("1." + text);
-    if (!date) return false;
-    setMonth(f, date->month, date->year);
+// One or two digits of a day or month, within low..high.
+std::optional<int> dayOrMonth(std::string_view text, int low, int high) {
+    int value = 0;
+    if (text.empty() || text.size() > 2 || !readWholeNumber(text, value)) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// Two digits, or four from EARLIEST_YEAR to LATEST_YEAR: the two digits the filters keep.
+std::optional<int> twoDigitYear(std::string_view text) {
+    int value = 0;
+    if ((text.size() != 2 && text.size() != 4) || !readWholeNumber(text, value))
+        return std::nullopt;
+    if (text.size() == 4 && (value < EARLIEST_YEAR || value > LATEST_YEAR)) return std::nullopt;
+    return value % 100;
+}
+
+// "TT.MM.JJ" or "TT.MM.JJJJ" of a day the calendar has; nothing else is taken for a date.
+std::optional<TypedDate> commandLineDate(std::string_view text) {
+    const size_t first = text.find('.');
+    const size_t second = first == std::string_view::npos ? first : text.find('.', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const std::optional<int> day = dayOrMonth(text.substr(0, first), 1, 31);
+    const std::optional<int> month = dayOrMonth(text.substr(first + 1, second - first - 1), 1, 12);
+    const std::optional<int> year = twoDigitYear(text.substr(second + 1));
+    if (!day || !month || !year || !dateExists(fullYear(*year), *month, *day)) return std::nullopt;
+    return TypedDate{static_cast<std::uint8_t>(*day), static_cast<std::uint8_t>(*month),
+                     static_cast<std::uint8_t>(*year)};
+}
+
+// "MM.JJ" or "MM.JJJJ": the whole month.
+bool readMonth(std::string_view text, FilterSettings& f) {
+    const size_t dot = text.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::optional<int> month = dayOrMonth(text.substr(0, dot), 1, 12);
+    const std::optional<int> year = twoDigitYear(text.substr(dot + 1));
+    if (!month || !year) return false;
+    setMonth(f, *month, *year);
     return true;
 }
 
@@ -164,9 +211,9 @@ class OptionReader {
 
     void date(const std::string& name, const std::string& value) {
         dateOnce();
-        const std::optional<TypedDate> d = readTypedDate(value);
+        const std::optional<TypedDate> d = commandLineDate(value);
         if (!d) {
-            line_.error = "falsches Datum für " + name + ": " + value + " (TT.MM.JJ)";
+            line_.error = "falsches Datum für " + name + ": " + value + std::string(DATE_FORMS);
             return;
         }
         FilterSettings& f = filters();
@@ -198,7 +245,7 @@ class OptionReader {
     void month(const std::string&, const std::string& value) {
         wholeMonthOnce();
         if (!readMonth(value, filters()))
-            line_.error = "falscher Monat für --month: " + value + " (MM.JJ)";
+            line_.error = "falscher Monat für --month: " + value + std::string(MONTH_FORMS);
     }
 
     void lastMonth() {
@@ -257,10 +304,13 @@ const std::map<std::string, OptionReader::Handler> OptionReader::VALUE_OPTIONS =
 };
 
 // What the configuration and directory readers report: errors and messages as lines on the
-// error stream, no progress, no to every question.
+// error stream, a file error with the name of its file, no progress, no to every question.
 class StreamReporter final : public Reporter {
   public:
     explicit StreamReporter(std::ostream& out) : out_(out) {}
+    /// The folder the readers' files are in, for the messages (empty: names as they are).
+    std::filesystem::path folder;
+
     void message(MessageCode code, std::string_view detail = {}) override {
         if (code == MessageCode::NoSpeedDialData) return;  // a folder without a directory
         std::string text;
@@ -270,13 +320,27 @@ class StreamReporter final : public Reporter {
     }
     bool dosError(int result, std::string_view name) override {
         if (result == IO_OK) return true;
-        out_ << PROGRAM << cp437ToUtf8(dosErrorText(result, name)) << "\n";
+        // A reader names its file by its name in the folder, shown with the folder, or by a
+        // label ("Konfig-File RIREZOR.DAT"), shown as it is.
+        const std::filesystem::path path(name);
+        std::string shown(name);
+        if (!folder.empty() && path.is_relative() && fileExists((folder / path).string()))
+            shown = (folder / path).string();
+        out_ << PROGRAM << fileErrorText(result, shown) << "\n";
         return false;
     }
     bool askYesNo(std::string_view, bool) override { return false; }
     void progressLine(std::string_view) override {}
     void progressUpdate(std::string_view) override {}
     void progressMark(char) override {}
+
+    /// "NAME: text of the error" (UTF-8; the name as it is on disk).
+    static std::string fileErrorText(int result, const std::string& name) {
+        if (result == WORKBOOK_TOO_MANY_ENTRIES)
+            return name + ": zu viele Gespräche für ein Tabellenblatt (höchstens " +
+                   std::to_string(WORKBOOK_MAX_ENTRIES) + ")";
+        return name + ": " + cp437ToUtf8(dosErrorText(result, {}));
+    }
 
   private:
     std::ostream& out_;
@@ -303,12 +367,44 @@ class InFolder {
     bool ok_ = false;
 };
 
-std::string failureText(int result, const std::string& name) {
-    if (result == WORKBOOK_TOO_MANY_ENTRIES)
-        return "zu viele Gespräche für ein Tabellenblatt (höchstens " +
-               std::to_string(WORKBOOK_MAX_ENTRIES) + "): " + name;
-    return cp437ToUtf8(dosErrorText(result, cp437(name)));
-}
+// The signals that stop the program (systemctl, a shell's Ctrl+C, a closed terminal) are held
+// back while it works, so that a report is abandoned between blocks of records, its temporary
+// file removed, rather than left behind by a process ended in the middle of writing it.
+class HeldStopSignals {
+  public:
+    static constexpr std::array<int, 3> STOP_SIGNALS = {SIGTERM, SIGINT, SIGHUP};
+
+    HeldStopSignals() {
+        sigemptyset(&held_);
+        for (const int s : STOP_SIGNALS) sigaddset(&held_, s);
+        pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    }
+    /// Takes a signal that came (it has been answered) and lets the others through again.
+    ~HeldStopSignals() {
+        sigset_t taken;
+        sigemptyset(&taken);
+        for (const int s : STOP_SIGNALS)
+            if (!sigismember(&previous_, s)) sigaddset(&taken, s);
+        const timespec now{};
+        while (sigtimedwait(&taken, nullptr, &now) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+    /// The stop signal that came meanwhile, 0 for none.
+    int pending() const {
+        sigset_t waiting;
+        sigpending(&waiting);
+        for (const int s : STOP_SIGNALS)
+            if (sigismember(&waiting, s)) return s;
+        return 0;
+    }
+
+  private:
+    sigset_t held_{}, previous_{};
+};
 
 int writeReport(ReportKind kind, const std::string& output, const ReportInput& input) {
     switch (kind) {
@@ -332,8 +428,9 @@ std::string reportUsage() {
     return std::string(USAGE);
 }
 
-int runReport(const ReportOptions& options, std::ostream& errors) {
+int runReport(const ReportOptions& options, const DateTime& now, std::ostream& errors) {
     namespace fs = std::filesystem;
+    const HeldStopSignals signals;
     const fs::path chargeFile = fs::absolute(options.chargeFile);
     const fs::path output = fs::absolute(options.output);
     const std::string directoryFile =
@@ -347,8 +444,16 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
             options.chargeFile))
         return REPORT_EXIT_FAILED;
     probe.close();
+    // A directory the command line names must be there: a report without its names would look
+    // right and be wrong.
+    if (!directoryFile.empty()) {
+        if (!reporter.dosError(probe.open(directoryFile, OpenMode::Read), options.directoryFile))
+            return REPORT_EXIT_FAILED;
+        probe.close();
+    }
     InFolder folder(chargeFile.parent_path());
     if (!folder.ok()) return REPORT_EXIT_FAILED;
+    reporter.folder = chargeFile.parent_path();
 
     ConfigState config;
     FilterSettings storedFilters;  // the saved filters are the program's, not the script's
@@ -383,17 +488,25 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
     }
     SpeedDialDirectory directory;
     loadDirectory(reporter, directory, config.record.pbxModel, kwz);
+    if (!directoryFile.empty() && (directory.directoryParts & PART_ONE) == 0)
+        return REPORT_EXIT_FAILED;  // its error is reported
 
     const CostSettings costs = costSettingsFromConfig(config.record);
     const ReportInput input{
         {subscribers, costs, config.record, directory},
         cp437(chargeFile.filename().string()),
-        filterDescription(filter.filters, subscribers),
+        reportFilterLine(filter.filters, subscribers),
         chargeFileEntries(chargeFile.string(), filter, costs, directory,
-                          LinkRule::FollowedForReading)};
+                          LinkRule::FollowedForReading,
+                          [&signals] { return signals.pending() != 0; }),
+        now};
     const int result = writeReport(options.kind, output.string(), input);
+    if (const int signal = signals.pending(); signal != 0) {
+        errors << PROGRAM << "abgebrochen (Signal " << signal << ")\n";
+        return REPORT_EXIT_SIGNAL_BASE + signal;
+    }
     if (result != IO_OK) {
-        errors << PROGRAM << failureText(result, options.output) << "\n";
+        errors << PROGRAM << StreamReporter::fileErrorText(result, options.output) << "\n";
         return REPORT_EXIT_FAILED;
     }
     return REPORT_EXIT_OK;
@@ -410,7 +523,7 @@ int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
         errors << PROGRAM << line.error << "\n" << "Hilfe: rirezor-report --help\n";
         return REPORT_EXIT_USAGE;
     }
-    return runReport(line.options, errors);
+    return runReport(line.options, today, errors);
 }
 
 }  // namespace rz

@@ -9,7 +9,9 @@
 // subscriber and project names, groups and the currency come from the "RIREZOR.DAT" of the
 // charge file's folder, names of numbers from the directory ("*.KWZ" and its ".KW2") there.
 //
-// Exit codes: 0 written; 1 a file could not be read or written; 2 wrong command line.
+// Exit codes: 0 written; 1 a file could not be read or written; 2 wrong command line; 128 +
+// the signal when SIGTERM, SIGINT or SIGHUP stopped it (no temporary file is left; a report
+// that was complete when the signal came stays written).
 
 #include <optional>
 #include <ostream>
@@ -24,6 +26,7 @@ namespace rz {
 constexpr int REPORT_EXIT_OK = 0;
 constexpr int REPORT_EXIT_FAILED = 1;
 constexpr int REPORT_EXIT_USAGE = 2;
+constexpr int REPORT_EXIT_SIGNAL_BASE = 128;
 
 enum class ReportKind { Html, Xlsx, Csv };
 
@@ -31,7 +34,7 @@ struct ReportOptions {
     std::string chargeFile;
     std::string output;
     ReportKind kind = ReportKind::Html;
-    std::string directoryFile;   // --directory; empty: the only "*.KWZ" of the folder
+    std::string directoryFile;   // --directory (must be readable); empty: the only "*.KWZ" of the folder
     std::string subscriberText;  // --subscriber as typed; read against the configured names
     FilterSettings filters;      // dates, times and types; bounds not yet computed
     bool help = false;
@@ -42,18 +45,21 @@ struct ReportCommandLine {
     std::string error;  // UTF-8; empty when the command line is right
 };
 
-/// Reads the arguments (without the program name). today is for --last-month.
+/// Reads the arguments (without the program name). today is for --last-month. Dates are
+/// "TT.MM.JJ" or "TT.MM.JJJJ" of a day the calendar has, months "MM.JJ" or "MM.JJJJ", a year
+/// of four digits from 1980 to 2079; anything else is an error, never another date.
 ReportCommandLine readReportCommandLine(const std::vector<std::string>& arguments,
                                         const DateTime& today);
 
 /// The text of --help (UTF-8).
 std::string reportUsage();
 
-/// Makes the report the options ask for; errors and warnings go to errors (UTF-8). Returns the
-/// exit code.
-int runReport(const ReportOptions& options, std::ostream& errors);
+/// Makes the report the options ask for, made at now; errors and warnings go to errors (UTF-8),
+/// a file's error as "rirezor-report: NAME: text". The stop signals are held back meanwhile
+/// and looked for between blocks of records. Returns the exit code.
+int runReport(const ReportOptions& options, const DateTime& now, std::ostream& errors);
 
-/// readReportCommandLine and runReport: the whole program.
+/// readReportCommandLine and runReport: the whole program; today is its clock.
 int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
                std::ostream& out, std::ostream& errors);
 

@@ -117,5 +117,18 @@ TEST_F(CsvReport, NamesAndNumbersThatLookLikeFormulasAreWrittenAsTextAndAmountsA
         "V;23;'-2+3;2026-05-01;08:00;0815;;;0;0.00;DM;;\r\n");
 }
 
+TEST_F(CsvReport, ADateTheCalendarDoesNotHaveIsAnEmptyField) {
+    fixture.entries[1].record.day = 0;
+    fixture.entries[2].record.month = 0;
+    fixture.entries[3].record.day = 30;
+    fixture.entries[3].record.month = 2;
+    ASSERT_EQ(writeCsvReport(dir.path("b.csv"), fixture.input()), IO_OK);
+    const std::string bytes = dir.read("b.csv");
+    EXPECT_NE(bytes.find("\r\nG;22;A&<B>;;19:40;069987654;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nK;21;21;;10:00;030123;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nG;21;21;;03:30;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nM;22;A&<B>;2026-04-15;23:59;"), std::string::npos) << bytes;
+}
+
 }  // namespace
 }  // namespace rz

@@ -239,13 +239,18 @@ TEST_F(ExtrasMenu, ReportsOfTheShownEntriesByKeyAndByClick) {
     shown.record.number = "0711123";
     shown.record.amountHundredths = 145;
     hidden.record.number = "0228999";
-    store.entries = {hidden, shown};
-    store.visible = {1};  // only the second entry passes the filters
+    store.entries = {hidden, shown, shown};
+    store.visible = {1, 2};  // the second and third entry pass the filters
     for (const auto& c : cases) {
         h.backend.type("e");
         c.choose(h.backend);
         expectShown(c.title, "");
-        expectShown(std::string("Erzeuge: ") + c.file, "");
+        // As the other exports do: a "D" for every entry, then the "C" of the end.
+        h.backend.inspect([this, &c] {
+            const ScreenPosition start = findOnScreen(h.ui, std::string("Erzeuge: ") + c.file);
+            ASSERT_TRUE(start.found()) << c.file;
+            EXPECT_EQ(screenRow(h.ui, start.row + 1, start.column, start.column + 3), "DDC ");
+        });
         expectShown(c.completion);
         run();
         const std::string written = dir.read(c.file);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "reports/report_text.h"
 #include "tests/support/tmux_session.h"
 
 namespace rz {
@@ -60,10 +61,12 @@ ReportFixture::ReportFixture() {
 }
 
 ReportInput ReportFixture::input() const {
-    return {sources(), "MAERZ.GEB", "Geb\x81hren ", [this](const EntryVisitor& visit) {
+    return {sources(), "MAERZ.GEB", reportFilterLine(FilterSettings{}, subscribers),
+            [this](const EntryVisitor& visit) {
                 for (const StoredEntry& entry : entries) visit(entry);
                 return 0;
-            }};
+            },
+            CREATED};
 }
 
 std::int64_t ReportFixture::cents(const StoredEntry& entry) const {

@@ -31,6 +31,8 @@ struct ReportFixture {
     ReportSources sources() const { return {subscribers, costs, record, directory}; }
     ReportInput input() const;
 
+    /// When the reports of the fixture are made.
+    static constexpr DateTime CREATED{2026, 12, 30, 11, 40, 5, 0, 3};
     static constexpr int PROJECT = 3;
     static constexpr int PROJECT_RATE_CENTS = 25;
     static constexpr std::uint16_t PROJECT_ENTRY = 7;

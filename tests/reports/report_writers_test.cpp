@@ -18,27 +18,30 @@ namespace {
 const struct {
     const char* file;
     int (*write)(const std::string&, const ReportInput&);
-    int passes;  // over the entries: the figures first, then the rows
 } WRITERS[] = {
-    {"b.html", writeHtmlReport, 1},
-    {"b.csv", writeCsvReport, 1},
-    {"b.xlsx", writeXlsxReport, 2},
+    {"b.html", writeHtmlReport},
+    {"b.csv", writeCsvReport},
+    {"b.xlsx", writeXlsxReport},
 };
 
-TEST(ReportWriters, AReadErrorInEitherPassKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    for (const auto& w : WRITERS) {
-        for (int failingPass = 1; failingPass <= w.passes; ++failingPass) {
+// Each writer reads the entries once (the progress of an export marks every entry once); a
+// read error or a stop keeps the old file, and no temporary file is left.
+TEST(ReportWriters, ReadTheEntriesOnceAndAnErrorOrAStopKeepsTheOldFile) {
+    for (const int outcome : {IO_OK, IO_DISK_READ_ERROR, REPORT_STOPPED}) {
+        for (const auto& w : WRITERS) {
             TempFolder dir;
             ReportFixture fixture;
             dir.write(w.file, "old");
             ReportInput input = fixture.input();
-            int pass = 0;
+            int passes = 0;
             input.entries = [&](const EntryVisitor& visit) {
+                ++passes;
                 visit(fixture.entries[0]);
-                return ++pass == failingPass ? IO_DISK_READ_ERROR : IO_OK;
+                return outcome;
             };
-            EXPECT_EQ(w.write(dir.path(w.file), input), IO_DISK_READ_ERROR) << w.file;
-            EXPECT_EQ(dir.read(w.file), "old") << w.file << " pass " << failingPass;
+            EXPECT_EQ(w.write(dir.path(w.file), input), outcome) << w.file;
+            EXPECT_EQ(passes, 1) << w.file;
+            EXPECT_EQ(dir.read(w.file) == "old", outcome != IO_OK) << w.file << " " << outcome;
             EXPECT_EQ(commandOutput("ls -A '" + dir.root() + "'"), std::string(w.file) + "\n")
                 << w.file;
         }

@@ -1,6 +1,7 @@
 # Reads a workbook with openpyxl and prints, per sheet, "sheet NAME", every cell that holds a
 # value as "cell REF TYPE NUMBER-FORMAT VALUE" (TYPE: str, int, float, datetime), the frozen
-# pane, the autofilter, the column widths and the charts (type and their value references).
+# pane, the autofilter, the column widths and the charts (type, the references of their values
+# and of their categories).
 import sys
 import openpyxl
 
@@ -17,5 +18,6 @@ for sheet in book.worksheets:
                 print("cell", c.coordinate, type(c.value).__name__, c.number_format, c.value,
                       sep="\t")
     for chart in sheet._charts:
-        refs = [s.val.numRef.f for s in chart.series]
-        print("chart", chart.tagname, *refs, sep="\t")
+        for s in chart.series:
+            categories = s.cat.numRef or s.cat.strRef
+            print("chart", chart.tagname, s.val.numRef.f, categories.f, sep="\t")

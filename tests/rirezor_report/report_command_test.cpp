@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -44,9 +48,13 @@ TEST(ReportCommandLine, OptionsSetTheFiltersOfTheFilterMenu) {
     } cases[] = {
         {{"A.GEB", "b.html"}, "-"},
         {{"--from", "1.2.26", "--to=14.2.26", "A.GEB", "b.html"}, "1.2.26-14.2.26"},
-        {{"--from", "01.02.2026", "A.GEB", "b.html"}, "1.2.20-"},  // as the menu reads it
+        // Four digits of a year are the year, kept as the filters keep it: its two digits.
+        {{"--from", "01.02.2026", "A.GEB", "b.html"}, "1.2.26-"},
+        {{"--to", "31.03.2025", "A.GEB", "b.html"}, "-31.3.25"},
+        {{"--from=1.1.1999", "--to=29.02.2000", "A.GEB", "b.html"}, "1.1.99-29.2.0"},
         {{"--month", "02.24", "A.GEB", "b.html"}, "1.2.24-29.2.24"},
         {{"--month=2.26", "A.GEB", "b.html"}, "1.2.26-28.2.26"},
+        {{"--month", "03.2025", "A.GEB", "b.html"}, "1.3.25-31.3.25"},
         {{"--last-month", "A.GEB", "b.html"}, "1.12.26-31.12.26"},
     };
     for (const auto& c : cases) {
@@ -75,6 +83,8 @@ TEST(ReportCommandLine, OptionsSetTheFiltersOfTheFilterMenu) {
 }
 
 TEST(ReportCommandLine, WrongCommandLinesSayWhatIsWrong) {
+    const std::string DATES = " (TT.MM.JJ oder TT.MM.JJJJ, Jahr 1980 bis 2079)";
+    const std::string MONTHS = " (MM.JJ oder MM.JJJJ, Jahr 1980 bis 2079)";
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -85,11 +95,21 @@ TEST(ReportCommandLine, WrongCommandLinesSayWhatIsWrong) {
         {{"A.GEB", "b.pdf"}, "AUSGABE muss auf .html, .xlsx oder .csv enden: b.pdf"},
         {{"--bunt", "A.GEB", "b.html"}, "unbekannte Option --bunt"},
         {{"A.GEB", "b.html", "--from"}, "--from braucht einen Wert"},
-        {{"--from", "32.1.26", "A.GEB", "b.html"}, "falsches Datum für --from: 32.1.26 (TT.MM.JJ)"},
-        {{"--to", "heute", "A.GEB", "b.html"}, "falsches Datum für --to: heute (TT.MM.JJ)"},
+        {{"--from", "32.1.26", "A.GEB", "b.html"}, "falsches Datum für --from: 32.1.26" + DATES},
+        {{"--to", "heute", "A.GEB", "b.html"}, "falsches Datum für --to: heute" + DATES},
+        // A date is read whole or not at all: never another date.
+        {{"--to", "30.02.2026", "A.GEB", "b.html"}, "falsches Datum für --to: 30.02.2026" + DATES},
+        {{"--to", "1.2.265", "A.GEB", "b.html"}, "falsches Datum für --to: 1.2.265" + DATES},
+        {{"--to", "1.2.2", "A.GEB", "b.html"}, "falsches Datum für --to: 1.2.2" + DATES},
+        {{"--to", "01.02.2085", "A.GEB", "b.html"}, "falsches Datum für --to: 01.02.2085" + DATES},
+        {{"--to", "01.02.1979", "A.GEB", "b.html"}, "falsches Datum für --to: 01.02.1979" + DATES},
+        {{"--to", "1.2.26.", "A.GEB", "b.html"}, "falsches Datum für --to: 1.2.26." + DATES},
+        {{"--to", "1.+2.26", "A.GEB", "b.html"}, "falsches Datum für --to: 1.+2.26" + DATES},
         {{"--after", "24:00", "A.GEB", "b.html"},
          "falsche Uhrzeit für --after: 24:00 (HH:MM, 00:00 - 23:59)"},
-        {{"--month", "13.26", "A.GEB", "b.html"}, "falscher Monat für --month: 13.26 (MM.JJ)"},
+        {{"--month", "13.26", "A.GEB", "b.html"}, "falscher Monat für --month: 13.26" + MONTHS},
+        {{"--month", "03.202", "A.GEB", "b.html"}, "falscher Monat für --month: 03.202" + MONTHS},
+        {{"--month", "03.2080", "A.GEB", "b.html"}, "falscher Monat für --month: 03.2080" + MONTHS},
         {{"--month", "1.26", "--from", "1.1.26", "A.GEB", "b.html"},
          "--month und --last-month gehen nicht mit --from oder --to oder miteinander"},
         {{"--hide", "GX", "A.GEB", "b.html"}, "--hide kennt nur G, K, V und M: GX"},
@@ -168,24 +188,55 @@ TEST_F(ReportProgram, ReadsEveryRecordWithTheFolderCostsAndNames) {
     ASSERT_EQ(run({"--month", "04.26", "GEB", dir.path("a.csv")}), REPORT_EXIT_OK);
     EXPECT_EQ(csvLines("a.csv").size(), 1u + APRIL_CALLS);
     ASSERT_EQ(run({"--hide", "G", "GEB", dir.path("none.html")}), REPORT_EXIT_OK);
-    EXPECT_NE(dir.read("none.html").find("Zeitraum: keine Gespräche"), std::string::npos);
+    const std::string none = dir.read("none.html");
+    EXPECT_NE(none.find("Zeitraum: keine Gespräche"), std::string::npos);
+    EXPECT_NE(none.find(">Gebühren ohne G</p>"), std::string::npos);
+    EXPECT_NE(none.find(">Erstellt am 15.01.2027 um 10:00</p>"), std::string::npos);
 }
 
-TEST_F(ReportProgram, FailuresEndWithExitCodeOneAndTheirText) {
-    EXPECT_EQ(run({dir.path("FEHLT.GEB"), dir.path("b.html")}), REPORT_EXIT_FAILED);
-    EXPECT_EQ(errors.str(), "rirezor-report: " +
-                                cp437ToUtf8(dosErrorText(IO_FILE_NOT_FOUND,
-                                                         dir.path("FEHLT.GEB"))) + "\n");
+// Every file error names its file: as the command line gives it, or in the charge file's
+// folder.
+TEST_F(ReportProgram, FailuresEndWithExitCodeOneAndNameTheirFile) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string error;
+    } cases[] = {
+        {{dir.path("FEHLT.GEB"), dir.path("b.html")}, REPORT_EXIT_FAILED,
+         dir.path("FEHLT.GEB") + ": Datei nicht gefunden!"},
+        {{"GEB", dir.path("fehlt/b.html")}, REPORT_EXIT_FAILED,
+         dir.path("fehlt/b.html") + ": Pfad nicht gefunden!"},
+        {{"--directory", dir.path("FEHLT.KWZ"), "GEB", dir.path("b.html")}, REPORT_EXIT_FAILED,
+         dir.path("FEHLT.KWZ") + ": Datei nicht gefunden!"},
+    };
+    for (const auto& c : cases) {
+        errors.str("");
+        EXPECT_EQ(run(c.arguments), c.exitCode) << c.error;
+        EXPECT_EQ(errors.str(), "rirezor-report: " + c.error + "\n");
+        EXPECT_FALSE(dir.exists("b.html"));
+    }
+
+    // A directory that cannot be read is no directory either.
     errors.str("");
-    EXPECT_EQ(run({"GEB", dir.path("fehlt/b.html")}), REPORT_EXIT_FAILED);
-    EXPECT_NE(errors.str().find(cp437ToUtf8(dosErrorText(IO_PATH_NOT_FOUND, ""))),
-              std::string::npos)
-        << errors.str();
+    dir.write("KURZ.KWZ", "zu kurz");
+    EXPECT_EQ(run({"--directory", dir.path("KURZ.KWZ"), "GEB", dir.path("b.html")}),
+              REPORT_EXIT_FAILED);
+    EXPECT_EQ(errors.str(), "rirezor-report: " + dir.path("KURZ.KWZ") +
+                                ": Lesefehler auf der Diskette!\n");
+    EXPECT_FALSE(dir.exists("b.html"));
+    ASSERT_EQ(unlink(dir.path("KURZ.KWZ").c_str()), 0);
+
+    // Without its configuration the report takes the defaults, and says which file is missing.
+    errors.str("");
+    ASSERT_EQ(unlink(dir.path("RIREZOR.DAT").c_str()), 0);
+    EXPECT_EQ(run({"GEB", dir.path("b.html")}), REPORT_EXIT_OK);
+    EXPECT_EQ(errors.str(), "rirezor-report: Konfig-File RIREZOR.DAT: Datei nicht gefunden!\n");
+
     errors.str("");
     writeConfig(defaultConfigRecord(), false);
-    EXPECT_EQ(run({"GEB", dir.path("b.html")}), REPORT_EXIT_FAILED);
+    EXPECT_EQ(run({"GEB", dir.path("c.html")}), REPORT_EXIT_FAILED);
     EXPECT_EQ(errors.str(), "rirezor-report: [41] Prüfsumme in der Konfigurationsdatei falsch\n");
-    EXPECT_FALSE(dir.exists("b.html"));
+    EXPECT_FALSE(dir.exists("c.html"));
 }
 
 TEST_F(ReportProgram, AnUnknownSubscriberOrTwoDirectoriesAreWrongCommandLines) {
@@ -237,16 +288,57 @@ TEST_F(ReportProgram, LinksAndPipesPlantedInTheFolderAreNotFollowedNorWaitedFor)
     ASSERT_EQ(mkfifo(dir.path("RIREZOR.DAT").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(dir.path("p.csv").c_str(), 0600), 0);
     EXPECT_EQ(run({"GEB", dir.path("p.csv")}), REPORT_EXIT_FAILED);
-    const std::string refused = "rirezor-report: Keine normale Datei (Gerät oder Pipe), nicht benutzt!\n";
+    const auto refused = [this](const std::string& name) {
+        return "rirezor-report: " + dir.path(name) +
+               ": Keine normale Datei (Gerät oder Pipe), nicht benutzt!\n";
+    };
     // In this order: the configuration, the empty directory, its phone book, the output.
-    EXPECT_EQ(errors.str(),
-              refused + "rirezor-report: Lesefehler auf der Diskette!\n" + refused + refused);
+    EXPECT_EQ(errors.str(), std::string("rirezor-report: Konfig-File RIREZOR.DAT: Keine normale "
+                                        "Datei (Gerät oder Pipe), nicht benutzt!\n") +
+                                "rirezor-report: " + dir.path("A.KWZ") +
+                                ": Lesefehler auf der Diskette!\n" + refused("A.KW2") +
+                                refused("p.csv"));
 
     // A pipe as the charge file named on the command line.
     errors.str("");
     ASSERT_EQ(mkfifo(dir.path("P.GEB").c_str(), 0600), 0);
     EXPECT_EQ(run({dir.path("P.GEB"), dir.path("c.csv")}), REPORT_EXIT_FAILED);
-    EXPECT_EQ(errors.str(), refused);
+    EXPECT_EQ(errors.str(), refused("P.GEB"));
+}
+
+// A stop signal (systemctl stop, Ctrl+C) while the report is written abandons it: the old file
+// stays, no temporary file is left, the program ends with 128 + the signal. The signal is made
+// pending before the program starts (a pending signal survives exec; the program holds it
+// back), so it is there at the first block of records whatever the timing: for the CSV the
+// temporary file exists by then.
+TEST_F(ReportProgram, AStopSignalAbandonsTheReportAndLeavesNoTemporaryFile) {
+    const std::string program = std::string(RZ_BINARY_DIR) + "/rirezor-report";
+    const std::string chargeFile = dir.path("DATEN.GEB");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const std::string output : {"b.csv", "b.html", "b.xlsx"}) {
+            dir.write(output, "old");
+            const std::string target = dir.path(output);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sigset_t held;
+                sigemptyset(&held);
+                sigaddset(&held, signal);
+                sigprocmask(SIG_BLOCK, &held, nullptr);
+                kill(getpid(), signal);
+                execl(program.c_str(), program.c_str(), chargeFile.c_str(), target.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << output;
+            EXPECT_EQ(WEXITSTATUS(status), REPORT_EXIT_SIGNAL_BASE + signal) << output;
+            EXPECT_EQ(dir.read(output), "old") << output;
+            for (const auto& file : std::filesystem::directory_iterator(dir.root()))
+                EXPECT_NE(file.path().filename().string()[0], '.') << file.path();
+        }
+    }
 }
 
 // The charge file is the user's own choice: a link to it is read.
