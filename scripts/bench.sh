@@ -12,7 +12,7 @@ for source in "$root"/bench/*.cpp; do
   [ -e "$source" ] && programs+=("$(basename "$source" .cpp)")
 done
 ((${#programs[@]})) || { echo "bench: no benchmarks in bench/"; exit 0; }
-cmake --build "$build" -j"$(nproc)" --target "${programs[@]}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${programs[@]}"
 status=0
 for program in "${programs[@]}"; do
   echo "== $program"

@@ -23,7 +23,7 @@ demo=$root/demo
 interval=${RIREZOR_DEMO_INTERVAL:-4000}
 
 BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/setup.sh" "$build" -DRIREZOR_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target rirezor konvert make_demo pbxsim rirezord
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target rirezor konvert make_demo pbxsim rirezord
 if $service; then
   demo=$root/demo-service
   [ -d "$demo" ] || "$build/tools/make_demo" "$demo"  # receive mode TSR

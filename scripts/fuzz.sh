@@ -27,7 +27,7 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo "$root/scripts/setup.sh" "$build" -DRIREZOR_FUZZ=ON \
   -DRIREZOR_TESTS=OFF -DRIREZOR_BENCH=OFF -DRIREZOR_SANITIZE=OFF \
   "-DCMAKE_CXX_FLAGS=$sanitizers -fno-omit-frame-pointer"
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
