@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -296,6 +297,8 @@ class TcpLine final : public SerialDevice, public SerialSource {
 
     size_t outputPending() override { return 0; }
 
+    LinkState linkState() override { return link_.load(); }
+
     // ---- SerialSource ----
 
     size_t receive(uint8_t* buffer, size_t size, int timeoutMs) override {
@@ -326,6 +329,7 @@ class TcpLine final : public SerialDevice, public SerialSource {
         std::lock_guard lock(socketMutex_);
         close(socket_);
         socket_ = -1;
+        link_.store(LinkState::Connecting);
         nextAttemptMs_ = steadyMs() + RECONNECT_PAUSE_MS;
     }
 
@@ -342,37 +346,53 @@ class TcpLine final : public SerialDevice, public SerialSource {
         hints.ai_flags = AI_NUMERICSERV;
         addrinfo* found = nullptr;
         const std::string service = std::to_string(port_);
-        if (getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) return;
+        if (getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) {
+            link_.store(LinkState::HostNotFound);
+            return;
+        }
+        int tried = 0, refused = 0;  // refused only when every address refused
         for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
             const int s =
                 socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
             if (s < 0) continue;
-            if (connectWithin(s, a, CONNECT_WAIT_MS)) {
+            ++tried;
+            const int error = connectWithin(s, a, CONNECT_WAIT_MS);
+            if (error == 0) {
                 const int one = 1;
                 setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 std::lock_guard lock(socketMutex_);
                 socket_ = s;
+                link_.store(LinkState::Connected);
                 break;
             }
+            if (error == ECONNREFUSED) ++refused;
             close(s);
         }
         freeaddrinfo(found);
+        if (socket_ < 0)
+            link_.store(tried > 0 && refused == tried ? LinkState::Refused : LinkState::Unreachable);
     }
 
-    bool connectWithin(int s, const addrinfo* a, int timeoutMs) {
-        if (connect(s, a->ai_addr, a->ai_addrlen) == 0) return true;
-        if (errno != EINPROGRESS) return false;
+    /// 0 when connected, else the errno of the failure (ETIMEDOUT when no answer came in time,
+    /// EINTR when woken).
+    int connectWithin(int s, const addrinfo* a, int timeoutMs) {
+        if (connect(s, a->ai_addr, a->ai_addrlen) == 0) return 0;
+        if (errno != EINPROGRESS) return errno;
         pollfd p[2] = {{s, POLLOUT, 0}, {wake_.fd(), POLLIN, 0}};
-        if (poll(p, 2, timeoutMs) <= 0 || p[1].revents != 0) return false;
+        const int ready = poll(p, 2, timeoutMs);
+        if (ready == 0) return ETIMEDOUT;
+        if (ready < 0 || p[1].revents != 0) return EINTR;
         int error = 0;
         socklen_t length = sizeof error;
-        return getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        if (getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+        return error;
     }
 
     std::string host_;
     uint16_t port_;
     std::mutex socketMutex_;  // the program writes while the reader thread reconnects
     int socket_ = -1;
+    std::atomic<LinkState> link_{LinkState::Connecting};
     int64_t nextAttemptMs_ = 0;
     WakeEvent wake_;
     std::unique_ptr<SerialReader> reader_;
@@ -400,6 +420,21 @@ std::string serialDeviceErrorText(SerialError error) {
             return cp437("Baudrate nicht möglich");
         case SerialError::ConfigureFailed:
             return cp437("Einstellung abgelehnt");
+    }
+    return "";
+}
+
+std::string linkStateText(LinkState state) {
+    switch (state) {
+        case LinkState::Connected:
+        case LinkState::Connecting:
+            return "";
+        case LinkState::HostNotFound:
+            return cp437("Rechner nicht gefunden");
+        case LinkState::Refused:
+            return cp437("Verbindung abgelehnt");
+        case LinkState::Unreachable:
+            return cp437("nicht erreichbar");
     }
     return "";
 }

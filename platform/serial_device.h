@@ -67,6 +67,19 @@ struct LineSettings {
     char parity = 'N';  // 'O'/'o' odd, 'E'/'e' even, anything else none
 };
 
+/// Whether an opened line can carry bytes: a terminal device always can, a tcp: line once its
+/// connection is made. After a failed attempt the next one follows by itself.
+enum class LinkState : uint8_t {
+    Connected,     // bytes can come
+    Connecting,    // the first attempt, or the first after a drop, has not ended yet
+    HostNotFound,  // the last attempt failed: the host name does not resolve
+    Refused,       // the last attempt failed: nothing listens at the port
+    Unreachable,   // the last attempt failed: no answer in time, or no route to the host
+};
+
+/// Why the last attempt failed (code page 437); empty for Connected and Connecting.
+std::string linkStateText(LinkState state);
+
 /// One opened line. The ring is filled by the device's reader thread (by the test itself for
 /// a fake device) and emptied by the driver.
 class SerialDevice {
@@ -91,11 +104,14 @@ class SerialDevice {
     /// Bytes written that the other side has not yet taken (for a pseudo-terminal: not yet
     /// read by the program at the other end); 0 where the system cannot tell.
     virtual size_t outputPending() = 0;
+    /// How the connection stands; may be called from any thread.
+    virtual LinkState linkState() { return LinkState::Connected; }
 };
 
 /// Opens a terminal device (raw 8N1, the speed as it was until configure) or starts the
 /// connection to a network serial server (made, and made again after it drops, in the
-/// background: the call never waits for the network). Null with error set on failure.
+/// background: the call never waits for the network; linkState tells how it goes). Null with
+/// error set on failure.
 ///
 /// A device is locked for the program while it is open (platform/serial_lock.h): one that
 /// another program holds gives Busy, with holderPid naming that program where the system

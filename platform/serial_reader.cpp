@@ -55,6 +55,7 @@ void SerialReader::run() {
             pushByte(ring_, chunk[i]);  // fits: only this thread adds bytes
             if (unreadBytes(ring_) >= RTS_DROP_UNREAD) source_.dropRts();
         }
+        if (count > 0) announceBytes(ring_);  // a consumer waiting for bytes goes on at once
         if (const uint8_t errors = source_.newLineErrors(); errors != 0)
             ring_.lineStatusError.fetch_or(errors);
     }

@@ -2,7 +2,8 @@
 // The reader thread: the serial driver's receive side, in the place of the UART's interrupt
 // handler. It moves the bytes of an opened line into the receive ring, drops RTS when only 4
 // slots are left, latches line errors, and stops reading while the ring is full (the kernel's
-// buffer and RTS hold the rest back), so unread bytes are never overwritten.
+// buffer and RTS hold the rest back), so unread bytes are never overwritten. Each delivery is
+// announced to a consumer waiting in waitForBytes (platform/serial_ring.h).
 
 #include <atomic>
 #include <condition_variable>

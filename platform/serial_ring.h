@@ -2,11 +2,15 @@
 // The receive ring of the serial driver: one producer (the reader thread, in place of the UART's
 // interrupt handler) and one consumer (the main program). Each index has exactly one writer and
 // is published with release/acquire, so no lock is needed: the producer stores the byte before
-// it moves rxHead, the consumer takes the byte before it moves rxTail.
+// it moves rxHead, the consumer takes the byte before it moves rxTail. A consumer that has
+// nothing to do may sleep in waitForBytes until the producer announces new bytes.
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace rz {
 
@@ -31,6 +35,11 @@ struct SerialRing {
     // Set by the producer when the line went away (a pseudo-terminal's other side closed, an
     // adapter pulled, a network connection dropped); taken once by the consumer, which reports it.
     std::atomic<bool> lineLost{false};
+    // The consumer's wait for bytes: the producer counts its announcements under the mutex,
+    // so that one made while the consumer is about to wait still ends that wait.
+    std::mutex arrivalMutex;
+    std::condition_variable arrival;
+    uint32_t announcements = 0;  // guarded by arrivalMutex
 };
 
 /// Bytes stored and not yet taken: 0..RX_BUFFER_SIZE-1 (head = tail is the empty ring, so one
@@ -58,6 +67,25 @@ inline bool pushByte(SerialRing& ring, uint8_t byte) {
     ring.bytes[head] = byte;
     ring.rxHead.store(next, std::memory_order_release);
     return true;
+}
+
+/// Producer: wakes a consumer waiting in waitForBytes; called after the bytes are stored.
+inline void announceBytes(SerialRing& ring) {
+    {
+        std::lock_guard lock(ring.arrivalMutex);
+        ++ring.announcements;
+    }
+    ring.arrival.notify_all();
+}
+
+/// Consumer: true at once when the ring holds a byte, else waits at most timeoutMs for the
+/// producer's announceBytes and is true when it came; false when the time ran out first.
+inline bool waitForBytes(SerialRing& ring, int timeoutMs) {
+    std::unique_lock lock(ring.arrivalMutex);
+    if (!ringEmpty(ring)) return true;
+    const uint32_t seen = ring.announcements;
+    return ring.arrival.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&ring, seen] { return ring.announcements != seen; });
 }
 
 /// Consumer: takes the oldest byte. The ring must not be empty.

@@ -1,5 +1,8 @@
 #include "rirezord/service.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,7 +37,9 @@ constexpr int WRITE_RETRY_MS = 2000;
 constexpr int PUBLISH_POLL_MS = 200;
 // How often a data folder that went away is looked for at its path.
 constexpr int FOLDER_POLL_MS = 200;
-constexpr int IDLE_MS = 20;
+// How often a tcp: connection that cannot be made is named again while that lasts.
+constexpr int64_t LINK_WARNING_MS = 5 * 60'000;
+constexpr int64_t MINUTE_MS = 60'000;
 // Lines taken from the ring before their records go to disk together.
 constexpr int MAX_BATCH_LINES = 64;
 
@@ -61,6 +66,44 @@ std::string absoluteFolder(const std::string& folder) {
     return error ? folder : path.string();
 }
 
+/// A folder stands at name (a link to one is refused before it is looked at).
+bool folderAt(const std::string& name) {
+    int fd = -1;
+    if (openFolder(resolveFileName(name), fd) != IO_OK) return false;
+    close(fd);
+    return true;
+}
+
+/// The reports of loading "RIREZOR.DAT", held until the outcome says how grave they are. A
+/// folder at the file's name is called one: the file layer refuses it as access denied, whose
+/// text would speak of write protection.
+class ConfigLoadReporter final : public Reporter {
+  public:
+    explicit ConfigLoadReporter(LogReporter& texts) : texts_(texts) {}
+    void message(MessageCode code, std::string_view detail = {}) override {
+        held.push_back(texts_.messageText(code, detail));
+    }
+    bool dosError(int result, std::string_view name) override {
+        if (result == IO_OK) return true;
+        held.push_back(result == IO_ACCESS_DENIED && folderAt(CONFIG_FILE_NAME)
+                           ? std::string(name) + ": ist ein Ordner, keine Datei"
+                           : LogReporter::fileErrorText(result, name));
+        return false;
+    }
+    bool askYesNo(std::string_view question, bool) override {
+        held.push_back(LogReporter::questionText(question));
+        return false;
+    }
+    void progressLine(std::string_view) override {}
+    void progressUpdate(std::string_view) override {}
+    void progressMark(char) override {}
+
+    std::vector<std::string> held;  // in the order reported
+
+  private:
+    LogReporter& texts_;
+};
+
 class Service {
   public:
     Service(const ServiceOptions& options, ServiceLog& log, const ServiceHooks& hooks)
@@ -68,7 +111,9 @@ class Service {
           log_(log),
           hooks_(hooks),
           reporter_(log),
-          folder_(absoluteFolder(options.folder)) {
+          folder_(absoluteFolder(options.folder)),
+          waiter_(hooks.waiter ? *hooks.waiter : ownWaiter_) {
+        waiter_.watch(&serial_);
         serial_.ports[PORT - 1] = SerialPortEntry{options.port, true, 0};
         serial_.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
                                     int& holderPid) {
@@ -81,6 +126,10 @@ class Service {
         };
     }
 
+    ~Service() { waiter_.watch(nullptr); }
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
     int run();
 
   private:
@@ -89,8 +138,12 @@ class Service {
         if (hooks_.alive) hooks_.alive();
     }
     std::optional<int> start();
+    bool loadConfig();
     bool openLine();
     std::string openErrorText() const;
+    LinkState firstLinkState();
+    void logReception();
+    void watchLink();
     void readLines();
     void handleLine(const std::string& line);
     void keepDamaged(const PbxLineDecision& d, const std::string& line);
@@ -114,7 +167,8 @@ class Service {
     const ServiceHooks& hooks_;
     LogReporter reporter_;
     std::string folder_;  // the data folder's path, entered again should the folder be replaced
-    ServiceWaiter waiter_;
+    ServiceWaiter ownWaiter_;  // the waits when the hooks bring none
+    ServiceWaiter& waiter_;
     ConfigState config_;
     SubscriberTable subscribers_;
     SpeedDialDirectory directory_;
@@ -131,6 +185,12 @@ class Service {
     bool lineGone_ = false;  // with once: the line went away
     int64_t nextReopenMs_ = 0;
     int64_t lastByteMs_ = 0;
+    // A tcp: line: the connection cannot be made (named since linkFailedSinceMs_, again at
+    // nextLinkWarningMs_), and it dropped since it was last up.
+    bool linkFailing_ = false;
+    int64_t linkFailedSinceMs_ = 0;
+    int64_t nextLinkWarningMs_ = 0;
+    bool linkDropped_ = false;
 
     Spool spool_;
     std::vector<ChargeEntry> unwritten_;  // records not yet on disk, oldest first
@@ -151,6 +211,50 @@ std::string Service::openErrorText() const {
     if (openError_ == SerialError::Busy && holderPid_ != 0)
         text += " durch Prozess " + std::to_string(holderPid_);
     return text;
+}
+
+LinkState Service::firstLinkState() {
+    // Until the first attempt of a tcp: line has ended (a terminal device is there at once),
+    // so that the start can tell whether the PBX can be heard.
+    LinkState link = serial_.device->linkState();
+    while (link == LinkState::Connecting && !stopRequested()) {
+        alive();
+        waiter_.releaseTimeSlice();
+        link = serial_.device->linkState();
+    }
+    return link;
+}
+
+void Service::logReception() {
+    log_.info("Empfang auf " + o_.portName + " mit " + std::to_string(baud_) + " Baud, Firmware " +
+              std::to_string(firmware_) + ", RTS aktiv");
+}
+
+void Service::watchLink() {
+    if (!o_.port.tcp || !lineOpen_) return;
+    const LinkState link = serial_.device->linkState();
+    const int64_t now = waiter_.milliseconds();
+    if (link != LinkState::Connected && link != LinkState::Connecting) {
+        const std::string text = "Port " + o_.portName + ": " + linkStateText(link);
+        if (!linkFailing_) {
+            linkFailing_ = true;
+            linkFailedSinceMs_ = now;
+            nextLinkWarningMs_ = now + LINK_WARNING_MS;
+            log_.warning(text + " - warte auf die Verbindung");
+        } else if (now >= nextLinkWarningMs_) {
+            nextLinkWarningMs_ = now + LINK_WARNING_MS;
+            log_.warning(text + " - warte seit " +
+                         std::to_string((now - linkFailedSinceMs_) / MINUTE_MS) +
+                         " Minuten auf die Verbindung");
+        }
+    } else if (link == LinkState::Connected && (linkFailing_ || linkDropped_)) {
+        if (linkDropped_)
+            log_.info(o_.portName + ": wieder verbunden");
+        else
+            logReception();  // the first connection since the start
+        linkFailing_ = false;
+        linkDropped_ = false;
+    }
 }
 
 bool Service::openLine() {
@@ -174,10 +278,7 @@ std::optional<int> Service::start() {
         log_.error("Datenordner " + folder_ + ": " + dosErrorText(entered, folder_));
         return EXIT_FOLDER;
     }
-    FilterSettings filters;
-    SubscriberGroups groups;
-    const ConfigLoad load = loadConfiguration(reporter_, config_, filters, groups, subscribers_);
-    if (load == ConfigLoad::ChecksumWrong || load == ConfigLoad::Unreadable) return EXIT_FOLDER;
+    if (!loadConfig()) return EXIT_FOLDER;
     baud_ = o_.baud.value_or(config_.record.baudRate);
     firmware_ = o_.firmware.value_or(config_.record.firmwareVersion);
     if (config_.record.receiveProtocol == PROTOCOL_DBASE)
@@ -208,13 +309,31 @@ std::optional<int> Service::start() {
         }
         log_.warning(openErrorText() + cp437(" - warte auf das Gerät"));
         nextReopenMs_ = waiter_.milliseconds() + REOPEN_PAUSE_MS;
-    } else {
-        log_.info("Empfang auf " + o_.portName + " mit " + std::to_string(baud_) +
-                  " Baud, Firmware " + std::to_string(firmware_) + ", RTS aktiv");
+    } else if (const LinkState link = firstLinkState(); link == LinkState::Connected) {
+        logReception();
+        lastByteMs_ = waiter_.milliseconds();  // the quiet time of --once runs from here
+    } else if (link != LinkState::Connecting) {  // not stopped while connecting: it failed
+        if (o_.once) {
+            log_.error("Port " + o_.portName + ": " + linkStateText(link));
+            return EXIT_PORT;
+        }
+        watchLink();  // named now and while it lasts; the line tries again by itself
     }
     if (stopRequested()) return EXIT_STOPPED;
     if (hooks_.ready) hooks_.ready();
     return std::nullopt;
+}
+
+bool Service::loadConfig() {
+    FilterSettings filters;
+    SubscriberGroups groups;
+    ConfigLoadReporter reports(reporter_);
+    const ConfigLoad load = loadConfiguration(reports, config_, filters, groups, subscribers_);
+    // The defaults (or the record) let the service run on: what went wrong is a warning then.
+    const bool ends = load == ConfigLoad::ChecksumWrong || load == ConfigLoad::Unreadable;
+    for (const std::string& text : reports.held)
+        log_.write(ends ? LogPriority::Error : LogPriority::Warning, text);
+    return !ends;
 }
 
 void Service::refreshDirectory() {
@@ -389,7 +508,10 @@ void Service::lineLost() {
         lineGone_ = true;
         return;
     }
-    if (o_.port.tcp) return;  // the connection is made again by the line itself
+    if (o_.port.tcp) {  // the connection is made again by the line itself
+        linkDropped_ = true;
+        return;
+    }
     // A device that went away (an adapter pulled) is opened again when it is back.
     removePort(serial_, PORT, 0);
     lineOpen_ = false;
@@ -404,6 +526,9 @@ void Service::finish() {
     nextPublishMs_ = 0;
     publish();
     removePort(serial_, PORT, 0);  // RTS passive: the PBX keeps its reports
+    // The minute of counting damaged lines ends with the service: its count is not lost.
+    reportCountedDamagedLines(reporter_, damaged_,
+                              std::max(waiter_.milliseconds(), damaged_.countUntilMs));
     std::string text = "beendet";
     if (spooledRecords(spool_) > 0)
         text += ", " + std::to_string(spooledRecords(spool_)) + cp437(" Einträge warten in ") + SPOOL_NAME;
@@ -441,11 +566,16 @@ int Service::run() {
         writeRecords();
         publish();
         if (lineOpen_) lineLost();
+        watchLink();
         reportCountedDamagedLines(reporter_, damaged_, waiter_.milliseconds());
         if (o_.once && recordsInMemory() == 0 &&
             (lineGone_ || waiter_.milliseconds() - lastByteMs_ >= o_.quietMs))
             break;
-        if (!data) waiter_.sleepMs(IDLE_MS);
+        // Bytes that come end the pause at once, unless they wait while writing is held.
+        if (!data && holding())
+            waiter_.sleepMs(SERVICE_IDLE_MS);
+        else if (!data)
+            waiter_.releaseTimeSlice();
     }
     finish();
     return EXIT_STOPPED;

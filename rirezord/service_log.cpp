@@ -17,21 +17,33 @@ void ServiceLog::write(LogPriority priority, std::string_view text) {
     [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
 }
 
-void LogReporter::message(MessageCode code, std::string_view detail) {
+std::string LogReporter::messageText(MessageCode code, std::string_view detail) {
     std::string text;
     for (const std::string& line : messageLines(catalogue_, static_cast<int>(code), detail))
         text += (text.empty() ? "" : " ") + line;
-    log_.warning(text);
+    return text;
+}
+
+std::string LogReporter::fileErrorText(int result, std::string_view name) {
+    return std::string(name) + ": " + dosErrorText(result, name);
+}
+
+std::string LogReporter::questionText(std::string_view question) {
+    return std::string(question) + "- nein (ohne Bildschirm)";
+}
+
+void LogReporter::message(MessageCode code, std::string_view detail) {
+    log_.warning(messageText(code, detail));
 }
 
 bool LogReporter::dosError(int result, std::string_view name) {
     if (result == 0) return true;
-    log_.error(std::string(name) + ": " + dosErrorText(result, name));
+    log_.error(fileErrorText(result, name));
     return false;
 }
 
 bool LogReporter::askYesNo(std::string_view question, bool) {
-    log_.warning(std::string(question) + "- nein (ohne Bildschirm)");
+    log_.warning(questionText(question));
     return false;
 }
 

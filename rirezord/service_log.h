@@ -3,6 +3,7 @@
 // priority prefix that journald reads ("<6>" info, "<4>" warning, "<3>" error), in UTF-8.
 // Texts are handed over in code page 437, as the program keeps them.
 
+#include <string>
 #include <string_view>
 
 #include "ui/error_catalog_state.h"
@@ -33,6 +34,10 @@ class LogReporter final : public Reporter {
     void message(MessageCode code, std::string_view detail = {}) override;
     bool dosError(int result, std::string_view name) override;
     bool askYesNo(std::string_view question, bool beep) override;
+    /// The texts of the three reports above, for a caller that decides their priority itself.
+    std::string messageText(MessageCode code, std::string_view detail = {});
+    static std::string fileErrorText(int result, std::string_view name);
+    static std::string questionText(std::string_view question);
     void progressLine(std::string_view) override {}
     void progressUpdate(std::string_view) override {}
     void progressMark(char) override {}

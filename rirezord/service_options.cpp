@@ -92,7 +92,8 @@ std::string serviceHelpText() {
            "\n"
            "Exit codes: 0 stopped (SIGTERM, SIGINT, --once done), 1 wrong command line,\n"
            "2 data folder, configuration or spool unusable, 3 port held by another program\n"
-           "or refusing its settings.\n";
+           "or refusing its settings (with --once also a missing device or a tcp: connection\n"
+           "that cannot be made).\n";
 }
 
 }  // namespace rz

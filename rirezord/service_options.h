@@ -13,7 +13,8 @@ namespace rz {
 constexpr int EXIT_STOPPED = 0;      // stopped by a signal, or --once has received everything
 constexpr int EXIT_USAGE = 1;        // the command line is wrong
 constexpr int EXIT_FOLDER = 2;       // the data folder, its configuration or the spool is unusable
-constexpr int EXIT_PORT = 3;         // the port is held by another program or refuses its settings
+constexpr int EXIT_PORT = 3;  // the port is held by another program or refuses its settings;
+                              // with once also: a tcp: connection cannot be made
 
 inline constexpr const char* RIREZORD_VERSION = "0.1";
 

@@ -17,6 +17,14 @@ DateTime ServiceWaiter::now() {
     return localNow();
 }
 
+void ServiceWaiter::releaseTimeSlice() {
+    if (serial_ == nullptr || !serial_->device) {
+        sleepMs(SERVICE_IDLE_MS);
+        return;
+    }
+    waitForBytes(serial_->device->ring, SERVICE_IDLE_MS);
+}
+
 void ServiceWaiter::sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -1,21 +1,33 @@
 #pragma once
-// The receive waits of the service: the system's clocks, no keyboard, and a short sleep while
-// nothing has arrived.
+// The receive waits of the service: the system's clocks, no keyboard, and a pause while nothing
+// has arrived that the line's reader thread ends as soon as bytes come.
 
+#include "acquisition/serial_port.h"
 #include "acquisition/waiter.h"
 
 namespace rz {
 
-/// How long the service sleeps while the receive ring is empty.
-constexpr int SERVICE_IDLE_MS = 2;
+/// The longest pause of the service while nothing has arrived: timers and a stop are looked at
+/// after it.
+constexpr int SERVICE_IDLE_MS = 20;
 
-class ServiceWaiter final : public Waiter {
+/// Tests derive from it for a clock of their own.
+class ServiceWaiter : public Waiter {
   public:
+    virtual ~ServiceWaiter() = default;
     int64_t milliseconds() override;
     DateTime now() override;
     bool escapePressed() override { return false; }
-    void releaseTimeSlice() override { sleepMs(SERVICE_IDLE_MS); }
+    /// Returns when the watched line has bytes, SERVICE_IDLE_MS at most; without an open line
+    /// it sleeps SERVICE_IDLE_MS.
+    void releaseTimeSlice() override;
     void sleepMs(int ms) override;
+    /// The port whose installed line ends releaseTimeSlice; null: none. It must outlive the
+    /// watching.
+    void watch(const SerialPort* serial) { serial_ = serial; }
+
+  private:
+    const SerialPort* serial_ = nullptr;
 };
 
 }  // namespace rz

@@ -4,12 +4,9 @@
 
 #include "platform/serial_device.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/eventually.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -247,43 +245,8 @@ TEST(PseudoTerminalPeer, CountsWhatTheProgramHasNotReadYet) {
 
 // ---- TCP ----
 
-class Listener {
-  public:
-    explicit Listener(uint16_t port = 0) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        ok_ = bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 4) == 0;
-        socklen_t length = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Listener() { close(fd_); }
-    bool ok() const { return ok_; }
-    uint16_t port() const { return port_; }
-    /// The next connection, or -1 after 5 s.
-    int accept() {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) return -1;
-        return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    }
-
-  private:
-    int fd_ = -1;
-    bool ok_ = false;
-    uint16_t port_ = 0;
-};
-
-TEST(TcpSerialLine, ConnectsInTheBackgroundAndAgainAfterTheServerDrops) {
-    uint16_t port = 0;
-    {
-        Listener probe;  // a free port, with nobody listening on it yet
-        port = probe.port();
-    }
+TEST(TcpSerialLine, ConnectsInTheBackgroundSaysWhyItCannotAndConnectsAgainAfterADrop) {
+    const uint16_t port = freeLoopbackPort();
     SerialDeviceSetting setting{true, "", "127.0.0.1", port, ""};
     SerialError error = SerialError::OpenFailed;
     auto line = openSerialDevice(setting, error);
@@ -292,11 +255,14 @@ TEST(TcpSerialLine, ConnectsInTheBackgroundAndAgainAfterTheServerDrops) {
     EXPECT_TRUE(line->ctsActive());
     EXPECT_FALSE(line->transmitReady());  // not connected yet
     EXPECT_FALSE(line->writeByte('-'));
+    // Nobody listens yet: the attempts are refused, and made again.
+    EXPECT_TRUE(eventually([&] { return line->linkState() == LinkState::Refused; }));
 
-    Listener server(port);
+    LoopbackListener server(port);
     ASSERT_TRUE(server.ok());
     int peer = server.accept();
     ASSERT_GE(peer, 0);
+    EXPECT_TRUE(eventually([&] { return line->linkState() == LinkState::Connected; }));
     ASSERT_EQ(write(peer, "G 21\n\r", 6), 6);
     EXPECT_EQ(takeAll(line->ring, 6), "G 21\n\r");
     ASSERT_TRUE(eventually([&] { return line->transmitReady(); }));
@@ -306,6 +272,7 @@ TEST(TcpSerialLine, ConnectsInTheBackgroundAndAgainAfterTheServerDrops) {
     close(peer);  // the server drops the connection
     peer = server.accept();
     ASSERT_GE(peer, 0);
+    EXPECT_TRUE(eventually([&] { return line->linkState() == LinkState::Connected; }));
     ASSERT_EQ(write(peer, "K", 1), 1);
     EXPECT_EQ(takeAll(line->ring, 1), "K");
     close(peer);

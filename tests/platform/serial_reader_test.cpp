@@ -1,4 +1,5 @@
-// The reader thread over a scripted source: the RTS threshold, the full ring and line errors.
+// The reader thread over a scripted source: the RTS threshold, the full ring, line errors and
+// the wake-up of a consumer waiting for bytes.
 // The thread runs for real; every wait for it is bounded by a deadline.
 
 #include "platform/serial_reader.h"
@@ -109,6 +110,20 @@ TEST(SerialReader, LatchesLineErrorsUntilTheConsumerTakesThem) {
     source.add({}, LINE_OVERRUN);
     ASSERT_TRUE(eventually([&] { return ring.lineStatusError.load() == LINE_OVERRUN; }));
     EXPECT_EQ(unreadBytes(ring), 1);
+}
+
+TEST(SerialReader, AConsumerWaitingForBytesIsWokenByTheirDelivery) {
+    SerialRing ring;
+    ScriptedSource source(ring);
+    SerialReader reader(source, ring);
+    EXPECT_FALSE(waitForBytes(ring, 0));  // nothing came: the time runs out
+    source.add({'a', 'b'});
+    // True only when the reader's announcement ended the wait (a wait that runs out is false).
+    EXPECT_TRUE(waitForBytes(ring, 10'000));
+    ASSERT_TRUE(eventually([&] { return unreadBytes(ring) == 2; }));
+    EXPECT_TRUE(waitForBytes(ring, 0));  // and at once while bytes wait
+    EXPECT_EQ(popByte(ring), 'a');
+    EXPECT_EQ(popByte(ring), 'b');
 }
 
 TEST(SerialReader, StopEndsTheThreadAlsoWhileTheRingIsFull) {

@@ -1,6 +1,7 @@
 // The real programs together: pbxsim on a pseudo-terminal, the rirezord binary receiving from
 // it, and rirezor in receive mode TSR taking the published log files (on the headless
-// backend); and the lock that keeps rirezor off the port while rirezord has it.
+// backend); the lock that keeps rirezor off the port while rirezord has it; and a tcp: host
+// that does not resolve.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -96,6 +97,14 @@ TEST_F(ServiceEndToEnd, RirezorIsRefusedThePortWhileRirezordHasIt) {
     kill(service.pid(), SIGTERM);  // a clean stop
     EXPECT_EQ(service.wait(), 0);
     EXPECT_NE(service.output().find("<6>beendet"), std::string::npos) << service.output();
+}
+
+TEST_F(ServiceEndToEnd, WithOnceATcpHostThatDoesNotResolveEndsTheStartWithExitCode3) {
+    Child service({RIREZORD, "--port", "tcp:nosuchhost.invalid:4001", "--once", folder.root()});
+    EXPECT_EQ(service.wait(), 3) << service.output();
+    EXPECT_NE(service.output().find("<3>Port tcp:nosuchhost.invalid:4001: Rechner nicht gefunden\n"),
+              std::string::npos)
+        << service.output();
 }
 
 }  // namespace

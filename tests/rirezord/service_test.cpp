@@ -1,7 +1,7 @@
 // The service on a pseudo-terminal: what it logs and hands over, its command line, a device that
-// goes away and comes back, a stop during the start, a data folder removed or replaced under it,
-// and a service killed with SIGKILL at every step of spool write and publication that is started
-// again.
+// goes away and comes back, RIREZOR.DAT missing or unusable, its pauses, a tcp: line that cannot
+// connect or drops, a stop during the start, a data folder removed or replaced under it, and a
+// service killed with SIGKILL at every step of spool write and publication that is started again.
 
 #include "rirezord/service.h"
 
@@ -16,16 +16,19 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "acquisition/pbx_line_decision.h"
 #include "acquisition/receive_protocol.h"
 #include "config/config_file.h"
+#include "config/config_record.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
 #include "rirezord/spool.h"
-#include "tests/support/recording_reporter.h"
 #include "tests/rirezord/service_fixture.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/recording_reporter.h"
 
 namespace rz {
 namespace {
@@ -120,6 +123,36 @@ class RunningService {
     std::string text_;
 };
 
+/// The exit code and the log of a service run to its end in the thread of the test.
+struct FinishedService {
+    int code = -1;
+    std::vector<std::string> log;
+};
+
+FinishedService runToTheEnd(const ServiceOptions& options, const ServiceHooks& hooks = {}) {
+    int log[2];
+    EXPECT_EQ(pipe(log), 0);
+    ServiceLog serviceLog(log[1]);
+    FinishedService finished;
+    finished.code = runService(options, serviceLog, hooks);
+    close(log[1]);
+    finished.log = logLines(readAll(log[0]));
+    close(log[0]);
+    return finished;
+}
+
+/// The service's waits on a clock that the test moves on, counting the pauses of a fixed time.
+class TestWaiter final : public ServiceWaiter {
+  public:
+    int64_t milliseconds() override { return ServiceWaiter::milliseconds() + movedOnMs.load(); }
+    void sleepMs(int ms) override {
+        ++fixedPauses;
+        ServiceWaiter::sleepMs(ms);
+    }
+    std::atomic<int64_t> movedOnMs{0};
+    std::atomic<int> fixedPauses{0};
+};
+
 class ServiceTest : public ServiceFixture {
   protected:
     /// Takes the published records until there are count; a batch that waited for the name of
@@ -194,16 +227,10 @@ TEST_F(ServiceTest, APortHeldByAnotherProgramEndsTheStartWithItsPid) {
     int holder = 0;
     auto held = openSerialDevice(options.port, error, holder);
     ASSERT_NE(held, nullptr);
-    int log[2];
-    ASSERT_EQ(pipe(log), 0);
-    ServiceLog serviceLog(log[1]);
-    EXPECT_EQ(runService(options, serviceLog, {}), EXIT_PORT);
-    close(log[1]);
-    EXPECT_NE(readAll(log[0]).find(cp437ToUtf8(cp437("<3>Port " + options.portName +
-                                                     ": Gerät belegt durch Prozess " +
-                                                     std::to_string(getpid())))),
-              std::string::npos);
-    close(log[0]);
+    const FinishedService run = runToTheEnd(options);
+    EXPECT_EQ(run.code, EXIT_PORT);
+    EXPECT_EQ(run.log.back(), "<3>Port " + options.portName + ": Gerät belegt durch Prozess " +
+                                  std::to_string(getpid()));
 }
 
 TEST_F(ServiceTest, RepairedAndFieldFailedLinesAreDamagedLinesWhoseEntriesAreStored) {
@@ -216,11 +243,16 @@ TEST_F(ServiceTest, RepairedAndFieldFailedLinesAreDamagedLinesWhoseEntriesAreSto
             send(line);
         ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(3)));
         service.stopAndJoin();
-        // The first damaged line of the minute is logged, the others are counted.
+        // The first damaged line of the minute is logged, the others are counted; the count
+        // comes with the stop, which ends the minute.
         std::vector<std::string> warnings;
         for (const std::string& line : logLines(service.text()))
             if (line.starts_with("<4>")) warnings.push_back(line);
-        EXPECT_EQ(warnings, std::vector<std::string>{"<4>[35] Übertragungsfehler, Daten restauriert"})
+        EXPECT_EQ(warnings,
+                  (std::vector<std::string>{
+                      "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                      "<4>[35] Übertragungsfehler, Daten restauriert",
+                      "<4>[28] Weitere Zeilen der TK-Anlage nicht verstanden 2 Zeilen, siehe RIREZOR.ERR"}))
             << service.text();
     }
     std::string kept;  // RIREZOR.ERR without the times of the lines
@@ -281,29 +313,139 @@ TEST_F(ServiceTest, AStopDuringTheStartEndsItBeforeReadyWithoutOpeningTheLine) {
     hooks.spoolStep = [&](SpoolStep step) {
         if (step == SpoolStep::Published) stop.store(true);
     };
-    int log[2];
-    ASSERT_EQ(pipe(log), 0);
-    ServiceLog serviceLog(log[1]);
-    EXPECT_EQ(runService(options, serviceLog, hooks), EXIT_STOPPED);
-    close(log[1]);
+    const FinishedService run = runToTheEnd(options, hooks);
+    EXPECT_EQ(run.code, EXIT_STOPPED);
     EXPECT_FALSE(ready);
-    EXPECT_EQ(logLines(readAll(log[0])),
-              (std::vector<std::string>{"<3>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+    EXPECT_EQ(run.log,
+              (std::vector<std::string>{"<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
                                         "<6>2 Einträge aus RIREZORD.SPL warten auf die Übergabe",
                                         "<6>2 Einträge an rirezor übergeben (RIREZORD.LOG)",
                                         "<6>beendet"}));
-    close(log[0]);
 }
 
 TEST_F(ServiceTest, AFolderThatIsNotThereEndsTheStart) {
     options.folder = folder.path("gone");
-    int log[2];
-    ASSERT_EQ(pipe(log), 0);
-    ServiceLog serviceLog(log[1]);
-    EXPECT_EQ(runService(options, serviceLog, {}), EXIT_FOLDER);
-    close(log[1]);
-    EXPECT_EQ(readAll(log[0]), "<3>Datenordner " + options.folder + ": Pfad nicht gefunden!\n");
-    close(log[0]);
+    const FinishedService run = runToTheEnd(options);
+    EXPECT_EQ(run.code, EXIT_FOLDER);
+    EXPECT_EQ(run.log, std::vector<std::string>{"<3>Datenordner " + options.folder +
+                                                ": Pfad nicht gefunden!"});
+}
+
+TEST_F(ServiceTest, RirezorDatIsAWarningWhenTheServiceRunsOnWithoutItAndAnErrorWhenItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;
+        std::string firstLine;
+        int code;
+    };
+    const Case cases[] = {
+        {"missing", [](const TempFolder&) {}, "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+         EXIT_STOPPED},
+        {"a folder",
+         [](const TempFolder& data) { std::filesystem::create_directory(data.path("RIREZOR.DAT")); },
+         "<4>Konfig-File RIREZOR.DAT: ist ein Ordner, keine Datei", EXIT_STOPPED},
+        {"wrong checksum",
+         [](const TempFolder& data) {
+             ConfigRecord record = defaultConfigRecord();
+             record.checksum = static_cast<uint8_t>(configChecksum(encodeConfigRecord(record)) + 1);
+             const ConfigRecordBytes image = encodeConfigRecord(record);
+             data.write("RIREZOR.DAT", std::string(image.begin(), image.end()));
+         },
+         "<3>[41] Prüfsumme in der Konfigurationsdatei falsch", EXIT_FOLDER},
+    };
+    for (const Case& c : cases) {
+        TempFolder data;
+        c.make(data);
+        options.folder = data.root();
+        std::atomic<bool> stop{false};
+        ServiceHooks hooks;
+        hooks.stop = &stop;
+        hooks.ready = [&stop] { stop.store(true); };  // the start is what counts here
+        const FinishedService run = runToTheEnd(options, hooks);
+        EXPECT_EQ(run.code, c.code) << c.name;
+        ASSERT_FALSE(run.log.empty()) << c.name;
+        EXPECT_EQ(run.log.front(), c.firstLine) << c.name;
+    }
+}
+
+TEST_F(ServiceTest, WhileTheLineIsOpenTheServiceWaitsForItsBytesNotForAFixedTime) {
+    TestWaiter waiter;
+    ServiceHooks hooks;
+    hooks.waiter = &waiter;
+    RunningService service(options, hooks);
+    for (int n = 1; n <= 3; ++n) {
+        send(numberedLine(n));
+        ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(n)));
+    }
+    EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+    // Each pause ended when the reader thread had bytes (or after its longest time).
+    EXPECT_EQ(waiter.fixedPauses.load(), 0);
+}
+
+// ---- A tcp: line ----
+
+class ServiceTcpTest : public ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        options.portName = "tcp:127.0.0.1:" + std::to_string(port);
+        options.port = SerialDeviceSetting{true, "", "127.0.0.1", port, ""};
+    }
+    const uint16_t port = freeLoopbackPort();
+};
+
+TEST_F(ServiceTcpTest, WithOnceAConnectionThatCannotBeMadeEndsTheStartWithExitCode3) {
+    options.once = true;
+    const FinishedService run = runToTheEnd(options);
+    EXPECT_EQ(run.code, EXIT_PORT);
+    EXPECT_EQ(run.log, (std::vector<std::string>{
+                           "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                           "<3>Port " + options.portName + ": Verbindung abgelehnt"}));
+}
+
+TEST_F(ServiceTcpTest, AConnectionThatCannotBeMadeIsNamedEveryFiveMinutesAndWhenItIsBack) {
+    TestWaiter waiter;
+    ServiceHooks hooks;
+    hooks.waiter = &waiter;
+    const std::string refused = "<4>Port " + options.portName + ": Verbindung abgelehnt - warte";
+    std::string text;
+    {
+        RunningService service(options, hooks);  // ready once the first attempt was refused
+        ASSERT_TRUE(service.waitForLog(refused + " auf die Verbindung"));
+        waiter.movedOnMs += 5 * 60'000;
+        ASSERT_TRUE(service.waitForLog(refused + " seit 5 Minuten auf die Verbindung"));
+        waiter.movedOnMs += 5 * 60'000;
+        ASSERT_TRUE(service.waitForLog(refused + " seit 10 Minuten auf die Verbindung"));
+
+        LoopbackListener server(port);
+        ASSERT_TRUE(server.ok());
+        int peer = server.accept();
+        ASSERT_GE(peer, 0);
+        ASSERT_TRUE(service.waitForLog("RTS aktiv"));
+        const std::string line = numberedLine(1) + std::string("\n\r\0", 3);
+        ASSERT_EQ(write(peer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ASSERT_TRUE(service.waitForLog("<6>1 Einträge an rirezor übergeben"));
+        close(peer);  // the server drops the connection and takes the next one
+        peer = server.accept();
+        ASSERT_GE(peer, 0);
+        ASSERT_TRUE(service.waitForLog(": wieder verbunden"));
+        EXPECT_EQ(service.stopAndJoin(), EXIT_STOPPED);
+        close(peer);
+        text = service.text();
+    }
+    EXPECT_EQ(logLines(text),
+              (std::vector<std::string>{
+                  "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                  refused + " auf die Verbindung",
+                  refused + " seit 5 Minuten auf die Verbindung",
+                  refused + " seit 10 Minuten auf die Verbindung",
+                  "<6>Empfang auf " + options.portName + " mit 9600 Baud, Firmware 1, RTS aktiv",
+                  "<6>" + numberedLine(1),
+                  "<6>1 Einträge an rirezor übergeben (RIREZORD.LOG)",
+                  "<4>" + options.portName + ": Verbindung unterbrochen",
+                  "<6>" + options.portName + ": wieder verbunden",
+                  "<6>beendet",
+              }));
 }
 
 // ---- The data folder removed or replaced under the running service ----
