@@ -1,5 +1,6 @@
 #include "reports/report_row.h"
 
+#include <bit>
 #include <string>
 
 #include "charges/cost_rules.h"
@@ -19,6 +20,13 @@ void ReportRowMaker::fill(const StoredEntry& entry, NumberTexts& texts) const {
     texts.name = entry.directoryIndex != 0
                      ? directoryName(sources_, entry.directoryIndex, entry.record)
                      : std::string();
+}
+
+double ReportRowMaker::rounded(double amount) {
+    const auto bits = std::bit_cast<std::uint64_t>(amount);
+    RoundedAmount& slot = roundedAmounts_[bits % roundedAmounts_.size()];
+    if (!slot.used || slot.bits != bits) slot = {true, bits, std::stod(shownAmount(amount))};
+    return slot.value;
 }
 
 void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
@@ -42,8 +50,14 @@ void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
     row.units = entryUnits(e, costs);
     row.project = entryProject(entry, costs);
     const double amount = entryAmount(e, row.project, costs);
-    row.amount = std::stod(shownAmount(amount));
-    row.counted = countsInSum(e) ? sumContribution(e, row.project, costs).amount : 0;
+    row.amount = rounded(amount);
+    row.counts = countsInSum(e);
+    row.counted = 0;
+    if (row.counts) {
+        const SumContribution contribution = sumContribution(e, row.project, costs);
+        row.counts = !contribution.unitOverflow;
+        row.counted = contribution.amount;
+    }
     row.projectName = &projectNames_[row.project];
 }
 

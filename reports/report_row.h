@@ -19,8 +19,9 @@ struct ReportRow {
     const std::string* number = nullptr;          // reportNumber
     const std::string* name = nullptr;            // directory name or ""
     std::uint32_t units = 0;
-    double amount = 0;   // as the list shows it, to the cent
-    double counted = 0;  // what the sum takes of it: 0 for K and V, and for a limited project call
+    double amount = 0;     // as the list shows it, to the cent
+    bool counts = false;   // the sum takes it: not K and V, nor a project call above its limit
+    double counted = 0;    // what the sum takes of it
     int project = 0;
     const std::string* projectName = nullptr;
 };
@@ -36,13 +37,21 @@ class ReportRowMaker {
         std::uint16_t directoryIndex = 0;
         std::string number, name;
     };
+    struct RoundedAmount {
+        bool used = false;
+        std::uint64_t bits = 0;  // of the amount
+        double value = 0;        // as the list shows it
+    };
     void fill(const StoredEntry& entry, NumberTexts& texts) const;
+    double rounded(double amount);
 
     const ReportSources& sources_;
     std::array<std::string, SUBSCRIBER_CODE_COUNT> subscriberNames_;
     std::array<std::string, PROJECT_COUNT + 1> projectNames_;
     NumberTable<NumberTexts> numbers_;  // by the entry's number
     NumberTexts uncached_;
+    // A file of years holds few distinct amounts: each is rounded as the list does once.
+    std::array<RoundedAmount, 1021> roundedAmounts_{};
 };
 
 }  // namespace rz

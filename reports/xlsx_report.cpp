@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@ constexpr double SECONDS_PER_DAY = 86400;
 // The charts of the overview lie right of its tables, each as high as this many rows.
 constexpr lxw_col_t CHART_COLUMN = 5;
 constexpr lxw_row_t CHART_ROWS = 18;
+constexpr std::size_t ROW_BUFFER_BYTES = 1 << 20;
 
 enum CallColumn : lxw_col_t {
     TYPE, SUBSCRIBER, SUBSCRIBER_NAME, DATE_TIME, NUMBER, NAME, CONNECTION_TIME, UNITS, AMOUNT,
@@ -128,7 +130,8 @@ class CallSheet {
         }
         worksheet_write_number(sheet_, row_, UNITS, r.units, nullptr);
         worksheet_write_number(sheet_, row_, AMOUNT, r.amount, f_.amount);
-        worksheet_write_number(sheet_, row_, COUNTED_AMOUNT, r.counted, f_.amount);
+        // Empty for a call the sum does not take, which adds nothing to the column's sum.
+        if (r.counts) worksheet_write_number(sheet_, row_, COUNTED_AMOUNT, r.counted, f_.amount);
         if (r.project != 0) {
             worksheet_write_number(sheet_, row_, PROJECT, r.project, nullptr);
             text(PROJECT_NAME, *r.projectName);
@@ -261,7 +264,13 @@ int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
     if (book == nullptr) return IO_DISK_WRITE_ERROR;
     const Formats formats =
         makeFormats(book, trimmedReportText(input.sources.costs.currencySymbol));
-    CallSheet calls(workbook_add_worksheet(book, CALLS_SHEET), formats);
+    lxw_worksheet* callSheet = workbook_add_worksheet(book, CALLS_SHEET);
+    // The rows go to libxlsxwriter's temporary file through a stdio buffer of one disk block;
+    // a larger one saves most of the system calls of a long file.
+    std::vector<char> rowBuffer(ROW_BUFFER_BYTES);
+    if (callSheet != nullptr && callSheet->optimize_tmpfile != nullptr)
+        setvbuf(callSheet->optimize_tmpfile, rowBuffer.data(), _IOFBF, rowBuffer.size());
+    CallSheet calls(callSheet, formats);
     OverviewSheet overview(book, workbook_add_worksheet(book, OVERVIEW_SHEET), formats);
 
     // One pass: the rows, and the figures of the overview, which is written after them.

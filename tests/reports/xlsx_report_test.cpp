@@ -85,7 +85,6 @@ TEST_F(XlsxReport, OpenpyxlReadsTypedCellsTwoSheetsAndTheirCharts) {
         {"E3", "str|@|069987654"},
         {"I3", "float|0.00 \"DM\"|0.48"},
         {"I4", "int|0.00 \"DM\"|0"},  // the incoming call: no amount, nothing for the sum
-        {"J4", "int|0.00 \"DM\"|0"},
         {"C6", "str|@|A&<B>"},
         {"F6", "str|@|Müller & <Söhne>"},
         {"G6", "timedelta|[h]:mm:ss|1:05:07"},
@@ -98,6 +97,7 @@ TEST_F(XlsxReport, OpenpyxlReadsTypedCellsTwoSheetsAndTheirCharts) {
         EXPECT_EQ(calls.at(cell), value) << cell;
     }
     EXPECT_EQ(calls.count("C2"), 0u);  // subscriber 21 has no name of its own
+    EXPECT_EQ(calls.count("J4"), 0u);  // the sum does not take an incoming call
     EXPECT_EQ(calls.count("K3"), 0u);  // no project
     EXPECT_EQ(calls.count("A9"), 0u);
 
@@ -123,7 +123,9 @@ TEST_F(XlsxReport, OpenpyxlReadsTypedCellsTwoSheetsAndTheirCharts) {
     EXPECT_EQ(sum, "float|0.00 \"DM\"|" + centsText(fixture.sumCents(), ""));
     // The column "Betrag in Summe" adds up to the sum; "Betrag" does not (K, V).
     double counted = 0;
-    for (int r = 2; r <= 8; ++r) counted += amountOf(calls.at("J" + std::to_string(r)));
+    for (int r = 2; r <= 8; ++r)
+        if (const auto cell = calls.find("J" + std::to_string(r)); cell != calls.end())
+            counted += amountOf(cell->second);
     EXPECT_NEAR(counted, amountOf(sum), 0.001);
 
     // The months: the key as text, no name column.
