@@ -56,6 +56,7 @@ Optionen (wie im Filter-Menü):
   --hide ARTEN          diese Gesprächsarten ausblenden: G, K, V, M (z. B. --hide KV)
   --directory DATEI     dieses Kurzwahlverzeichnis (*.KWZ) statt des einzigen im Ordner
   --help                diese Hilfe
+  --version             die Version
 
 Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar,
 2 falscher Aufruf, 128 + Signalnummer nach TERM, INT oder HUP (abgebrochen).
@@ -162,6 +163,10 @@ class OptionReader {
             }
             if (name == "--help" || name == "-h") {
                 line_.options.help = true;
+                return;
+            }
+            if (name == "--version") {
+                line_.options.version = true;
                 return;
             }
             if (name == "--last-month") {
@@ -517,6 +522,10 @@ int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
     const ReportCommandLine line = readReportCommandLine(arguments, today);
     if (line.options.help) {
         out << reportUsage();
+        return REPORT_EXIT_OK;
+    }
+    if (line.options.version) {
+        out << "rirezor-report " << RIREZOR_VERSION << "\n";
         return REPORT_EXIT_OK;
     }
     if (!line.error.empty()) {

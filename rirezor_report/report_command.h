@@ -38,6 +38,7 @@ struct ReportOptions {
     std::string subscriberText;  // --subscriber as typed; read against the configured names
     FilterSettings filters;      // dates, times and types; bounds not yet computed
     bool help = false;
+    bool version = false;
 };
 
 struct ReportCommandLine {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return EXIT_STOPPED;
     }
     if (parsed.version) {
-        std::printf("rirezord %s\n", RIREZORD_VERSION);
+        std::printf("rirezord %s\n", RIREZOR_VERSION);
         return EXIT_STOPPED;
     }
     if (!parsed.error.empty()) {

@@ -34,7 +34,7 @@ ParsedCommandLine parseServiceCommandLine(const std::vector<std::string>& argume
         const std::string& a = arguments[i];
         const auto value = [&]() -> std::string {
             if (i + 1 < arguments.size()) return arguments[++i];
-            fail(a + " needs a value");
+            fail(a + " braucht einen Wert");
             return "";
         };
         if (a == "--help" || a == "-h") {
@@ -48,52 +48,53 @@ ParsedCommandLine parseServiceCommandLine(const std::vector<std::string>& argume
         } else if (a == "--baud") {
             unsigned baud = 0;
             if (!numberOf(value(), baud) || (baud != 2400 && baud != 4800 && baud != 9600))
-                fail("--baud takes 2400, 4800 or 9600");
+                fail("--baud nimmt 2400, 4800 oder 9600");
             o.baud = baud;
         } else if (a == "--firmware") {
             int firmware = 0;
             if (!numberOf(value(), firmware) || (firmware != 1 && firmware != 2))
-                fail("--firmware takes 1 or 2");
+                fail("--firmware nimmt 1 oder 2");
             o.firmware = firmware;
         } else if (a == "--quiet") {
             int ms = 0;
-            if (!numberOf(value(), ms) || ms < 1) fail("--quiet takes milliseconds (1 or more)");
+            if (!numberOf(value(), ms) || ms < 1) fail("--quiet nimmt Millisekunden (1 oder mehr)");
             o.quietMs = ms;
         } else if (a.starts_with("-")) {
-            fail("unknown option " + a);
+            fail("unbekannte Option " + a);
         } else if (o.folder.empty()) {
             o.folder = a;
         } else {
-            fail("only one data folder may be given");
+            fail("nur ein Datenordner ist erlaubt");
         }
     }
     if (parsed.help || parsed.version) return parsed;
     if (o.portName.empty())
-        fail("--port is required");
+        fail("--port fehlt");
     else if (!portSetting(o.portName, o.port))
-        fail("--port " + o.portName + ": not COM1..COM4, a device path or tcp:HOST:PORT");
-    if (o.folder.empty()) fail("the data folder is required");
+        fail("--port " + o.portName + ": weder COM1..COM4 noch ein Gerät noch tcp:HOST:PORT");
+    if (o.folder.empty()) fail("der Datenordner fehlt");
     return parsed;
 }
 
 std::string serviceHelpText() {
-    return "Usage: rirezord --port PORT [options] FOLDER\n"
-           "Receives the call reports of the PBX without a screen and hands them to rirezor\n"
-           "(receive mode TSR) in FOLDER as whole log files (RIREZORD.LOG).\n"
+    return "Aufruf: rirezord --port PORT [Optionen] ORDNER\n"
+           "Empfängt die Gesprächsmeldungen der TK-Anlage ohne Bildschirm und übergibt sie\n"
+           "rirezor (Empfangsmodus TSR) in ORDNER als ganze Log-Dateien (RIREZORD.LOG).\n"
            "\n"
-           "  --port PORT      COM1..COM4 (as RIREZOR_COMn names them), a device path or\n"
-           "                   tcp:HOST:PORT\n"
-           "  --baud N         2400, 4800 or 9600 (default: RIREZOR.DAT of FOLDER)\n"
-           "  --firmware 1|2   the PBX's firmware generation (default: RIREZOR.DAT)\n"
-           "  --once           end when the line has been quiet or has gone away (for tests\n"
-           "                   and scripts)\n"
-           "  --quiet MS       how long the line is quiet for --once (default 3000)\n"
-           "  --help, --version\n"
+           "  --port PORT      COM1..COM4 (wie RIREZOR_COMn sie nennt), ein Gerät oder\n"
+           "                   tcp:RECHNER:PORT\n"
+           "  --baud N         2400, 4800 oder 9600 (Vorgabe: RIREZOR.DAT in ORDNER)\n"
+           "  --firmware 1|2   die Firmware-Generation der Anlage (Vorgabe: RIREZOR.DAT)\n"
+           "  --once           enden, wenn die Leitung still war oder weg ist (für Tests\n"
+           "                   und Skripte)\n"
+           "  --quiet MS       wie lange die Leitung für --once still ist (Vorgabe 3000)\n"
+           "  --help           diese Hilfe\n"
+           "  --version        die Version\n"
            "\n"
-           "Exit codes: 0 stopped (SIGTERM, SIGINT, --once done), 1 wrong command line,\n"
-           "2 data folder, configuration or spool unusable, 3 port held by another program\n"
-           "or refusing its settings (with --once also a missing device or a tcp: connection\n"
-           "that cannot be made).\n";
+           "Rückgabewerte: 0 beendet (SIGTERM, SIGINT, --once fertig), 1 falscher Aufruf,\n"
+           "2 Datenordner, Konfiguration oder Spool unbrauchbar, 3 Port von einem anderen\n"
+           "Programm belegt oder Einstellung abgelehnt (mit --once auch ein fehlendes Gerät\n"
+           "oder eine tcp:-Verbindung, die nicht zustande kommt).\n";
 }
 
 }  // namespace rz

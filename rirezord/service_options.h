@@ -16,7 +16,6 @@ constexpr int EXIT_FOLDER = 2;       // the data folder, its configuration or th
 constexpr int EXIT_PORT = 3;  // the port is held by another program or refuses its settings;
                               // with once also: a tcp: connection cannot be made
 
-inline constexpr const char* RIREZORD_VERSION = "0.1";
 
 struct ServiceOptions {
     std::string portName;         // as given: COM1..COM4, a device path or tcp:HOST:PORT

@@ -253,6 +253,8 @@ TEST_F(ReportProgram, TheProgramAnswersHelpAndItsExitCodes) {
     const std::string program = std::string(RZ_BINARY_DIR) + "/rirezor-report";
     EXPECT_EQ(commandOutput(program + " --help").substr(0, 37),
               "Aufruf: rirezor-report [Optionen] GEB");
+    EXPECT_EQ(commandOutput(program + " --version; echo $?"),
+              std::string("rirezor-report ") + RIREZOR_VERSION + "\n0\n");
     EXPECT_EQ(commandOutput(program + " --bunt 2>&1; echo $?"),
               "rirezor-report: unbekannte Option --bunt\nHilfe: rirezor-report --help\n2\n");
     EXPECT_EQ(commandOutput(program + " '" + dir.path("DATEN.GEB") + "' '" + dir.path("b.csv") +

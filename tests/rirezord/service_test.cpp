@@ -6,6 +6,8 @@
 #include "rirezord/service.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,14 +43,14 @@ TEST(ServiceCommandLine, OptionsAndTheirErrors) {
     const Case cases[] = {
         {{"--port", "/dev/ttyUSB0", "/srv/pbx"}, ""},
         {{"--port", "tcp:10.0.0.5:4001", "--baud", "4800", "--firmware", "1", "--once", "d"}, ""},
-        {{"/srv/pbx"}, "--port is required"},
-        {{"--port", "COM1"}, "the data folder is required"},
-        {{"--port", "tcp:nohost", "d"}, "--port tcp:nohost: not COM1..COM4, a device path or tcp:HOST:PORT"},
-        {{"--port", "COM1", "--baud", "1200", "d"}, "--baud takes 2400, 4800 or 9600"},
-        {{"--port", "COM1", "--firmware", "3", "d"}, "--firmware takes 1 or 2"},
-        {{"--port", "COM1", "--verbose", "d"}, "unknown option --verbose"},
-        {{"--port", "COM1", "a", "b"}, "only one data folder may be given"},
-        {{"--port"}, "--port needs a value"},
+        {{"/srv/pbx"}, "--port fehlt"},
+        {{"--port", "COM1"}, "der Datenordner fehlt"},
+        {{"--port", "tcp:nohost", "d"}, "--port tcp:nohost: weder COM1..COM4 noch ein Gerät noch tcp:HOST:PORT"},
+        {{"--port", "COM1", "--baud", "1200", "d"}, "--baud nimmt 2400, 4800 oder 9600"},
+        {{"--port", "COM1", "--firmware", "3", "d"}, "--firmware nimmt 1 oder 2"},
+        {{"--port", "COM1", "--verbose", "d"}, "unbekannte Option --verbose"},
+        {{"--port", "COM1", "a", "b"}, "nur ein Datenordner ist erlaubt"},
+        {{"--port"}, "--port braucht einen Wert"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = parseServiceCommandLine(c.arguments);
@@ -66,6 +68,23 @@ TEST(ServiceCommandLine, OptionsAndTheirErrors) {
     unsetenv("RIREZOR_COM3");
     EXPECT_TRUE(parseServiceCommandLine({"--help"}).help);
     EXPECT_TRUE(parseServiceCommandLine({"--version"}).version);
+}
+
+// The program answers in German like the others, on standard output, exit code 0.
+TEST(ServiceCommandLine, HelpAndVersionOfTheProgram) {
+    const auto output = [](const std::string& argument) {
+        const std::string command =
+            std::string(RZ_BINARY_DIR) + "/rirezord " + argument + " 2>/dev/null; echo $?";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        pclose(pipe);
+        return text;
+    };
+    EXPECT_EQ(output("--version"), std::string("rirezord ") + RIREZOR_VERSION + "\n0\n");
+    EXPECT_EQ(output("--help"), serviceHelpText() + "0\n");
+    EXPECT_EQ(serviceHelpText().substr(0, 41), "Aufruf: rirezord --port PORT [Optionen] O");
 }
 
 /// The service in a thread of the test, its log on a pipe.
