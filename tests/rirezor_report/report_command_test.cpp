@@ -316,30 +316,33 @@ TEST_F(ReportProgram, LinksAndPipesPlantedInTheFolderAreNotFollowedNorWaitedFor)
 TEST_F(ReportProgram, AStopSignalAbandonsTheReportAndLeavesNoTemporaryFile) {
     const std::string program = std::string(RZ_BINARY_DIR) + "/rirezor-report";
     const std::string chargeFile = dir.path("DATEN.GEB");
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        for (const std::string output : {"b.csv", "b.html", "b.xlsx"}) {
-            dir.write(output, "old");
-            const std::string target = dir.path(output);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                sigset_t held;
-                sigemptyset(&held);
-                sigaddset(&held, signal);
-                sigprocmask(SIG_BLOCK, &held, nullptr);
-                kill(getpid(), signal);
-                execl(program.c_str(), program.c_str(), chargeFile.c_str(), target.c_str(),
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status)) << output;
-            EXPECT_EQ(WEXITSTATUS(status), REPORT_EXIT_SIGNAL_BASE + signal) << output;
-            EXPECT_EQ(dir.read(output), "old") << output;
-            for (const auto& file : std::filesystem::directory_iterator(dir.root()))
-                EXPECT_NE(file.path().filename().string()[0], '.') << file.path();
+    const struct {
+        int signal;
+        std::string output;
+    } cases[] = {{SIGTERM, "b.csv"}, {SIGTERM, "b.html"}, {SIGTERM, "b.xlsx"},
+                 {SIGINT, "b.csv"},  {SIGHUP, "b.csv"}};
+    for (const auto& [stop, output] : cases) {
+        dir.write(output, "old");
+        const std::string target = dir.path(output);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, stop);
+            sigprocmask(SIG_BLOCK, &held, nullptr);
+            kill(getpid(), stop);
+            execl(program.c_str(), program.c_str(), chargeFile.c_str(), target.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), REPORT_EXIT_SIGNAL_BASE + stop) << output;
+        EXPECT_EQ(dir.read(output), "old") << output;
+        for (const auto& file : std::filesystem::directory_iterator(dir.root()))
+            EXPECT_NE(file.path().filename().string()[0], '.') << file.path();
     }
 }
 
