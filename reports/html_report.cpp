@@ -54,7 +54,6 @@ constexpr std::string_view TYPE_FIGURES[] = {"calls-G", "calls-K", "calls-V", "c
 // are kept together; a longer table breaks between its rows, a longer chart is drawn in pieces
 // of this many bars.
 constexpr std::size_t KEPT_ROWS = 30;
-constexpr int MONTH_KEY_FACTOR = 100;
 
 // The pieces of the page, appended to one text and written in large pieces.
 class Page {

@@ -12,8 +12,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MONTH_KEY_FACTOR = 100;
-
 ReportDay dayOf(const ChargeEntry& e) {
     return {dateKey(e.day, e.month, e.year), e.day, e.month, fullYear(e.year)};
 }

@@ -74,6 +74,9 @@ struct ReportDay {
     int day = 0, month = 0, year = 0;  // year in full
 };
 
+/// A month's key in the summary: full year x MONTH_KEY_FACTOR + month (202603).
+constexpr int MONTH_KEY_FACTOR = 100;
+
 struct ReportSummary {
     std::uint64_t shown = 0;
     std::array<std::uint64_t, REPORTED_CALL_TYPES.size()> callsByType{};
@@ -82,8 +85,8 @@ struct ReportSummary {
     std::uint64_t unitOverflows = 0;
     std::array<AmountAndCalls, SUBSCRIBER_CODE_COUNT> bySubscriber{};
     std::array<AmountAndCalls, PROJECT_COUNT + 1> byProject{};  // 0: no project
-    // Entries of a date the calendar has, by month (key: full year x 100 + month), and the
-    // others (day or month 0, 30.02.), which belong to no month.
+    // Entries of a date the calendar has, by month key, and the others (day or month 0,
+    // 30.02.), which belong to no month.
     std::map<int, AmountAndCalls> byMonth;
     AmountAndCalls withoutDate;
     TariffDistribution tariff;  // the PBX's amounts, as the distribution window takes them
@@ -92,7 +95,7 @@ struct ReportSummary {
 };
 
 struct MonthTotal {
-    int key = 0;  // full year x 100 + month
+    int key = 0;  // full year x MONTH_KEY_FACTOR + month
     AmountAndCalls total;
 };
 

@@ -14,7 +14,6 @@ namespace rz {
 
 namespace {
 
-constexpr int MONTH_KEY_FACTOR = 100;
 // The report has room for the whole visible name of a directory entry.
 constexpr int REPORT_NAME_WIDTH = static_cast<int>(NAME_CAPACITY) - 1;
 
