@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charges/cost_rules.h"
+#include "charges/real48.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
@@ -25,6 +26,10 @@ constexpr int FIRST_LIST_LINE_ROW = 6;  // screen row of the first list line, co
 constexpr int NAME_INPUT_LENGTH = 5;
 constexpr size_t PROJECT_NAME_LENGTH = PROJECT_NAME_CAPACITY;
 constexpr int NO_PROJECT_SECONDS = 15;
+constexpr int PROPOSAL_WIDTH = 5;
+constexpr int PROPOSAL_DECIMALS = 2;
+constexpr int MAX_PROPOSAL_DECIMALS = 9;
+constexpr std::size_t NUMBER_FIELD_LENGTH = 10;  // an answer is read from its first 10 characters
 
 // A left click in columns first..last of screen row row (from 0) stands for key.
 struct ClickField {
@@ -43,14 +48,37 @@ MenuKey waitForChoice(Ui& ui, const ClickField (&fields)[N]) {
     return waitForMenuKey(ui, clicks, 0);
 }
 
+bool readsBackAs(const std::string& text, const Real48& stored) {
+    double value = 0;
+    return readDecimalInput(text, value) && encodeReal48(value) == stored;
+}
+
+// A stored number as the input window proposes it: right-aligned in 5 characters with two
+// decimals, or with as many more as it takes to read back as the stored value, as long as the
+// number fits the characters an answer is read from.
+std::string numberProposal(const Real48& stored) {
+    const double value = decodeReal48(stored);
+    std::string proposal = fixedText(value, PROPOSAL_WIDTH, PROPOSAL_DECIMALS);
+    for (int decimals = PROPOSAL_DECIMALS + 1;
+         decimals <= MAX_PROPOSAL_DECIMALS && !readsBackAs(proposal, stored); ++decimals) {
+        const std::string longer = fixedText(value, PROPOSAL_WIDTH, decimals);
+        if (numberField(longer, longer.size()).size() > NUMBER_FIELD_LENGTH) break;
+        proposal = longer;
+    }
+    return proposal;
+}
+
 // Asks until the answer reads as a number ("0,5" counts as 0.5); message 1 after each miss.
-// Empty on Esc: the value stays as it is.
-std::optional<double> askNumber(Ui& ui, double current, const std::string& prompt) {
+// Empty on Esc. The proposal confirmed as it stands keeps the stored value exactly, also where
+// the proposal could not show all of it.
+std::optional<Real48> askNumber(Ui& ui, const Real48& stored, const std::string& prompt) {
+    const std::string proposal = numberProposal(stored);
     for (;;) {
-        const InputAnswer answer = askInput(ui, amountText(current, 5), prompt);
+        const InputAnswer answer = askInput(ui, proposal, prompt);
         if (answer.escaped) return std::nullopt;
+        if (answer.text == proposal) return stored;
         double value = 0;
-        if (readDecimalInput(answer.text, value)) return value;
+        if (readDecimalInput(answer.text, value)) return encodeReal48(value);
         showMessage(ui, MessageCode::WrongInput);
     }
 }
@@ -120,10 +148,10 @@ void editSubscriber(Program& p, int s) {
             setSubscriberName(p.subscribers, s, name);
             p.config.configChanged = true;
         } else if (key.is('F')) {
-            const auto factor = askNumber(ui, decodeReal48(p.config.record.subscriberFactors[s]),
+            const auto factor = askNumber(ui, p.config.record.subscriberFactors[s],
                                           cp437("Teilnehmerfaktor eingeben:"));
             if (!factor) continue;
-            p.config.record.subscriberFactors[s] = encodeReal48(*factor);
+            p.config.record.subscriberFactors[s] = *factor;
             putIntoEffect(p);
         }
     }
@@ -180,10 +208,10 @@ void editProject(Program& p, int project) {
             p.config.configChanged = true;
         } else if (key.is('K')) {
             const auto rate = askNumber(
-                ui, decodeReal48(data.rate),
+                ui, data.rate,
                 cp437("Gebührensatz eingeben in ") + p.config.record.currencySymbol + " :");
             if (!rate) continue;
-            data.rate = encodeReal48(*rate);
+            data.rate = *rate;
             putIntoEffect(p);
         }
     }

@@ -102,22 +102,38 @@ TEST_F(SubscriberWindowTest, AFactorThatIsNoNumberIsAskedForAgain) {
     EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
-TEST_F(SubscriberWindowTest, EnterOnTheProposalOfAFactorOrRateKeepsIt) {
+TEST_F(SubscriberWindowTest, EnterOnTheProposalOfAFactorOrRateKeepsItExactly) {
+    // The proposal shows the decimals the value has; what it cannot show (a third) is kept
+    // all the same.
+    struct Case {
+        double stored;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {1.5, " 1.50"},          {0.125, "0.125"}, {0.121, "0.121"},
+        {1.0 / 3, "0.33333333"}, {12.5, "12.50"},
+    };
     loadCalls(1);
-    program.config.record.subscriberFactors[21] = encodeReal48(1.5);
-    backend.type("f");
-    std::string field;
-    look([&] { field = screenRow(ui, 10, 10, 70); });
-    backend.type("\r\r");  // the proposal " 1.50" as it stands; then out of the window
-    editSubscriber(program, 21);
-    EXPECT_EQ(field, " 1.50" + std::string(56, ' '));
-    EXPECT_DOUBLE_EQ(decodeReal48(program.config.record.subscriberFactors[21]), 1.5);
+    for (const Case& c : cases) {
+        const Real48 stored = encodeReal48(c.stored);
+        std::string factorField, rateField;
+        program.config.record.subscriberFactors[21] = stored;
+        backend.type("f");
+        look([&] { factorField = screenRow(ui, 10, 10, 70); });
+        backend.type("\r\r");  // the proposal as it stands; then out of the window
+        editSubscriber(program, 21);
+        program.config.record.projects[2].rate = stored;
+        backend.type("k");
+        look([&] { rateField = screenRow(ui, 10, 10, 70); });
+        backend.type("\r\r");
+        editProject(program, 3);
 
-    program.config.record.projects[2].rate = encodeReal48(0.15);
-    backend.type("k\r\r");  // " 0.15"
-    editProject(program, 3);
-    EXPECT_DOUBLE_EQ(decodeReal48(program.config.record.projects[2].rate),
-                     decodeReal48(encodeReal48(0.15)));
+        const std::string field = padded(c.proposal, 61);
+        EXPECT_EQ(factorField, field) << c.stored;
+        EXPECT_EQ(rateField, field) << c.stored;
+        EXPECT_EQ(program.config.record.subscriberFactors[21], stored) << c.stored;
+        EXPECT_EQ(program.config.record.projects[2].rate, stored) << c.stored;
+    }
     EXPECT_EQ(backend.pendingEvents(), 0);
 }
 
