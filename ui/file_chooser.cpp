@@ -20,6 +20,9 @@ namespace {
 constexpr size_t DOT_POSITION = 10;  // 1-based, in the display line
 constexpr size_t NAME_FIELD = 14;
 constexpr int SELECTED_BACKGROUND = 0;
+// The text area of the window: screen columns and the first row, 1-based.
+constexpr int AREA_LEFT = 19, AREA_RIGHT = 61, AREA_TOP = 5;
+constexpr int PIXELS_PER_CELL = 8;
 
 constexpr size_t BASE_COLUMNS = 8;       // the name before its "." ...
 constexpr size_t EXTENSION_COLUMNS = 4;  // ... and the "." with three characters
@@ -107,12 +110,29 @@ void drawEntries(Ui& ui, const std::vector<FileChooserEntry>& entries, const Cho
     }
 }
 
-// Waits for a key; on the plain DOS host the mouse gives cursor keys, Enter and Esc meanwhile.
-void waitForChooserKey(Ui& ui) {
+// The entry shown at a screen cell counted from 0, as the mouse reports it; 0 outside the list.
+int entryAtCell(const ChooserView& view, int column, int row) {
+    const int line = row + 1 - AREA_TOP;  // 0 for the first entry shown
+    if (column + 1 < AREA_LEFT || column + 1 > AREA_RIGHT) return 0;
+    if (line < 0 || line > view.bottom - view.top) return 0;
+    return view.top + line;
+}
+
+// Waits for a key; returns 0 then, or the entry a left click landed on. On the plain DOS host
+// the mouse works meanwhile: moving it gives cursor keys, a right click Esc; a left click
+// outside the list does nothing.
+int waitForChooserInput(Ui& ui, const ChooserView& view) {
     while (!keyPressed(ui)) {
         releaseTimeSlice(ui);
-        if (ui.system.osKind == OS_MSDOS) mouseToKeys(ui);
+        if (ui.system.osKind != OS_MSDOS) continue;
+        if (mousePressed(ui, 0)) {
+            const int entry = entryAtCell(view, ui.mouse.mouseX / PIXELS_PER_CELL,
+                                          ui.mouse.mouseY / PIXELS_PER_CELL);
+            if (entry != 0) return entry;
+        }
+        mouseToKeys(ui);
     }
+    return 0;
 }
 
 }  // namespace
@@ -201,13 +221,17 @@ std::string chooseFileWithStatus(Ui& ui, std::string_view mask, uint8_t attribut
     if (entries.size() == 1) return entries.front().name;
 
     ChooserView view = initialChooserView(static_cast<int>(entries.size()));
-    openWindow(ui, ui.settings.chooserTextColour, ui.settings.chooserBackgroundColour, 19, 5, 61,
-               4 + view.bottom - view.top + 1, FRAME_PLAIN, "File-Auswahl");
+    openWindow(ui, ui.settings.chooserTextColour, ui.settings.chooserBackgroundColour, AREA_LEFT,
+               AREA_TOP, AREA_RIGHT, AREA_TOP + view.bottom - view.top, FRAME_PLAIN,
+               "File-Auswahl");
     clearMouseState(ui);
     std::string result;
     for (;;) {
         drawEntries(ui, entries, view);
-        waitForChooserKey(ui);
+        if (const int clicked = waitForChooserInput(ui, view); clicked != 0) {
+            result = entries[static_cast<size_t>(clicked - 1)].name;
+            break;
+        }
         const uint8_t key = readKey(ui);
         if (key == KEY_ENTER) {
             result = entries[static_cast<size_t>(view.sel - 1)].name;

@@ -50,7 +50,8 @@ void moveChooserView(ChooserView& view, uint8_t scanCode);
 /// - empty when no file matches; dosStatus is then the search's last status (18, no more
 ///   files, or 3 when the folder does not exist);
 /// - the only match, without a window, when exactly one file matches;
-/// - the name chosen with Enter or a left click (the full name as stored on disk);
+/// - the name chosen with Enter or a left click on its line (the full name as stored on disk;
+///   a click outside the list does nothing);
 /// - the one character CHOOSER_ESCAPED when the user leaves with Esc or a right click
 ///   (dosStatus 0).
 /// attributes: 20h for ordinary files, 21h to include read-only files. Of more than 350

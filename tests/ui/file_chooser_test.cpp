@@ -296,7 +296,7 @@ TEST(FileChooser, EscOrARightClickLeavesWithTheEscCharacter) {
     }
 }
 
-TEST(FileChooser, TheMouseMovesTheSelectionAndALeftClickTakesIt) {
+TEST(FileChooser, TheMouseMovesTheSelectionAndALeftClickTakesTheLineClicked) {
     HeadlessUi h;
     TempFolder folder;
     numberedFiles(folder, 5);
@@ -307,9 +307,27 @@ TEST(FileChooser, TheMouseMovesTheSelectionAndALeftClickTakesIt) {
     b.idle(200);
     std::vector<std::string> shown;
     b.inspect([&] { shown = shownEntries(h.ui, 5); });
-    b.leftClick(40, 20);  // anywhere
-    EXPECT_EQ(chooseFile(h.ui, "*.GEB", 0x20), "F03.GEB");
+    // Cells counted from 0: the list is columns 18..60, rows 4..8. Clicks beside it, on its
+    // frame and below it take nothing.
+    for (auto [column, row] : {std::pair{17, 5}, {61, 5}, {30, 3}, {30, 9}, {40, 20}})
+        b.leftClick(column, row);
+    int openAfterClicks = 0;
+    b.inspect([&] { openAfterClicks = windowDepth(h.ui); });
+    b.leftClick(18, 5);  // the second line, not the one highlighted
+    EXPECT_EQ(chooseFile(h.ui, "*.GEB", 0x20), "F02.GEB");
     EXPECT_EQ(shown, view(1, 5, 3));
+    EXPECT_EQ(openAfterClicks, 1);
+    EXPECT_EQ(windowDepth(h.ui), 0);
+}
+
+TEST(FileChooser, AClickOnAScrolledListTakesTheEntryShownThere) {
+    HeadlessUi h;
+    TempFolder folder;
+    numberedFiles(folder, 12);
+    CurrentFolder here(folder.root());
+    h.backend.extendedKey(SCAN_END);  // entries 3..12 shown
+    h.backend.leftClick(60, 4);       // the first line, at its right edge
+    EXPECT_EQ(chooseFile(h.ui, "*.GEB", 0x20), "F03.GEB");
 }
 
 TEST(FileChooser, ALongNameIsShownCutAndReturnedWhole) {
