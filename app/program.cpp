@@ -105,12 +105,15 @@ void startProgram(Program& p, const std::vector<std::string>& arguments) {
     };
     if (loadChargeFile(p.reporter, p.store, p.subscribers, true, firstStart) != ChargeLoad::Loaded)
         endWithoutChargeFile(p);
-    if (ui.settings.soundOn) beepHigh(ui);
     clearWorkArea(ui);
-    startReceivePort(p);
-
     drawListHeader(p);
     rebuildListView(p);
+    // The tone lasts a while: the main screen is on the terminal before it, not behind it. The
+    // port is opened after the tone, so that the tone of a port error still follows it.
+    drawMainScreen(p);
+    ui.backend.present(ui.screen.image);
+    if (ui.settings.soundOn) beepHigh(ui);
+    startReceivePort(p);
 }
 
 void runProgram(Backend& backend, const std::vector<std::string>& arguments) {

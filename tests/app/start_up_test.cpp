@@ -53,6 +53,51 @@ TEST_F(ProgramTest, StartUpShowsTheLastPageOfTheChargeFile) {
     EXPECT_EQ(program.list.listRows, 10);
 }
 
+// Notes what the terminal showed when each tone began (the tone then lasts its length).
+class ToneWatchingBackend : public HeadlessBackend {
+  public:
+    void beep(int frequencyHz, int durationMs) override {
+        shownAtTone.push_back(presented());
+        HeadlessBackend::beep(frequencyHz, durationMs);
+    }
+    std::vector<ScreenImage> shownAtTone;
+};
+
+std::vector<std::string> rowsOf(const ScreenImage& image) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= image.rows; ++row) {
+        std::string text;
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+            text += static_cast<char>(image.at(column, row).character);
+        rows.push_back(cp437ToUtf8(text));
+    }
+    return rows;
+}
+
+TEST(StartUpTone, TheMainScreenIsShownBeforeTheTone) {
+    TempFolder folder;
+    CurrentFolder inFolder{folder.root()};
+    ConfigRecord config = defaultConfigRecord();
+    config.receivePort = RECEIVE_OFFLINE;
+    config.soundOn = 1;
+    folder.write("RIREZOR.DAT", configBytes(config));
+    folder.write("TEST.KWZ", directoryBytes());
+    folder.write("TEST.GEB", testCalls(1, 30));
+    ToneWatchingBackend backend;
+    backend.setAvailableRows(25);
+    Program program{backend};
+    ScreenImage mainScreen;
+    backend.inspect([&] { mainScreen = program.ui.screen.image; });
+    backend.type("qq");
+    try {
+        runProgram(program, {});
+    } catch (const ProgramEnded&) {
+    }
+    ASSERT_EQ(backend.shownAtTone.size(), 1u);
+    EXPECT_EQ(backend.beeps(), (std::vector<RecordedBeep>{{1750, 100}}));
+    EXPECT_EQ(rowsOf(backend.shownAtTone[0]), rowsOf(mainScreen));
+}
+
 TEST_F(ProgramTest, AChargeFileWithALongNameIsOpenedWhole) {
     const std::string name = "ABRECHNUNG_FIRMA_MUSTERMANN_JANUAR_BIS_DEZEMBER.GEB";  // 51 chars
     folder.write("RIREZOR.DAT", configBytes(config));
