@@ -51,6 +51,11 @@ uint8_t scanCodeOf(uint8_t character) {
     return 0;  // typed through a code page (ä, ß, ...): no key of its own
 }
 
+uint16_t typedKeyWord(char c) {
+    const auto character = static_cast<uint8_t>(c);
+    return static_cast<uint16_t>(scanCodeOf(character) << 8 | character);
+}
+
 }  // namespace
 
 void HeadlessBackend::add(Event event) {
@@ -75,10 +80,14 @@ void HeadlessBackend::type(std::string_view utf8) {
 }
 
 void HeadlessBackend::typeCp437(std::string_view text) {
-    for (char c : text) {
-        const auto character = static_cast<uint8_t>(c);
-        key(static_cast<uint16_t>(scanCodeOf(character) << 8 | character));
-    }
+    for (char c : text) key(typedKeyWord(c));
+}
+
+void HeadlessBackend::paste(std::string_view utf8) {
+    Event e;
+    e.kind = Kind::Paste;
+    for (char c : cp437(utf8)) e.pastedWords.push_back(typedKeyWord(c));
+    add(std::move(e));
 }
 
 void HeadlessBackend::click(int column, int row, int button, uint8_t shiftFlags) {
@@ -140,7 +149,10 @@ void HeadlessBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
     const Event& e = script_.front();
     if (e.kind == Kind::Key) {
         keyboard.shiftFlags = e.shiftFlags;
-        injectKey(keyboard, e.keyWord);
+        typeKey(keyboard, e.keyWord);
+    } else if (e.kind == Kind::Paste) {
+        keyboard.shiftFlags = 0;
+        for (uint16_t word : e.pastedWords) typeKey(keyboard, word);
     } else if (e.kind == Kind::Mouse) {
         keyboard.shiftFlags = e.shiftFlags;
         mouseEvent(mouse, e.column, e.row, e.buttons);

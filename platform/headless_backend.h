@@ -3,9 +3,9 @@
 //
 // The script is a queue of events that the program receives as it polls: each pollInput runs
 // the inspections at the front of the queue, then delivers at most one input event (a key word
-// into the keyboard queue, or one mouse report into the mouse driver). A click is two reports,
-// press and release. An idle period is virtual time the user lets pass: waitForInput and
-// sleepMs use it up. Nothing sleeps for real.
+// into the keyboard queue, a pasted text, or one mouse report into the mouse driver). A click is
+// two reports, press and release. An idle period is virtual time the user lets pass: waitForInput
+// and sleepMs use it up. Nothing sleeps for real.
 //
 // When the program waits for input (waitForInput) while the script has run dry, the backend
 // throws ScriptRunDry at once, so a test cannot hang: script idle(15000) to let a 15-second
@@ -60,6 +60,9 @@ class HeadlessBackend : public Backend {
     void type(std::string_view utf8);
     /// The same for text that is already code page 437.
     void typeCp437(std::string_view text);
+    /// UTF-8 text that arrives at once, as a terminal passes on a paste: one poll delivers all
+    /// its keys (key words as type gives them).
+    void paste(std::string_view utf8);
     /// Press and release of a button (0 left, 1 right, 2 middle) at a 0-based text cell.
     void click(int column, int row, int button = 0, uint8_t shiftFlags = 0);
     void leftClick(int column, int row, uint8_t shiftFlags = 0) {
@@ -108,10 +111,11 @@ class HeadlessBackend : public Backend {
     [[noreturn]] void endProgram(int exitCode) override;
 
   private:
-    enum class Kind { Key, Mouse, Idle, Inspect };
+    enum class Kind { Key, Paste, Mouse, Idle, Inspect };
     struct Event {
         Kind kind = Kind::Key;
         uint16_t keyWord = 0;
+        std::vector<uint16_t> pastedWords;
         uint8_t shiftFlags = 0;
         int column = 0, row = 0;
         uint16_t buttons = 0;  // held after this mouse report

@@ -10,6 +10,11 @@ bool injectKey(Keyboard& keyboard, uint16_t keyWord) {
     return true;
 }
 
+void typeKey(Keyboard& keyboard, uint16_t keyWord) {
+    if (!keyboard.typedAhead.empty() || !injectKey(keyboard, keyWord))
+        keyboard.typedAhead.push_back(keyWord);
+}
+
 bool keyPressed(const Keyboard& keyboard) {
     return keyboard.pendingScanCode >= 0 || keyboard.head != keyboard.tail;
 }
@@ -23,6 +28,11 @@ uint8_t readKey(Keyboard& keyboard) {
     if (keyboard.head == keyboard.tail) return 0;
     const uint16_t word = keyboard.queue[keyboard.head];
     keyboard.head = (keyboard.head + 1) % KEY_QUEUE_SLOTS;
+    // The slot just freed goes to the oldest key typed ahead.
+    if (!keyboard.typedAhead.empty()) {
+        injectKey(keyboard, keyboard.typedAhead.front());
+        keyboard.typedAhead.pop_front();
+    }
     const auto character = static_cast<uint8_t>(word & 0xFF);
     if (character == 0x00 || character == 0xE0) {
         keyboard.pendingScanCode = word >> 8;
@@ -33,6 +43,7 @@ uint8_t readKey(Keyboard& keyboard) {
 
 void flushKeys(Keyboard& keyboard) {
     keyboard.head = keyboard.tail = 0;
+    keyboard.typedAhead.clear();
     keyboard.pendingScanCode = -1;
 }
 

@@ -263,7 +263,7 @@ void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
             insertActive_ = !insertActive_;
         }
         keyboard.shiftFlags = key.shiftFlags | (insertActive_ ? SHIFT_INSERT : 0);
-        injectKey(keyboard, key.word);  // dropped when the queue is full, as the BIOS does
+        typeKey(keyboard, key.word);  // a paste can be longer than the ring
     };
     for (;;) {
         wint_t input = 0;

@@ -190,12 +190,19 @@ TEST_F(TerminalBackendTest, KeysBecomePcKeyWords) {
     EXPECT_EQ(keyboard.shiftFlags, SHIFT_LEFT);  // Shift+Ins, insert toggled off again
 }
 
-TEST_F(TerminalBackendTest, FullKeyboardQueueDropsFurtherKeys) {
+TEST_F(TerminalBackendTest, APasteLongerThanTheKeyboardQueueArrivesWhole) {
     auto backend = open();
     ASSERT_NE(backend, nullptr);
-    terminal.type(std::string(20, 'x') + "y");
-    takeInput(*backend);
-    EXPECT_EQ(queuedWords(), std::vector<uint16_t>(KEY_QUEUE_SLOTS - 1, 0x2D78));
+    std::string pasted;
+    for (int i = 0; i < 200; ++i) pasted += static_cast<char>('a' + i % 26);
+    terminal.type(pasted + "\r");
+    std::string read;
+    while (read.size() < pasted.size() + 1) {
+        takeInput(*backend);  // the pseudo-terminal may pass the bytes on in pieces
+        if (!keyPressed(keyboard)) break;
+        while (keyPressed(keyboard)) read += static_cast<char>(readKey(keyboard));
+    }
+    EXPECT_EQ(read, pasted + "\r");
 }
 
 TEST_F(TerminalBackendTest, MouseReportsFeedTheMouseDriver) {

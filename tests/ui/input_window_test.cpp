@@ -95,6 +95,18 @@ TEST(InputWindow, LayoutColoursAndTheScreenLeftAsItWas) {
     EXPECT_EQ(windowDepth(h.ui), 0);
 }
 
+TEST(InputWindow, PastedTextArrivesWholeWithItsEnters) {
+    // The terminal passes a paste on at once, far more keys than the 16-slot ring holds.
+    HeadlessUi h;
+    std::string long200;
+    for (int i = 0; i < 200; ++i) long200 += static_cast<char>('a' + i % 26);
+    h.backend.paste("Firma Muster GmbH\rHauptstr. 1\r" + long200 + "\r");
+    EXPECT_EQ(inputText(h.ui, "", "Name:"), "Firma Muster GmbH");
+    EXPECT_EQ(inputText(h.ui, "", "Strasse:"), "Hauptstr. 1");
+    EXPECT_EQ(inputText(h.ui, "", "Text:"), long200);
+    EXPECT_EQ(h.backend.pendingEvents(), 0);
+}
+
 TEST(InputWindow, PromptIsCutToEightyCharacters) {
     HeadlessUi h;
     const std::string prompt = std::string(61, 'a') + std::string(19, 'b') + "ccccc";
