@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/terminal_curses.h"
 #include "platform/terminal_restore.h"
 
@@ -28,6 +30,13 @@ namespace {
 
 constexpr const char* MOTION_REPORTS_ON = "\033[?1003h";
 constexpr const char* MOTION_REPORTS_OFF = "\033[?1003l";
+
+// Unchanged cells between two changed ones that are written again rather than moved over: a
+// cursor movement takes about 8 bytes.
+constexpr int JOINED_GAP = 4;
+
+// The PC's empty screen: light grey on black; the notice and a cleared terminal show it.
+constexpr uint8_t EMPTY_SCREEN_ATTRIBUTE = 0x07;
 
 // Typed keys wait this long for the rest of an escape sequence before Esc counts alone.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -59,14 +68,6 @@ std::string resetSequence(bool motionReports) {
         reset += "\033[?1000l\033[?1006l";
     }
     return reset + capability("rmcup");
-}
-
-attr_t videoAttributes(const CellStyle& style) {
-    attr_t attributes = A_NORMAL;
-    if (style.bold) attributes |= A_BOLD;
-    if (style.blink) attributes |= A_BLINK;
-    if (style.reverse) attributes |= A_REVERSE;
-    return attributes;
 }
 
 }  // namespace
@@ -116,24 +117,21 @@ TerminalBackend::TerminalBackend(const TerminalConnection& connection,
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     meta(stdscr, TRUE);
-    scrollok(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
     set_escdelay(ESCAPE_DELAY_MS);
 
-    if (has_colors()) {
-        start_color();
-        colours_ = {COLORS, COLOR_PAIRS};
-        for (const ColourPair& p : colourPairs(colours_)) {
-            init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
-                      static_cast<short>(p.background));
-        }
-    }
+    sequences_ = {capability("cup"),   capability("sgr"),   capability("sgr0"),
+                  capability("bold"),  capability("blink"), capability("rev"),
+                  capability("setaf"), capability("setab"), capability("clear"),
+                  capability("civis"), capability("cnorm")};
+    const int colours = tigetnum("colors");
+    if (colours >= 8 && !sequences_.foreground.empty() && !sequences_.background.empty())
+        colours_ = colours;
+    lastCellScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);  // presses and releases as they come; the mouse driver counts them
     // Curses asks an SGR terminal for presses only; the DOS mouse also moves without a button
     // held (the file chooser turns that into cursor keys), so motion reports are asked for too.
-    // The request goes out behind curses' own mouse set-up, which would cancel it: after the
-    // first refresh.
     reportMotion_ = capability("XM").find("1006") != std::string::npos;
 
     for (const ExtraKeySequence& extra : extraKeySequences()) {
@@ -143,6 +141,14 @@ TerminalBackend::TerminalBackend(const TerminalConnection& connection,
         const std::string sequence = capability(named.name);
         const int code = sequence.empty() ? 0 : key_defined(sequence.c_str());
         if (code > 0) namedKeys_.push_back({code, named.key});
+    }
+    // Curses' own set-up of the terminal (the alternate screen, its mouse modes) goes out with
+    // its one refresh of the empty screen; curses writes nothing after it, as the backend never
+    // draws into its windows. The motion request follows it, which that set-up would cancel.
+    wrefresh(stdscr);
+    if (reportMotion_) {
+        writeToTerminal(MOTION_REPORTS_ON);
+        motionRequested_ = true;
     }
     armTerminalRestore(connection_.inputFd, connection_.outputFd, shellSettings_,
                        resetSequence(reportMotion_));
@@ -155,8 +161,9 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::restoreTerminal() {
     if (restored_) return;
     restored_ = true;
-    curs_set(1);
-    if (motionRequested_) writeToTerminal(MOTION_REPORTS_OFF);
+    std::string reset = withoutPadding(sequences_.attributesOff + sequences_.cursorShown);
+    if (motionRequested_) reset += MOTION_REPORTS_OFF;
+    writeToTerminal(reset);
     endwin();
     tcsetattr(connection_.inputFd, TCSADRAIN, &shellSettings_);
     removeFatalSignalHandlers();
@@ -175,11 +182,11 @@ void TerminalBackend::present(const ScreenImage& image) {
         paintAll();
         return;
     }
-    const std::vector<CellRun> runs = changedRuns(shown_, image);
+    const std::vector<CellRun> runs = joinedRuns(changedRuns(shown_, image), JOINED_GAP);
     shown_ = image;
     for (const CellRun& run : runs) writeRun(run.row, run.column, run.length);
-    const bool cursorChanged = updateCursor();
-    if (!runs.empty() || cursorChanged) refreshTerminal();
+    updateCursor(!runs.empty());
+    flushOutput();
 }
 
 void TerminalBackend::paintAll() {
@@ -189,72 +196,100 @@ void TerminalBackend::paintAll() {
         return;
     }
     noticeShown_ = false;
-    werase(stdscr);
+    clearTerminal();
     for (int row = 1; row <= shown_.rows; ++row) writeRun(row, 1, SCREEN_COLUMNS);
     painted_ = true;
     cursorState_ = -1;
-    updateCursor();
-    refreshTerminal();
+    updateCursor(true);
+    flushOutput();
 }
 
-void TerminalBackend::refreshTerminal() {
-    wrefresh(stdscr);
-    if (reportMotion_ && !motionRequested_) {
-        writeToTerminal(MOTION_REPORTS_ON);
-        motionRequested_ = true;
-    }
+void TerminalBackend::flushOutput() {
+    if (output_.empty()) return;
+    writeToTerminal(output_);
+    output_.clear();
 }
 
 void TerminalBackend::writeToTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(connection_.outputFd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;  // a resize signal; the rest still goes out
         if (n <= 0) return;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
 }
 
 void TerminalBackend::showNotice() {
-    werase(stdscr);
-    curs_set(0);
+    clearTerminal();
+    output_ += withoutPadding(sequences_.cursorHidden);
     cursorState_ = 0;
     const std::vector<std::string> lines = tooSmallNotice(COLS, LINES, shown_.rows);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
-        mvwaddstr(stdscr, i, 0, lines[static_cast<size_t>(i)].c_str());
+        moveTo(i + 1, 1);
+        output_ += lines[static_cast<size_t>(i)];
     }
-    refreshTerminal();
+    flushOutput();
     noticeShown_ = true;
 }
 
-void TerminalBackend::writeRun(int row, int column, int length) {
-    cchar_t cells[SCREEN_COLUMNS];
-    for (int i = 0; i < length; ++i) {
-        const Cell& cell = shown_.at(column + i, row);
-        const CellStyle style = cellStyle(cell.attribute, colours_);
-        const wchar_t glyph[2] = {static_cast<wchar_t>(cellGlyph(cell.character)), L'\0'};
-        setcchar(&cells[i], glyph, videoAttributes(style), static_cast<short>(style.pair), nullptr);
-    }
-    mvwadd_wchnstr(stdscr, row - 1, column - 1, cells, length);
+void TerminalBackend::clearTerminal() {
+    useStyle(cellStyle(EMPTY_SCREEN_ATTRIBUTE, colours_));
+    output_ += withoutPadding(sequences_.clear);
 }
 
-// Sends cursor visibility when it changed and places the curses cursor where the next refresh
-// leaves it. True when the terminal's cursor must change.
-bool TerminalBackend::updateCursor() {
+void TerminalBackend::moveTo(int row, int column) {
+    output_ += withoutPadding(tiparm(sequences_.moveTo.c_str(), row - 1, column - 1));
+}
+
+void TerminalBackend::useStyle(const CellStyle& style) {
+    if (style_ == style) return;
+    // The attribute sequence also sets the colours back: they follow it anew.
+    const bool video = !style_ || style_->bold != style.bold || style_->blink != style.blink ||
+                       style_->reverse != style.reverse;
+    if (video && !sequences_.attributes.empty()) {
+        output_ += withoutPadding(tiparm(sequences_.attributes.c_str(), 0, 0, style.reverse,
+                                         style.blink, 0, style.bold, 0, 0, 0));
+    } else if (video) {
+        output_ += withoutPadding(sequences_.attributesOff);
+        if (style.bold) output_ += withoutPadding(sequences_.bold);
+        if (style.blink) output_ += withoutPadding(sequences_.blink);
+        if (style.reverse) output_ += withoutPadding(sequences_.reverse);
+    }
+    if (style.foreground >= 0 && (video || style_->foreground != style.foreground))
+        output_ += withoutPadding(tiparm(sequences_.foreground.c_str(), style.foreground));
+    if (style.background >= 0 && (video || style_->background != style.background))
+        output_ += withoutPadding(tiparm(sequences_.background.c_str(), style.background));
+    style_ = style;
+}
+
+void TerminalBackend::writeRun(int row, int column, int length) {
+    moveTo(row, column);
+    for (int i = 0; i < length; ++i) {
+        // A terminal that wraps at once behind its last column would scroll up on writing its
+        // bottom-right cell: that one cell is left out there.
+        if (lastCellScrolls_ && row == LINES && column + i == COLS) break;
+        const Cell& cell = shown_.at(column + i, row);
+        useStyle(cellStyle(cell.attribute, colours_));
+        appendUtf8(output_, cellGlyph(cell.character));
+    }
+}
+
+// Cursor visibility when it changed, and the cursor where the screen has it when it shows and
+// has moved (writing cells moves it).
+void TerminalBackend::updateCursor(bool cellsWritten) {
+    if (cellsWritten) cursorColumn_ = cursorRow_ = 0;
     const int wanted = shown_.cursorVisible ? 1 : 0;
-    bool changed = false;
     if (wanted != cursorState_) {
-        curs_set(wanted);
+        output_ += withoutPadding(wanted == 1 ? sequences_.cursorShown : sequences_.cursorHidden);
         cursorState_ = wanted;
-        changed = true;
     }
-    if (wanted == 1) {
-        const int column = std::clamp(shown_.cursorColumn, 1, SCREEN_COLUMNS);
-        const int row = std::clamp(shown_.cursorRow, 1, shown_.rows);
-        changed = changed || column != cursorColumn_ || row != cursorRow_;
-        cursorColumn_ = column;
-        cursorRow_ = row;
-        wmove(stdscr, row - 1, column - 1);
-    }
-    return changed;
+    if (wanted == 0) return;
+    const int column = std::clamp(shown_.cursorColumn, 1, SCREEN_COLUMNS);
+    const int row = std::clamp(shown_.cursorRow, 1, shown_.rows);
+    if (column == cursorColumn_ && row == cursorRow_) return;
+    moveTo(row, column);
+    cursorColumn_ = column;
+    cursorRow_ = row;
 }
 
 void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
@@ -278,9 +313,11 @@ void TerminalBackend::pollInput(Keyboard& keyboard, MouseDriver& mouse) {
         }
         const int code = static_cast<int>(input);
         if (code == KEY_RESIZE) {
+            // Curses has resized its empty window, which its next read would repaint, clearing
+            // the terminal: its copy is taken as shown instead.
+            wnoutrefresh(stdscr);
             painted_ = false;
             noticeShown_ = false;
-            clearok(curscr, TRUE);
             paintAll();
         } else if (code == KEY_MOUSE) {
             MEVENT event{};

@@ -11,13 +11,6 @@ namespace {
 // DOS colour order: black, blue, green, cyan, red, magenta, brown, light grey.
 constexpr int ANSI_OF_DOS[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool sixteenColourPairs(TerminalColours t) {
-    return t.colours >= 16 && t.pairs > 16 * 8;
-}
-bool eightColourPairs(TerminalColours t) {
-    return t.colours >= 8 && t.pairs >= 8 * 8;
-}
-
 size_t utf8Length(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -40,42 +33,15 @@ int terminalColour(int dosColour, int terminalColourCount) {
     return (dosColour & 8) && terminalColourCount >= 16 ? ansi + 8 : ansi;
 }
 
-std::vector<ColourPair> colourPairs(TerminalColours terminal) {
-    std::vector<ColourPair> pairs;
-    if (sixteenColourPairs(terminal)) {
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 16; ++fg) {
-                pairs.push_back({1 + bg * 16 + fg, terminalColour(fg, 16), terminalColour(bg, 8)});
-            }
-        }
-    } else if (eightColourPairs(terminal)) {
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 8; ++fg) {
-                const int pair = 1 + bg * 8 + fg;
-                if (pair < terminal.pairs)
-                    pairs.push_back({pair, ANSI_OF_DOS[fg], ANSI_OF_DOS[bg]});
-            }
-        }
-    }
-    return pairs;
-}
-
-CellStyle cellStyle(uint8_t attribute, TerminalColours terminal) {
+CellStyle cellStyle(uint8_t attribute, int terminalColourCount) {
     const int fg = attribute & 0x0F;
     const int bg = (attribute >> 4) & 0x07;
     CellStyle style;
     style.blink = (attribute & 0x80) != 0;
-    if (sixteenColourPairs(terminal)) {
-        style.pair = 1 + bg * 16 + fg;
-    } else if (eightColourPairs(terminal)) {
-        style.pair = 1 + bg * 8 + (fg & 7);
-        style.bold = fg >= 8;
-        // A terminal with exactly 64 pairs lacks the last one (light grey on light grey): such
-        // cells are shown as black on light grey in bold, i.e. dark grey where bold brightens.
-        if (style.pair >= terminal.pairs) {
-            style.pair = 1 + bg * 8;
-            style.bold = true;
-        }
+    if (terminalColourCount >= 8) {
+        style.foreground = terminalColour(fg, terminalColourCount);
+        style.background = terminalColour(bg, terminalColourCount);
+        style.bold = fg >= 8 && terminalColourCount < 16;
     } else {
         style.bold = fg >= 8;
         style.reverse = bg != 0;
@@ -104,6 +70,34 @@ std::vector<CellRun> changedRuns(const ScreenImage& before, const ScreenImage& a
         }
     }
     return runs;
+}
+
+std::vector<CellRun> joinedRuns(const std::vector<CellRun>& runs, int gap) {
+    std::vector<CellRun> joined;
+    for (const CellRun& run : runs) {
+        if (!joined.empty() && joined.back().row == run.row &&
+            run.column - (joined.back().column + joined.back().length) <= gap) {
+            joined.back().length = run.column + run.length - joined.back().column;
+        } else {
+            joined.push_back(run);
+        }
+    }
+    return joined;
+}
+
+std::string withoutPadding(std::string_view sequence) {
+    std::string result;
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence.compare(i, 2, "$<") == 0) {
+            const size_t end = sequence.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        result += sequence[i];
+    }
+    return result;
 }
 
 int availableRowsFor(int terminalLines) {

@@ -1,25 +1,23 @@
 #pragma once
 // How the PC text screen is shown on a terminal: the DOS colours and the blink bit as terminal
-// colours and attributes, the changed cells between two screens, the rows a terminal offers and
-// the notice for a terminal that is too small. Pure functions; the terminal backend uses them.
+// colours and attributes, the changed cells between two screens, the terminal description's
+// strings as they are sent, the rows a terminal offers and the notice for a terminal that is too
+// small. Pure functions; the terminal backend uses them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_image.h"
 
 namespace rz {
 
-/// What the terminal offers: its number of colours and of colour pairs.
-struct TerminalColours {
-    int colours = 0;
-    int pairs = 0;
-};
-
-/// How one attribute byte is shown: colour pair (0 = the terminal's default, which the backend
-/// makes white on black) and the video attributes.
+/// How one attribute byte is shown: terminal colour numbers (ANSI order: 0 black, 1 red,
+/// 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, +8 bright; -1 on a terminal without
+/// colours) and the video attributes.
 struct CellStyle {
-    int pair = 0;
+    int foreground = -1;
+    int background = -1;
     bool bold = false;     // bright foreground on a terminal without bright colours
     bool blink = false;    // attribute bit 7
     bool reverse = false;  // a background on a terminal without colours
@@ -27,24 +25,12 @@ struct CellStyle {
     bool operator==(const CellStyle&) const = default;
 };
 
-/// A colour pair the backend defines at start: terminal colour numbers (ANSI order: 0 black,
-/// 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, +8 bright).
-struct ColourPair {
-    int pair;
-    int foreground;
-    int background;
-
-    bool operator==(const ColourPair&) const = default;
-};
-
 /// The terminal colour of a DOS colour 0..15 (16 colours) or of its dark half (8 colours).
 int terminalColour(int dosColour, int terminalColourCount);
 
-/// The pairs to define on this terminal; empty without colours.
-std::vector<ColourPair> colourPairs(TerminalColours terminal);
-
-/// The style of an attribute byte (bits 0..3 foreground, 4..6 background, 7 blink).
-CellStyle cellStyle(uint8_t attribute, TerminalColours terminal);
+/// The style of an attribute byte (bits 0..3 foreground, 4..6 background, 7 blink) on a
+/// terminal with this many colours (0: none).
+CellStyle cellStyle(uint8_t attribute, int terminalColourCount);
 
 /// The character a cell shows: its CP437 glyph, a blank for 00h.
 char32_t cellGlyph(uint8_t character);
@@ -61,6 +47,14 @@ struct CellRun {
 /// The runs of cells in rows 1..after.rows that differ between the two screens; an unchanged
 /// screen gives none. Cursor position and visibility are not cells and are not compared.
 std::vector<CellRun> changedRuns(const ScreenImage& before, const ScreenImage& after);
+
+/// The runs with those of a row that lie at most `gap` cells apart joined into one: writing a few
+/// unchanged cells again takes fewer bytes than moving the cursor over them.
+std::vector<CellRun> joinedRuns(const std::vector<CellRun>& runs, int gap);
+
+/// A string of the terminal description without its padding ("$<5>", "$<2*/>"): the delays
+/// that old terminals needed after a command; terminals of today need none.
+std::string withoutPadding(std::string_view sequence);
 
 /// Rows of the high-resolution text mode on a terminal with this many lines: 50, 43 or 25.
 int availableRowsFor(int terminalLines);

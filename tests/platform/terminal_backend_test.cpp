@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -159,6 +160,42 @@ TEST_F(TerminalBackendTest, WritesOnlyWhatChanged) {
     EXPECT_EQ(terminal.output(), "\033[3;7H");  // the cursor alone moves
 }
 
+// The write calls this thread has made, as the kernel counts them; -1 where it does not.
+long writeCalls() {
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+TEST_F(TerminalBackendTest, AScreenUpdateIsOneWrite) {
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->present(image);
+    terminal.output();
+    if (writeCalls() < 0) GTEST_SKIP() << "no write count in /proc";
+    // A new page of the list: in every row some cells, in two colours, apart from each other
+    // (the terminal's buffer takes the update before the test reads it).
+    for (int row = 2; row <= 24; ++row) {
+        for (int column = 3; column <= 75; column += 18) {
+            image.at(column, row) = {static_cast<uint8_t>('0' + row % 10), 0x1E};
+            image.at(column + 1, row) = {0xB3, 0x17};
+        }
+    }
+    image.cursorVisible = false;
+    const long before = writeCalls();
+    backend->present(image);
+    EXPECT_EQ(writeCalls() - before, 1);
+    std::string expected;
+    for (int row = 2; row <= 24; ++row)
+        for (int column = 3; column <= 75; column += 18) expected += std::to_string(row % 10) + "│";
+    std::string text = textOf(terminal.output());
+    std::erase(text, ' ');  // unchanged blanks between the cells may be written again
+    EXPECT_EQ(text, expected);
+}
+
 TEST_F(TerminalBackendTest, ColoursAndBlinkThroughTheTerminalDescription) {
     auto backend = open();
     ASSERT_NE(backend, nullptr);
@@ -170,6 +207,24 @@ TEST_F(TerminalBackendTest, ColoursAndBlinkThroughTheTerminalDescription) {
     EXPECT_NE(out.find("\033[0;5m"), std::string::npos) << out;  // blink
     EXPECT_NE(out.find("\033[93m"), std::string::npos) << out;   // bright yellow
     EXPECT_NE(out.find("\033[44m"), std::string::npos) << out;   // blue
+}
+
+TEST_F(TerminalBackendTest, ATerminalThatScrollsAtItsLastCellGetsItLeftOut) {
+    // "ansi" wraps at once behind its last column: writing the bottom-right cell would scroll
+    // the whole screen up by a row.
+    for (const char* type : {"ansi", "xterm-256color"}) {
+        std::string error;
+        auto backend = TerminalBackend::open(error, {terminal.slave(), terminal.slave(), type});
+        ASSERT_NE(backend, nullptr) << error;
+        image.at(79, 25) = {'Y', 0x07};
+        image.at(80, 25) = {'Z', 0x07};
+        backend->present(image);
+        const std::string text = textOf(terminal.output());
+        EXPECT_NE(text.find('Y'), std::string::npos) << type;
+        EXPECT_EQ(text.find('Z') != std::string::npos, std::string(type) != "ansi") << type;
+        backend.reset();
+        terminal.output();
+    }
 }
 
 TEST_F(TerminalBackendTest, KeysBecomePcKeyWords) {
@@ -250,11 +305,24 @@ TEST_F(TerminalBackendTest, SmallTerminalGetsANoticeUntilEnlarged) {
     backend->present(image);
     EXPECT_EQ(terminal.output(), "");  // the notice stays without being written again
 
+    // Repainted at once, and nothing clears the terminal behind it.
+    const std::string clear = "\033[2J";
     terminal.resize(80, 50);
     raise(SIGWINCH);
     backend->pollInput(keyboard, mouse);
-    EXPECT_NE(terminal.output().find("╔"), std::string::npos);  // repainted at once
+    backend->pollInput(keyboard, mouse);
+    const std::string repainted = terminal.output();
+    EXPECT_NE(repainted.find("╔"), std::string::npos);
+    EXPECT_LT(repainted.rfind(clear), repainted.find("╔")) << repainted;
     EXPECT_EQ(backend->availableRows(), 50);
+
+    terminal.resize(70, 20);  // made small again: the notice comes back
+    raise(SIGWINCH);
+    backend->pollInput(keyboard, mouse);
+    backend->pollInput(keyboard, mouse);
+    const std::string again = terminal.output();
+    EXPECT_NE(again.find("vorhanden 70 x"), std::string::npos);
+    EXPECT_LT(again.rfind(clear), again.find("Das Terminal")) << again;
 }
 
 TEST_F(TerminalBackendTest, KeysAndClicksWhileTheNoticeIsShownAreDropped) {

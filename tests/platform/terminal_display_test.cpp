@@ -4,23 +4,15 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace rz {
 namespace {
 
-constexpr TerminalColours XTERM_256{256, 65536};
-constexpr TerminalColours LINUX_CONSOLE{8, 64};
-constexpr TerminalColours MONOCHROME{0, 0};
-
-// The colours a cell is shown in on a terminal with colour pairs.
-ColourPair shownColours(uint8_t attribute, TerminalColours terminal) {
-    const CellStyle style = cellStyle(attribute, terminal);
-    for (const ColourPair& p : colourPairs(terminal)) {
-        if (p.pair == style.pair) return p;
-    }
-    ADD_FAILURE() << "pair " << style.pair << " of attribute " << int(attribute) << " not defined";
-    return {};
-}
+constexpr int XTERM_256 = 256;
+constexpr int LINUX_CONSOLE = 8;
+constexpr int MONOCHROME = 0;
 
 TEST(TerminalDisplay, DosColoursInTerminalOrder) {
     const int sixteen[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -30,43 +22,49 @@ TEST(TerminalDisplay, DosColoursInTerminalOrder) {
     }
 }
 
-TEST(TerminalDisplay, SixteenColourTerminalShowsBrightColoursAsColours) {
-    EXPECT_EQ(shownColours(0x1E, XTERM_256),
-              (ColourPair{1 + 1 * 16 + 14, 11, 4}));         // yellow on blue
-    EXPECT_EQ(shownColours(0x08, XTERM_256).foreground, 8);  // dark grey
-    EXPECT_EQ(shownColours(0x4F, XTERM_256).background, 1);  // on red
-    EXPECT_EQ(cellStyle(0x1E, XTERM_256), (CellStyle{1 + 16 + 14, false, false, false}));
-    EXPECT_EQ(cellStyle(0x9E, XTERM_256), (CellStyle{1 + 16 + 14, false, true, false}));  // blink
+TEST(TerminalDisplay, CellStyles) {
+    struct Case {
+        uint8_t attribute;
+        int colours;
+        CellStyle style;  // foreground, background, bold, blink, reverse
+    };
+    const Case cases[] = {
+        {0x1E, XTERM_256, {11, 4, false, false, false}},    // yellow on blue
+        {0x9E, XTERM_256, {11, 4, false, true, false}},     // blinking
+        {0x08, 16, {8, 0, false, false, false}},            // dark grey
+        {0x4F, XTERM_256, {15, 1, false, false, false}},    // white on red
+        {0x1E, LINUX_CONSOLE, {3, 4, true, false, false}},  // bright as bold
+        {0x16, LINUX_CONSOLE, {3, 4, false, false, false}},
+        {0x7F, LINUX_CONSOLE, {7, 7, true, false, false}},
+        {0x07, MONOCHROME, {-1, -1, false, false, false}},  // bold and reverse only
+        {0x1F, MONOCHROME, {-1, -1, true, false, true}},
+        {0x87, MONOCHROME, {-1, -1, false, true, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cellStyle(c.attribute, c.colours), c.style)
+            << int(c.attribute) << " on " << c.colours << " colours";
 }
 
-TEST(TerminalDisplay, EightColourTerminalShowsBrightAsBold) {
-    EXPECT_EQ(shownColours(0x1E, LINUX_CONSOLE), (ColourPair{1 + 8 + 6, 3, 4}));
-    EXPECT_TRUE(cellStyle(0x1E, LINUX_CONSOLE).bold);
-    EXPECT_FALSE(cellStyle(0x16, LINUX_CONSOLE).bold);
-    // The one pair a 64-pair terminal lacks: light grey on light grey.
-    EXPECT_EQ(cellStyle(0x7F, LINUX_CONSOLE), (CellStyle{1 + 7 * 8, true, false, false}));
-}
-
-TEST(TerminalDisplay, EveryAttributeHasADefinedPairOfItsOwn) {
-    for (TerminalColours terminal :
-         {XTERM_256, TerminalColours{16, 256}, TerminalColours{8, 256}}) {
-        std::set<std::pair<int, bool>> seen;
+TEST(TerminalDisplay, EveryAttributeLooksDifferent) {
+    for (int colours : {XTERM_256, 16, LINUX_CONSOLE}) {
+        std::set<std::tuple<int, int, bool>> seen;
         for (int attribute = 0; attribute < 128; ++attribute) {
-            const CellStyle style = cellStyle(static_cast<uint8_t>(attribute), terminal);
-            shownColours(static_cast<uint8_t>(attribute), terminal);
-            EXPECT_LT(style.pair, terminal.pairs);
-            seen.insert({style.pair, style.bold});
+            const CellStyle style = cellStyle(static_cast<uint8_t>(attribute), colours);
+            seen.insert({style.foreground, style.background, style.bold});
         }
-        EXPECT_EQ(seen.size(), 128u) << terminal.colours << " colours";
+        EXPECT_EQ(seen.size(), 128u) << colours << " colours";
     }
-    for (const ColourPair& p : colourPairs(LINUX_CONSOLE)) EXPECT_LT(p.pair, 64);
 }
 
-TEST(TerminalDisplay, TerminalWithoutColoursUsesBoldAndReverse) {
-    EXPECT_TRUE(colourPairs(MONOCHROME).empty());
-    EXPECT_EQ(cellStyle(0x07, MONOCHROME), (CellStyle{0, false, false, false}));
-    EXPECT_EQ(cellStyle(0x1F, MONOCHROME), (CellStyle{0, true, false, true}));
-    EXPECT_EQ(cellStyle(0x87, MONOCHROME), (CellStyle{0, false, true, false}));
+TEST(TerminalDisplay, PaddingIsLeftOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\033[H\033[J$<50>", "\033[H\033[J"},
+        {"\033[5;7H$<5>", "\033[5;7H"},
+        {"\033[0;5m\017$<2/>x$<3*>", "\033[0;5m\017x"},
+        {"$5 costs $<", "$5 costs $<"},  // no padding: kept as it is
+        {"", ""},
+    };
+    for (auto [sequence, sent] : cases) EXPECT_EQ(withoutPadding(sequence), sent) << sequence;
 }
 
 TEST(TerminalDisplay, CellGlyphs) {
@@ -99,6 +97,15 @@ TEST(TerminalDisplay, ChangedRunsCoverExactlyTheChangedCells) {
 
     after.rows = 50;
     EXPECT_EQ(changedRuns(before, after).back(), (CellRun{26, 1, 1}));
+}
+
+TEST(TerminalDisplay, RunsAFewCellsApartAreJoined) {
+    const std::vector<CellRun> runs = {{3, 1, 2}, {3, 7, 1}, {3, 13, 2}, {4, 15, 1}, {4, 78, 3}};
+    EXPECT_EQ(joinedRuns(runs, 4),
+              (std::vector<CellRun>{{3, 1, 7}, {3, 13, 2}, {4, 15, 1}, {4, 78, 3}}));
+    EXPECT_EQ(joinedRuns(runs, 5), (std::vector<CellRun>{{3, 1, 14}, {4, 15, 1}, {4, 78, 3}}));
+    EXPECT_EQ(joinedRuns(runs, 0), runs);
+    EXPECT_TRUE(joinedRuns({}, 4).empty());
 }
 
 TEST(TerminalDisplay, RowsOfTheHighResolutionMode) {
