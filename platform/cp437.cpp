@@ -28,6 +28,7 @@ constexpr std::array<char32_t, 256> buildTable() {
     for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
     t[127] = 0x2302;
     for (int i = 0; i < 128; ++i) t[128 + i] = high[i];
+    t[EURO_BYTE] = 0x20AC;
     return t;
 }
 

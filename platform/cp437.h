@@ -9,6 +9,11 @@
 
 namespace rz {
 
+/// The euro: code page 858's byte for it. In code page 437 D5h is a box piece (╒) that no text of
+/// the program uses, so the table below shows D5h as "€" everywhere text leaves in UTF-8, and a
+/// typed "€" becomes D5h; files in code page 437 hold the byte.
+constexpr uint8_t EURO_BYTE = 0xD5;
+
 /// The Unicode code point of a CP437 byte (all 256 glyphs, also 01h..1Fh; 00h maps to U+0000).
 char32_t cp437ToUnicode(uint8_t code);
 

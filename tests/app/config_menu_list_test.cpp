@@ -6,6 +6,7 @@
 #include "app/list_view.h"
 #include "config/config_menu.h"
 #include "config/config_state.h"
+#include "tests/app/mark_config.h"
 #include "tests/app/menu_fixture.h"
 
 namespace rz {
@@ -14,7 +15,7 @@ namespace {
 class ConfigMenuListTest : public MenuTest {
   protected:
     ConfigMenuListTest() {
-        program.config.record = defaultConfigRecord();
+        program.config.record = markConfigRecord();
         deriveConfigValues(program.config, program.filters, program.groups, program.subscribers);
         computeFilterBounds(program.filters);
         program.config.record.projects[4].rate = encodeReal48(0.15);

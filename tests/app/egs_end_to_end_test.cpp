@@ -18,6 +18,7 @@
 #include "acquisition/serial_port.h"
 #include "acquisition/speed_dial_download.h"
 #include "charges/charge_file.h"
+#include "tests/app/mark_config.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"
 #include "tests/support/com1_config.h"
@@ -117,7 +118,7 @@ class EgsEndToEnd : public ::testing::Test {
 
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
-    ConfigRecord config = defaultConfigRecord();
+    ConfigRecord config = markConfigRecord();
     LineBackend backend;
     Program program{backend};
     std::string slavePath;

@@ -41,12 +41,14 @@ std::function<void(HeadlessBackend&)> clicking(int column) {
 
 // The list line of testCall(n) for n = 1..9 as the main screen shows it, with the number field
 // (18 characters) given.
-std::string callLine(int n, const std::string& numberField, const std::string& subscriber = "21") {
+std::string callLine(int n, const std::string& numberField, const std::string& subscriber = "21",
+                     const std::string& currency = "DM") {
     const std::string d = std::to_string(n);
     char amount[16];
     std::snprintf(amount, sizeof amount, "%7.2f", n * 0.12);
     return " G │ " + std::string(5 - subscriber.size(), ' ') + subscriber + " │  " + d +
-           ". 3.98   9:0" + d + " │ " + numberField + " │       " + d + " " + amount + " DM  --";
+           ". 3.98   9:0" + d + " │ " + numberField + " │       " + d + " " + amount + " " +
+           currency + "  --";
 }
 std::string numberField(const std::string& utf8) {
     size_t characters = 0;
@@ -401,7 +403,8 @@ TEST_F(WiringTest, TheFirstStartShowsTheFirstCallHelpAndThenTheConfigurationMenu
     backend.type("\r");
     backend.inspect([&] {
         EXPECT_FALSE(findOnScreen(program.ui, "Konfiguration").found());
-        EXPECT_EQ(listLine(7), callLine(1, numberField("07111")));
+        // A new configuration is one of the euro.
+        EXPECT_EQ(listLine(7), callLine(1, numberField("07111"), "21", "€ "));
         EXPECT_EQ(row(48), framed(" Quit  │ Drucken.. │ EGS │ Splitten.. │ Filtern.. │ Extras.. │ "
                                   "Konfig.. │  ?"));
     });

@@ -15,6 +15,7 @@
 #include "directory/speed_dial_directory.h"
 #include "directory/speed_dial_fields.h"
 #include "platform/headless_backend.h"
+#include "tests/app/mark_config.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -107,7 +108,7 @@ struct ProgramTest : ::testing::Test {
 
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
-    ConfigRecord config = defaultConfigRecord();
+    ConfigRecord config = markConfigRecord();
     HeadlessBackend backend;
     Program program{backend};
 };

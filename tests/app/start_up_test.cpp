@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/date_time.h"
+#include "tests/app/mark_config.h"
 #include "tests/app/program_fixture.h"
 
 namespace rz {
@@ -77,7 +78,7 @@ std::vector<std::string> rowsOf(const ScreenImage& image) {
 TEST(StartUpTone, TheMainScreenIsShownBeforeTheTone) {
     TempFolder folder;
     CurrentFolder inFolder{folder.root()};
-    ConfigRecord config = defaultConfigRecord();
+    ConfigRecord config = markConfigRecord();
     config.receivePort = RECEIVE_OFFLINE;
     config.soundOn = 1;
     folder.write("RIREZOR.DAT", configBytes(config));

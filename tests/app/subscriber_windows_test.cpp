@@ -7,6 +7,7 @@
 
 #include "app/list_view.h"
 #include "config/config_state.h"
+#include "tests/app/mark_config.h"
 #include "tests/app/menu_fixture.h"
 #include "ui/key_codes.h"
 
@@ -16,7 +17,7 @@ namespace {
 class SubscriberWindowTest : public MenuTest {
   protected:
     SubscriberWindowTest() {
-        program.config.record = defaultConfigRecord();
+        program.config.record = markConfigRecord();
         deriveConfigValues(program.config, program.filters, program.groups, program.subscribers);
         computeFilterBounds(program.filters);
         refreshCostSettings(program);

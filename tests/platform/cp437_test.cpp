@@ -17,7 +17,14 @@ TEST(Cp437, GermanLiteralsAndFrameGlyphs) {
               "Pr\x81" "fsumme \x84\x94\x81\x8E\x99\x9A\xE1 \xE6\xF8\xFD");
     EXPECT_EQ(cp437ToUtf8("\xC9\xCD\xBB\xBA\xC8\xBC\xB5\xC6\x18\x19\x1A\x1B\x11"),
               "╔═╗║╚╝╡╞↑↓→←◄");
-    EXPECT_EQ(cp437("€"), "?");
+    EXPECT_EQ(cp437("✓"), "?");
+}
+
+// The euro takes the place of the one box piece no text uses, as in code page 858.
+TEST(Cp437, TheEuroIsByteD5) {
+    EXPECT_EQ(cp437("13.95 €"), "13.95 \xD5");
+    EXPECT_EQ(cp437ToUtf8("\xD5 "), "€ ");
+    EXPECT_EQ(cp437("╒"), "?");
 }
 
 }  // namespace rz

@@ -108,8 +108,13 @@ TEST(TerminalInput, EveryPrintableAsciiCharacterHasItsKey) {
     }
 }
 
+TEST(TerminalInput, TheEuroIsTypedAsItsByte) {
+    const auto key = keyForCharacter(U'€');
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->word & 0xFF, 0xD5);
+}
+
 TEST(TerminalInput, CharactersOutsideCodePage437AreDropped) {
-    EXPECT_FALSE(keyForCharacter(U'€').has_value());
     EXPECT_FALSE(keyForCharacter(U'✓').has_value());
     // CP437 E0h would read as the marker of an extended key.
     EXPECT_FALSE(keyForCharacter(U'α').has_value());
