@@ -2,6 +2,7 @@
 
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
+#include "charges/shortened_number.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
@@ -49,7 +50,7 @@ std::string numberText(StoredEntry& entry, const ListLineSources& sources) {
     for (char& c : stored)
         if (static_cast<uint8_t>(c) < 32) c = ' ';
 
-    std::string text = stored;
+    std::string text = shortenedNumber(stored, sources.shortenDigits);
     if (text.empty()) text = "[-- privat --]";
     if (entry.record.callType == CallType::Compensation) text = "[- Ausgleich -]";
     if (sources.numberAssignment && entry.directoryIndex != 0)

@@ -38,6 +38,9 @@ struct ListLineSources {
     const CostSettings& costs;  // amount, currency symbol and project
     const SpeedDialDirectory& directory;
     bool numberAssignment = true;  // names from the directory in place of numbers
+    // The prints for staff show a number without its last digits (charges/shortened_number.h);
+    // the list on screen keeps it whole (0).
+    int shortenDigits = 0;
 };
 
 /// The display line as the field rules make it, before its length is checked: 74 characters

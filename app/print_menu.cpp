@@ -43,11 +43,22 @@ Menu printMenu(const Program& p) {
                 }};
 }
 
+// The lines the overview and the bill print: those of the list, but with numbers shortened as
+// configured.
+ListLineSources printedLineSources(const Program& p) {
+    ListLineSources sources = listLineSources(p);
+    sources.shortenDigits = p.config.record.shortenDigits;
+    return sources;
+}
+
 }  // namespace
 
 void runPrintMenu(Program& p, PrinterOutput& output) {
     Ui& ui = p.ui;
-    const auto listLine = [&p](int v) { return formatListLine(p, v); };
+    const ListLineSources printed = printedLineSources(p);
+    const auto listLine = [&p, &printed](int v) {
+        return formatListLine(p.ui, visibleEntry(p.store, v), printed);
+    };
     openWindow(ui, MENU_TEXT_COLOUR, 15, 23, 8, 57, 19, FRAME_DISSOLVE, cp437("Druck - Menü"));
     const Menu menu = printMenu(p);
     drawMenu(ui, menu);

@@ -108,6 +108,8 @@ std::vector<MenuRow> page2Rows(const ConfigMenuContext& c) {
                                : r.receiveProtocol == PROTOCOL_DBASE ? "dBase"
                                                                      : "Text",
                                protocolOn));
+    rows.push_back(item(15, 'K', "    [K] - Rufnummern kürzen um n Ziffern : ",
+                        std::to_string(r.shortenDigits)));
     return rows;
 }
 
@@ -188,6 +190,18 @@ void editUnitCost(Ui& ui, ConfigRecord& r) {
         value = DEFAULT_UNIT_COST;
     }
     r.unitCost = encodeReal48(value);
+}
+
+// 0..9; a wrong answer keeps the setting, so that a slip never shows whole numbers on bills.
+void editShortenDigits(Ui& ui, ConfigRecord& r) {
+    const auto answer = ask(ui, std::to_string(r.shortenDigits),
+                            "Rufnummern kürzen um n Ziffern (0 = aus, 1 bis 9)");
+    if (!answer) return;
+    int value = 0;
+    if (readWholeNumber(*answer, value) && value <= MAX_SHORTENED_DIGITS)
+        r.shortenDigits = static_cast<std::uint8_t>(value);
+    else
+        showMessage(ui, MessageCode::WrongInput);
 }
 
 // The next word of a group answer: the text before the first blank, which goes with it.
@@ -309,6 +323,9 @@ void handlePage2Key(Ui& ui, ConfigMenuContext& c, std::uint8_t key) {
                 static_cast<std::uint8_t>(r.receiveProtocol == PROTOCOL_OFF     ? PROTOCOL_DBASE
                                           : r.receiveProtocol == PROTOCOL_DBASE ? PROTOCOL_TEXT
                                                                                 : PROTOCOL_OFF);
+            break;
+        case 'K':
+            editShortenDigits(ui, r);
             break;
         default:
             break;

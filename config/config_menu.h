@@ -1,7 +1,8 @@
 #pragma once
 // The configuration menu "Konfiguration": two pages of settings of the record in memory
-// (reception, printer, screen, colours, sound, currency, unit cost, groups, PBX model, firmware
-// and receive protocol). The file is written only when the program ends.
+// (reception, printer, screen, colours, sound, currency, unit cost, groups, PBX model, firmware,
+// receive protocol and the shortening of numbers on bills). The file is written only when the
+// program ends.
 
 #include <cstdint>
 #include <functional>

@@ -37,7 +37,8 @@ constexpr std::size_t OFFSET_SUBSCRIBER_FILTER = 33;
 constexpr std::size_t OFFSET_GROUP_MEMBERS = 34;
 constexpr std::size_t OFFSET_RESERVED58 = 58;
 constexpr std::size_t OFFSET_PBX_MODEL = 59;
-constexpr std::size_t OFFSET_RESERVED60 = 60;
+constexpr std::size_t OFFSET_SHORTEN_DIGITS = 60;
+constexpr std::size_t OFFSET_RESERVED61 = 61;
 constexpr std::size_t OFFSET_RESERVED81 = 81;
 constexpr std::size_t OFFSET_PRINTER_PAGE_LINES = 83;
 constexpr std::size_t OFFSET_PROJECTS = 84;
@@ -160,7 +161,8 @@ ConfigRecordBytes encodeConfigRecord(const ConfigRecord& r) {
         out.bytes(OFFSET_GROUP_MEMBERS + g * GROUP_MEMBER_COUNT, r.groupMembers[g]);
     out.byte(OFFSET_RESERVED58, r.reserved58);
     out.byte(OFFSET_PBX_MODEL, r.pbxModel);
-    out.bytes(OFFSET_RESERVED60, r.reserved60);
+    out.byte(OFFSET_SHORTEN_DIGITS, r.shortenDigits);
+    out.bytes(OFFSET_RESERVED61, r.reserved61);
     out.bytes(OFFSET_RESERVED81, r.reserved81);
     out.byte(OFFSET_PRINTER_PAGE_LINES, r.printerPageLines);
     for (int p = 0; p < PROJECT_COUNT; ++p) {
@@ -216,7 +218,9 @@ ConfigRecord decodeConfigRecord(const ConfigRecordBytes& image) {
         in.bytes(OFFSET_GROUP_MEMBERS + g * GROUP_MEMBER_COUNT, r.groupMembers[g]);
     r.reserved58 = in.byte(OFFSET_RESERVED58);
     r.pbxModel = in.byte(OFFSET_PBX_MODEL);
-    in.bytes(OFFSET_RESERVED60, r.reserved60);
+    const std::uint8_t shortenDigits = in.byte(OFFSET_SHORTEN_DIGITS);
+    r.shortenDigits = shortenDigits <= MAX_SHORTENED_DIGITS ? shortenDigits : 0;
+    in.bytes(OFFSET_RESERVED61, r.reserved61);
     in.bytes(OFFSET_RESERVED81, r.reserved81);
     r.printerPageLines = in.byte(OFFSET_PRINTER_PAGE_LINES);
     for (int p = 0; p < PROJECT_COUNT; ++p) {
@@ -293,6 +297,8 @@ ConfigRecord defaultConfigRecord() {
 }
 
 bool upgradeShortRecord(ConfigRecord& r, std::size_t n) {
+    // Byte 60 was reserved before; whatever an older version left there is no setting.
+    r.shortenDigits = 0;
     if (n <= UPGRADE_CURRENCY) {
         r.currencySymbol = "DM";
         r.unitCost = encodeReal48(DEFAULT_UNIT_COST);

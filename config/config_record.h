@@ -10,6 +10,7 @@
 
 #include "charges/cost_settings.h"
 #include "charges/real48.h"
+#include "charges/shortened_number.h"
 #include "charges/subscriber_table.h"
 
 namespace rz {
@@ -89,7 +90,10 @@ struct ConfigRecord {
     std::array<std::array<std::uint8_t, GROUP_MEMBER_COUNT>, GROUP_COUNT> groupMembers{};
     std::uint8_t reserved58 = 0;
     std::uint8_t pbxModel = 0;  // PbxModel
-    std::array<std::uint8_t, 21> reserved60{};
+    // "Rufnummern kürzen um n Ziffern": bills, their sheets, the overview print and the exports
+    // write numbers without their last n digits (charges/shortened_number.h); 0 off, 1..9.
+    std::uint8_t shortenDigits = 0;
+    std::array<std::uint8_t, 20> reserved61{};
     std::array<std::uint8_t, 2> reserved81{};
     std::uint8_t printerPageLines = 0;
     std::array<ConfigProject, PROJECT_COUNT> projects{};  // project p at index p - 1
@@ -110,7 +114,8 @@ using ConfigRecordBytes = std::array<std::uint8_t, CONFIG_RECORD_SIZE>;
 /// their capacity are cut; the bytes behind a text are zero.
 ConfigRecordBytes encodeConfigRecord(const ConfigRecord& record);
 
-/// The record of a byte image. A length byte above the capacity counts as the capacity.
+/// The record of a byte image. A length byte above the capacity counts as the capacity; a
+/// shortenDigits byte above MAX_SHORTENED_DIGITS counts as 0 (off).
 ConfigRecord decodeConfigRecord(const ConfigRecordBytes& bytes);
 
 /// The byte that makes the sum of all bytes 0 modulo 256 when it stands in the checksum byte
@@ -130,8 +135,9 @@ std::string defaultProjectName(int project);
 ConfigRecord defaultConfigRecord();
 
 /// Brings a record read from an older, shorter file of n bytes up to date (the bytes behind n
-/// are zero). Returns true when the firmware and speed fields were missing, so that the caller
-/// shows the hint to check them.
+/// are zero; shortenDigits becomes 0, as the older versions had no such setting). Returns true
+/// when the firmware and speed fields were missing, so that the caller shows the hint to check
+/// them.
 bool upgradeShortRecord(ConfigRecord& record, std::size_t n);
 
 }  // namespace rz

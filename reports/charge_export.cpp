@@ -4,6 +4,7 @@
 
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
+#include "charges/shortened_number.h"
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
 #include "reports/dbf_writer.h"
@@ -46,14 +47,15 @@ std::string durationText(const ChargeEntry& e) {
 // Everything one exported line or record is made of.
 struct ExportedEntry {
     const ChargeEntry& record;
-    std::string number;  // without blanks
+    std::string number;  // without blanks, shortened as configured
     std::string target;  // directory name or "-?-"
     int project = 0;
 };
 
 ExportedEntry exported(const StoredEntry& entry, const ChargeExportSources& sources,
                        const NumberMatcher& matcher) {
-    return {entry.record, exportNumberText(entry.record),
+    return {entry.record,
+            shortenedNumber(exportNumberText(entry.record), sources.record.shortenDigits),
             directoryName(sources.directory, matcher.find(chargeNumberText(entry.record))),
             entryProject(entry, sources.costs)};
 }

@@ -5,7 +5,8 @@
 // with the extension ".DBF" or ".TXT", in the current folder, and replace older files of that
 // name.
 // They hold the values stored in the entries (units, the PBX's amount), not the amounts of the
-// cost rules, and the project of the entry's number.
+// cost rules, and the project of the entry's number; the number without its last digits when
+// the configuration shortens numbers (its directory name is still found from the whole number).
 
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ struct ChargeExportSources {
     const EntryStore& store;
     const SubscriberTable& subscribers;
     const CostSettings& costs;   // unit cost, project rates, projects of directory entries
-    const ConfigRecord& record;  // project names
+    const ConfigRecord& record;  // project names, shortenDigits
     const SpeedDialDirectory& directory;
 };
 

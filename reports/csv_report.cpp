@@ -147,7 +147,7 @@ class CsvRows {
         const std::string name = entry.directoryIndex != 0
                                      ? directoryName(sources_, entry.directoryIndex, entry.record)
                                      : std::string();
-        return csvField(reportNumber(entry.record)) + CSV_SEPARATOR + csvField(name);
+        return csvField(reportNumber(sources_, entry.record)) + CSV_SEPARATOR + csvField(name);
     }
 
     const std::string& numberFields(const StoredEntry& entry) {

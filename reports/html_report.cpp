@@ -317,7 +317,8 @@ void writeTopNumbers(Page& page, const Report& r) {
         ++place;
         ChargeEntry probe;
         probe.number = n.number;
-        page << "<tr>" << numberCell(std::to_string(place)) << cell(trimmedReportText(n.number))
+        page << "<tr>" << numberCell(std::to_string(place))
+             << cell(reportNumber(r.sources(), probe))
              << cell(directoryName(r.sources(), n.directoryIndex, probe))
              << numberCell(std::to_string(n.total.calls))
              << numberCell(r.amount(n.total.amount), "top-" + std::to_string(place)) << "</tr>\n";
@@ -334,7 +335,8 @@ void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
     page << "<tr>" << cell(std::string(1, static_cast<char>(e.callType)))
          << cell(subscriberLabel(r.sources(), e.subscriber)) << cell(entryDate(e))
          << cell(timeOfDay(e))
-         << cell(reportNumber(e)) << cell(directoryName(r.sources(), entry.directoryIndex, e))
+         << cell(reportNumber(r.sources(), e))
+         << cell(directoryName(r.sources(), entry.directoryIndex, e))
          << numberCell(unitsOrTime)
          << numberCell(shownAmount(entryAmount(e, project, r.sources().costs)))
          << cell(project != 0 ? std::to_string(project) : "--") << "</tr>\n";

@@ -16,7 +16,7 @@ ReportRowMaker::ReportRowMaker(const ReportSources& sources) : sources_(sources)
 
 void ReportRowMaker::fill(const StoredEntry& entry, NumberTexts& texts) const {
     texts.directoryIndex = entry.directoryIndex;
-    texts.number = reportNumber(entry.record);
+    texts.number = reportNumber(sources_, entry.record);
     texts.name = entry.directoryIndex != 0
                      ? directoryName(sources_, entry.directoryIndex, entry.record)
                      : std::string();

@@ -30,7 +30,7 @@ namespace rz {
 struct ReportSources {
     const SubscriberTable& subscribers;
     const CostSettings& costs;   // amounts, currency, projects of numbers
-    const ConfigRecord& record;  // project names
+    const ConfigRecord& record;  // project names, shortenDigits of the numbers shown
     const SpeedDialDirectory& directory;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charges/full_year.h"
+#include "charges/shortened_number.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "platform/date_time.h"
@@ -67,8 +68,9 @@ std::string projectName(const ReportSources& sources, int project) {
     return trimmedReportText(sources.record.projects[project - 1].name);
 }
 
-std::string reportNumber(const ChargeEntry& entry) {
-    return trimmedReportText(chargeNumberText(entry));
+std::string reportNumber(const ReportSources& sources, const ChargeEntry& entry) {
+    return trimmedReportText(
+        shortenedNumber(chargeNumberText(entry), sources.record.shortenDigits));
 }
 
 std::string directoryName(const ReportSources& sources, std::uint16_t directoryIndex,

@@ -37,8 +37,9 @@ std::string subscriberLabel(const ReportSources& sources, int code);
 /// The name of project 1..25 from the configuration, "" for 0 (UTF-8).
 std::string projectName(const ReportSources& sources, int project);
 
-/// The number as the list shows it before a directory name takes its place (UTF-8).
-std::string reportNumber(const ChargeEntry& entry);
+/// The number as the list shows it before a directory name takes its place (UTF-8), its last
+/// digits as "x" when the configuration shortens numbers (record.shortenDigits).
+std::string reportNumber(const ReportSources& sources, const ChargeEntry& entry);
 
 /// The directory name of the entry's number, with the digits under a wildcard, or "" (UTF-8).
 std::string directoryName(const ReportSources& sources, std::uint16_t directoryIndex,

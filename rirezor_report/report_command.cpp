@@ -14,6 +14,7 @@
 
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
+#include "charges/shortened_number.h"
 #include "charges/subscriber_designation.h"
 #include "config/config_file.h"
 #include "config/config_state.h"
@@ -55,6 +56,8 @@ Optionen (wie im Filter-Menü):
                         oder Projekt Pxx
   --hide ARTEN          diese Gesprächsarten ausblenden: G, K, V, M (z. B. --hide KV)
   --directory DATEI     dieses Kurzwahlverzeichnis (*.KWZ) statt des einzigen im Ordner
+  --shorten N           Rufnummern um N Ziffern kürzen: die letzten N Ziffern als x
+                        (0 bis 9, 0 = ganze Rufnummern), statt der Einstellung in RIREZOR.DAT
   --help                diese Hilfe
   --version             die Version
 
@@ -283,6 +286,15 @@ class OptionReader {
         line_.options.directoryFile = value;
     }
 
+    void shorten(const std::string&, const std::string& value) {
+        int digits = 0;
+        if (!readWholeNumber(value, digits) || digits > MAX_SHORTENED_DIGITS) {
+            line_.error = "falsche Ziffernzahl für --shorten: " + value + " (0 bis 9)";
+            return;
+        }
+        line_.options.shortenDigits = digits;
+    }
+
     void outputKind() {
         const std::string out = lowerCase(line_.options.output);
         if (endsWith(out, ".html")) {
@@ -306,6 +318,7 @@ const std::map<std::string, OptionReader::Handler> OptionReader::VALUE_OPTIONS =
     {"--after", &OptionReader::time},        {"--before", &OptionReader::time},
     {"--month", &OptionReader::month},       {"--subscriber", &OptionReader::subscriber},
     {"--hide", &OptionReader::hide},         {"--directory", &OptionReader::directory},
+    {"--shorten", &OptionReader::shorten},
 };
 
 // What the configuration and directory readers report: errors and messages as lines on the
@@ -468,6 +481,8 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
         loadConfiguration(reporter, config, storedFilters, groups, subscribers);
     if (loaded == ConfigLoad::ChecksumWrong || loaded == ConfigLoad::Unreadable)
         return REPORT_EXIT_FAILED;
+    if (options.shortenDigits)
+        config.record.shortenDigits = static_cast<std::uint8_t>(*options.shortenDigits);
 
     ChargeFileFilter filter{options.filters, groups};
     if (!options.subscriberText.empty()) {

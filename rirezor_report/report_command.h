@@ -8,6 +8,7 @@
 // filters saved in "RIREZOR.DAT" do not apply, so that a script gets what it asks for). Costs,
 // subscriber and project names, groups and the currency come from the "RIREZOR.DAT" of the
 // charge file's folder, names of numbers from the directory ("*.KWZ" and its ".KW2") there.
+// Numbers are shortened as "RIREZOR.DAT" says, or as --shorten says when it is given.
 //
 // Exit codes: 0 written; 1 a file could not be read or written; 2 wrong command line; 128 +
 // the signal when SIGTERM, SIGINT or SIGHUP stopped it (no temporary file is left; a report
@@ -37,6 +38,7 @@ struct ReportOptions {
     std::string directoryFile;   // --directory (must be readable); empty: the only "*.KWZ" of the folder
     std::string subscriberText;  // --subscriber as typed; read against the configured names
     FilterSettings filters;      // dates, times and types; bounds not yet computed
+    std::optional<int> shortenDigits;  // --shorten 0..9, in place of the configuration's
     bool help = false;
     bool version = false;
 };

@@ -25,7 +25,7 @@ std::string fileImage(const ConfigRecord& record) {
 
 ConfigRecord customRecord() {
     ConfigRecord r = defaultConfigRecord();
-    r.reserved60[4] = 0x5A;  // reserved bytes are kept as read
+    r.reserved61[3] = 0x5A;  // reserved bytes are kept as read
     r.filterTransferred = 0;
     r.receivePort = 2;
     r.comIrq = 3;

@@ -107,8 +107,9 @@ TEST(ConfigMenu, ShowsBothPagesOfTheDefaults) {
                   padded("     [3]. Gruppe :", 55) + "║\n" + empty + frame +
                   padded("     [T] - Anlagentyp.............. : Euracom", 55) + "║\n" + frame +
                   padded("     [V] - Firmware-Version........ : 2.xx", 55) + "║\n" + empty + frame +
-                  padded("     [P] - Empfangsprotokoll....... : AUS", 55) + "║\n" + empty + empty +
-                  empty + empty + frame + padded("           Bitte Einstellungen ändern.", 55) +
+                  padded("     [P] - Empfangsprotokoll....... : AUS", 55) + "║\n" + empty + frame +
+                  padded("     [K] - Rufnummern kürzen um n Ziffern : 0", 55) + "║\n" + empty +
+                  empty + frame + padded("           Bitte Einstellungen ändern.", 55) +
                   "║\n" + frame + padded("           Zurück mit ◄─┘", 55) + "║\n" + frame +
                   padded("  Seite 2                                  PgUp/PgDn", 55) + "║\n");
     EXPECT_FALSE(f.config.configMenuPending);
