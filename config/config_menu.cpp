@@ -27,7 +27,6 @@ constexpr int MENU_LEFT = 14, MENU_TOP = 4, MENU_RIGHT = 66, MENU_BOTTOM = 23;
 constexpr int FIRST_CLICK_COLUMN = 14, LAST_CLICK_COLUMN = 63;
 constexpr int WINDOW_TEXT = 0, WINDOW_BACKGROUND = 15;
 constexpr int DEFAULT_PAGE_LINES = 60;
-constexpr double DEFAULT_UNIT_COST = 0.121;
 constexpr int GROUP_PROPOSAL_LENGTH = 76;
 constexpr size_t MEMBER_WORD_LENGTH = 10;
 constexpr size_t MEMBER_NAME_LENGTH = 6;
@@ -174,8 +173,13 @@ void showVideoModeNotice(Ui& ui) {
 void editCurrency(Ui& ui, ConfigRecord& r) {
     const auto answer = ask(ui, r.currencySymbol, "Bitte Währungssymbol eingeben");
     if (!answer) return;
+    // "EUR" (in any case) and a typed "€" are the euro; any other answer its first two characters.
+    if (upperCaseGerman(removeBlanks(*answer)) == "EUR") {
+        r.currencySymbol = EURO_SYMBOL;
+        return;
+    }
     std::string symbol = answer->substr(0, 2);
-    if (symbol.empty()) symbol = "DM";
+    if (symbol.empty()) symbol = EURO_SYMBOL;
     if (symbol.size() == 1) symbol += ' ';
     r.currencySymbol = symbol;
 }
@@ -187,7 +191,7 @@ void editUnitCost(Ui& ui, ConfigRecord& r) {
     double value = 0;
     if (!readRealNumber(*answer, value)) {
         showMessage(ui, MessageCode::WrongInput);
-        value = DEFAULT_UNIT_COST;
+        value = NEW_UNIT_COST;
     }
     r.unitCost = encodeReal48(value);
 }

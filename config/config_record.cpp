@@ -69,7 +69,9 @@ constexpr std::size_t UPGRADE_SUBSCRIBER_NAMES = 1411;
 constexpr std::size_t UPGRADE_SUBSCRIBER_FACTORS = 2111;
 constexpr std::size_t UPGRADE_FIRMWARE = 2711;
 
-constexpr double DEFAULT_UNIT_COST = 0.121;
+// The price of a unit of a file written before it had the field: such files are of the time of
+// the Mark.
+constexpr double DM_UNIT_COST = 0.121;
 
 class ImageWriter {
   public:
@@ -113,9 +115,9 @@ class ImageReader {
     const ConfigRecordBytes& bytes_;
 };
 
-void setDefaultProjects(ConfigRecord& record) {
+void setDefaultProjects(ConfigRecord& record, double rate) {
     for (int p = 1; p <= PROJECT_COUNT; ++p)
-        record.projects[p - 1] = {defaultProjectName(p), encodeReal48(DEFAULT_UNIT_COST)};
+        record.projects[p - 1] = {defaultProjectName(p), encodeReal48(rate)};
 }
 
 void setDefaultFactors(ConfigRecord& record) {
@@ -283,11 +285,11 @@ ConfigRecord defaultConfigRecord() {
     r.cpuFast = 1;
     r.printerPort = 1;
     r.numberAssignment = 1;
-    r.currencySymbol = "DM";
-    r.unitCost = encodeReal48(DEFAULT_UNIT_COST);
+    r.currencySymbol = EURO_SYMBOL;
+    r.unitCost = encodeReal48(NEW_UNIT_COST);
     r.pbxModel = PBX_EURACOM;
     r.printerPageLines = 60;
-    setDefaultProjects(r);
+    setDefaultProjects(r, NEW_UNIT_COST);
     r.subscriberNames = defaultSubscriberNames();
     setDefaultFactors(r);
     r.firmwareVersion = 2;
@@ -301,7 +303,7 @@ bool upgradeShortRecord(ConfigRecord& r, std::size_t n) {
     r.shortenDigits = 0;
     if (n <= UPGRADE_CURRENCY) {
         r.currencySymbol = "DM";
-        r.unitCost = encodeReal48(DEFAULT_UNIT_COST);
+        r.unitCost = encodeReal48(DM_UNIT_COST);
     }
     if (n <= UPGRADE_GROUPS) {
         r.subscriberFilter = 0;
@@ -312,7 +314,7 @@ bool upgradeShortRecord(ConfigRecord& r, std::size_t n) {
         r.pbxModel = PBX_EURACOM;
         r.printerPageLines = 60;
         clearGroups(r);
-        setDefaultProjects(r);
+        setDefaultProjects(r, DM_UNIT_COST);
         std::fill(r.speedDialProject.begin() + 1, r.speedDialProject.end(), 0);
     }
     if (n <= UPGRADE_SUBSCRIBER_NAMES) r.subscriberNames = defaultSubscriberNames();

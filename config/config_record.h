@@ -18,6 +18,11 @@ namespace rz {
 constexpr int CONFIG_RECORD_SIZE = 2715;
 
 constexpr int CURRENCY_CAPACITY = 2;
+/// The euro in the currency field: its byte (platform/cp437.h) and a blank.
+inline constexpr const char* EURO_SYMBOL = "\xD5 ";
+/// The price of a unit in a new configuration, in euro: 0.06, the unit price German PBXs are
+/// set to by default (the old telephone unit of 12 Pfennig, converted).
+constexpr double NEW_UNIT_COST = 0.06;
 constexpr int PROJECT_NAME_CAPACITY = 30;
 constexpr int SPEED_DIAL_PROJECT_SLOTS = SPEED_DIAL_ENTRY_COUNT + 1;  // index 0 is never used
 constexpr int CONFIG_SUBSCRIBERS = FACTOR_SUBSCRIBER_COUNT;  // subscriber codes 0..99 are stored

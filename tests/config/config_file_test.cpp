@@ -34,7 +34,7 @@ TEST(ConfigFile, EveryLoadReportsWhatItFoundAndSaysWhatItTook) {
     } cases[] = {
         {"a valid file", "RIREZOR.DAT", validFile(euro), ConfigLoad::Read, {}, "EU", false},
         {"no file", nullptr, "", ConfigLoad::Defaults,
-         {"dosError 2 Konfig-File RIREZOR.DAT"}, "DM", true},
+         {"dosError 2 Konfig-File RIREZOR.DAT"}, "\xD5 ", true},  // a new one: the euro
         {"an empty file", "RIREZOR.DAT", "", ConfigLoad::Read, {"message 401"}, "DM", false},
         {"a wrong checksum", "RIREZOR.DAT", damaged, ConfigLoad::ChecksumWrong, {"message 301"},
          "", false},

@@ -100,8 +100,8 @@ TEST(ConfigMenu, ShowsBothPagesOfTheDefaults) {
             "           ╚═══════════════════════════════════════════════════════╝\n");
     const std::string empty = frame + padded("", 55) + "║\n";
     EXPECT_EQ(page2,
-              empty + frame + padded("     [W] - Währung                  : DM", 55) + "║\n" +
-                  frame + padded("     [E] - Kosten pro Einheit ...   : 0.121", 55) + "║\n" +
+              empty + frame + padded("     [W] - Währung                  : €", 55) + "║\n" +
+                  frame + padded("     [E] - Kosten pro Einheit ...   : 0.060", 55) + "║\n" +
                   empty + empty + frame + padded("     [1]. Gruppe :", 55) + "║\n" + frame +
                   padded("     [2]. Gruppe :", 55) + "║\n" + frame +
                   padded("     [3]. Gruppe :", 55) + "║\n" + empty + frame +
@@ -399,16 +399,20 @@ TEST(ConfigMenu, VideoModeTellsThatItTakesEffectAtTheNextStart) {
 
 TEST(ConfigMenu, CurrencyAndUnitCost) {
     struct Case {
-        const char* typed;  // answer to "W", then to "E"
-        const char* currency;
+        const char* typed;  // answer to "W", then to "E" (UTF-8, as typed)
+        const char* currency;  // as stored (code page 437)
+        const char* shown;
         double unitCost;
         bool wrongInput;
     };
     const Case cases[] = {
-        {"EUR\r0.15\r", "EU", 0.15, false},
-        {"$\r1\r", "$ ", 1.0, false},
-        {"EUR\r 0.15 \r", "EU", 0.15, false},  // blanks around the number are no error
-        {" \b\r0,15\r", "DM", 0.121, true},
+        {"EUR\r0.15\r", "\xD5 ", "€", 0.15, false},  // the euro, not "EU"
+        {"eur \r0.15\r", "\xD5 ", "€", 0.15, false},
+        {"€\r0.15\r", "\xD5 ", "€", 0.15, false},
+        {"DM\r0.15\r", "DM", "DM", 0.15, false},
+        {"$\r1\r", "$ ", "$", 1.0, false},
+        {"EURO\r 0.15 \r", "EU", "EU", 0.15, false},  // blanks around the number are no error
+        {" \b\r0,15\r", "\xD5 ", "€", 0.06, true},  // nothing typed: as a new configuration
     };
     for (const Case& c : cases) {
         MenuFixture f;
@@ -434,7 +438,7 @@ TEST(ConfigMenu, CurrencyAndUnitCost) {
         EXPECT_EQ(message.find("[1] Falsche Eingabe.") != std::string::npos, c.wrongInput);
         char cost[16];
         std::snprintf(cost, sizeof cost, "%4.3f", c.unitCost);
-        EXPECT_EQ(shown, padded(std::string("    [W] - Währung                  : ") + c.currency, TEXT_WIDTH) +
+        EXPECT_EQ(shown, padded(std::string("    [W] - Währung                  : ") + c.shown, TEXT_WIDTH) +
                              "|" +
                              padded(std::string("    [E] - Kosten pro Einheit ...   : ") + cost, TEXT_WIDTH));
         EXPECT_EQ(f.rebuilds, 1) << "a new unit cost or currency is put into effect on leaving";
@@ -449,7 +453,7 @@ TEST(ConfigMenu, TheUnitCostProposalHasThreeDecimalsWithoutBlanks) {
     f.h.backend.type("\r\r");
     f.run();
     EXPECT_NE(field.find("Bitte Preis pro Einheit eingeben"), std::string::npos);
-    EXPECT_NE(field.find(" 0.121 "), std::string::npos) << field;
+    EXPECT_NE(field.find(" 0.060 "), std::string::npos) << field;
     EXPECT_EQ(f.rebuilds, 0) << "an unchanged unit cost needs no new sum";
 }
 

@@ -14,6 +14,7 @@ std::string bytesAt(const ConfigRecordBytes& image, size_t offset, size_t count)
 }
 
 const std::string REAL_0_121("\x7D\x87\x16\xD9\xCE\x77", 6);
+const std::string REAL_0_06("\x7C\x29\x5C\x8F\xC2\x75", 6);
 const std::string REAL_1_0("\x81\x00\x00\x00\x00\x00", 6);
 
 // Text fields (length byte and characters) of the byte image, as (offset, capacity).
@@ -43,12 +44,12 @@ TEST(ConfigRecord, DefaultsHaveTheirByteImage) {
     const ConfigRecordBytes image = encodeConfigRecord(defaultConfigRecord());
     EXPECT_EQ(bytesAt(image, 0, 24),
               std::string("\0\0\0\1\1\1\0\0\0\0\3\5\x09\0\1\1\x0E\1\x0C\x0E\6\1\1\1", 24));
-    EXPECT_EQ(bytesAt(image, 24, 3), "\2DM");
-    EXPECT_EQ(bytesAt(image, 27, 6), REAL_0_121);
+    EXPECT_EQ(bytesAt(image, 24, 3), "\2\xD5 ");  // the euro
+    EXPECT_EQ(bytesAt(image, 27, 6), REAL_0_06);
     EXPECT_EQ(bytesAt(image, 33, 51), std::string(50, '\0') + "\x3C");  // filter .. page lines
-    EXPECT_EQ(bytesAt(image, 84, 37), "\x09Projekt 1" + std::string(21, '\0') + REAL_0_121);
+    EXPECT_EQ(bytesAt(image, 84, 37), "\x09Projekt 1" + std::string(21, '\0') + REAL_0_06);
     EXPECT_EQ(bytesAt(image, 84 + 24 * 37, 37),
-              "\x0AProjekt 25" + std::string(20, '\0') + REAL_0_121);
+              "\x0AProjekt 25" + std::string(20, '\0') + REAL_0_06);
     EXPECT_EQ(bytesAt(image, 1009, 401), std::string(401, '\0'));
     EXPECT_EQ(bytesAt(image, 1410, 7), std::string("\0\3  0\0\0", 7));
     EXPECT_EQ(bytesAt(image, 1410 + 1 * 7, 7), std::string("\1\3Gr1\0\0", 7));
@@ -134,13 +135,15 @@ TEST(ConfigRecord, UpgradeStepsApplyByTheLengthOfTheOldFile) {
         {2112, false, false, false, false, false, false, true},
         {2711, false, false, false, false, false, false, true},
     };
-    const ConfigRecord defaults = defaultConfigRecord();
+    // A file too old to hold currency or projects is of the time of the Mark.
+    ConfigRecord defaults = defaultConfigRecord();
+    const auto dm = encodeReal48(0.121);
+    for (auto& project : defaults.projects) project.rate = dm;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         ConfigRecord record = foreignRecord();
         EXPECT_EQ(upgradeShortRecord(record, c.n), c.firmware);
-        EXPECT_EQ(record.currencySymbol == "DM" && record.unitCost == defaults.unitCost,
-                  c.currency);
+        EXPECT_EQ(record.currencySymbol == "DM" && record.unitCost == dm, c.currency);
         EXPECT_EQ(record.groupMembers == defaults.groupMembers, c.groups || c.pbxAndProjects);
         EXPECT_EQ(record.subscriberFilter == 0, c.groups);
         EXPECT_EQ(record.reserved58 == 0, c.reserved58);
@@ -172,7 +175,11 @@ TEST(ConfigRecord, EmptyFileUpgradesToDefaultsWhereStepsApplyAndZeroElsewhere) {
     ConfigRecord record;
     EXPECT_TRUE(upgradeShortRecord(record, 0));
     const ConfigRecordBytes image = encodeConfigRecord(record);
-    ConfigRecordBytes expected = encodeConfigRecord(defaultConfigRecord());
+    ConfigRecord old = defaultConfigRecord();  // an empty file is of the time of the Mark
+    old.currencySymbol = "DM";
+    old.unitCost = encodeReal48(0.121);
+    for (auto& project : old.projects) project.rate = old.unitCost;
+    ConfigRecordBytes expected = encodeConfigRecord(old);
     // Everything from the filters to the numbering switch stays zero (TSR, IRQ 0, colours 0).
     for (size_t i = 0; i < 24; ++i) expected[i] = 0;
     EXPECT_EQ(image, expected);

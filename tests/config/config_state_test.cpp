@@ -138,7 +138,7 @@ TEST(ConfigState, CostSettingsAreDecodedFromTheRecord) {
     EXPECT_EQ(costs.unitCost, decodeReal48(encodeReal48(0.23)));
     EXPECT_EQ(costs.currencySymbol, "EU");
     EXPECT_EQ(costs.projectRates[5], decodeReal48(encodeReal48(0.2)));
-    EXPECT_EQ(costs.projectRates[1], decodeReal48(encodeReal48(0.121)));
+    EXPECT_EQ(costs.projectRates[1], decodeReal48(encodeReal48(NEW_UNIT_COST)));
     EXPECT_EQ(costs.speedDialProject[17], 5);
     EXPECT_EQ(costs.subscriberFactors[21], 0.5);
     EXPECT_EQ(costs.subscriberFactors[99], 1.0);
