@@ -1,8 +1,8 @@
 // The shared data folder as README's set-up makes it, with every party under a user id of its
 // own (the test runs as root and switches with setpriv; the ids are numbers nobody uses, without
 // /etc/passwd entries): a folder 2770 owned by the service's user and the group G,
-//   - the service role (uid S, group G, umask 0007 as UMask= gives it) runs rirezord on a
-//     pseudo-terminal that pbxsim prints to, which publishes RIREZORD.LOG,
+//   - the service role (uid S, group G, umask 0007 as UMask= gives it) runs rirezord on the TCP
+//     line that pbxsim prints to, which publishes RIREZORD.LOG,
 //   - an office user (own uid and primary group, member of G, umask 007) starts the real rirezor
 //     in tmux there: its start takes RIREZORD.LOG into a new charge file,
 //   - a second office user takes the next batch into the same charge file,
@@ -131,23 +131,26 @@ class SharedFolder : public TmuxSessionTest {
                   0);
     }
 
-    /// The service receives lines from pbxsim (both as the service's user) and publishes them;
+    /// The service receives lines from pbxsim (both as the service's user, over TCP) and
+    /// publishes them;
     /// the bytes of the RIREZORD.LOG it leaves.
     std::string receive(const std::vector<std::string>& lines, const std::string& name) {
         std::string text;
         for (const std::string& line : lines) text += line + "\n";
         folder.write(name + ".txt", text);
         const std::string pbxCommand =
-            service.run("exec '" + PBXSIM + "' --pty --file '" + folder.path(name + ".txt") +
-                        "' --interval 0 --firmware 2 --delay 1500");
+            service.run("exec '" + PBXSIM + "' --tcp 0 --file '" + folder.path(name + ".txt") +
+                        "' --interval 0 --firmware 2 --delay 200");
         FILE* pbx = popen(pbxCommand.c_str(), "r");
         EXPECT_NE(pbx, nullptr);
         if (pbx == nullptr) return "";
         char first[256] = {};
         const bool named = std::fgets(first, sizeof first, pbx) != nullptr;
+        // Over TCP pbxsim waits for the service to connect before it sends, however long the
+        // service takes to start (a pseudo-terminal would drop lines sent before it is opened).
         std::string pty = named ? first : "";
         if (!pty.empty() && pty.back() == '\n') pty.pop_back();
-        EXPECT_TRUE(pty.starts_with("/dev/")) << "pbxsim named no pseudo-terminal: " << pty;
+        EXPECT_TRUE(pty.starts_with("tcp:")) << "pbxsim named no address: " << pty;
         const std::string log = folder.path(name + ".service.log");
         const int code = std::system(
             (service.run("exec '" + RIREZORD + "' --port '" + pty +
@@ -213,12 +216,12 @@ TEST_F(SharedFolder, TheServiceOfficeUsersAndCronShareTheFolder) {
     first.push_back("?? keine Zeile der Anlage ??");
     const std::string batch1 = receive(first, "first");
     ASSERT_EQ(batch1.size(), 5 * RECORD_SIZE);
-    // The group reads it (the intake only reads it and renames it away); rirezord creates its
-    // spool with 0644, so under UMask=0007 it is 0640.
+    // The group reads it (the intake only reads it and renames it away); rirezord's spool takes
+    // its rights from the umask, so under UMask=0007 it is 0660.
     const FileState published = fileState(data + "/RIREZORD.LOG");
     EXPECT_EQ(published.uid, service.uid);
     EXPECT_EQ(published.gid, service.group);
-    EXPECT_EQ(published.mode & 0047, 0040u) << octal(published.mode);
+    EXPECT_EQ(octal(published.mode), "0660");
     // A line the service does not understand goes to RIREZOR.ERR, which rirezor writes too.
     const FileState damaged = fileState(data + "/RIREZOR.ERR");
     EXPECT_EQ(damaged.uid, service.uid);
