@@ -31,6 +31,7 @@ bool PbxLineDecision::damaged() const {
 PbxLineDecision decidePbxLine(std::string line, bool memoryTransferActive,
                               const SubscriberTable& subscribers) {
     PbxLineDecision d;
+    d.received = line;
     d.memoryTransferActive = memoryTransferActive;
     d.kind = classifyPbxLine(line, memoryTransferActive);
     if (d.kind == PbxLineKind::Unrecognised) {

@@ -1,8 +1,9 @@
 #pragma once
 // One PBX line from the serial driver to what is to be done with it, without a screen: the
 // line is read with the reader of the configured firmware, then its kind, its repair and its
-// fields are decided from the line and the state alone. The program applies the result with
-// its windows (acquisition/pbx_line_parser.h), the screenless receiver with its spool.
+// fields are decided from the line and the state alone. applyPbxLine applies the result
+// (acquisition/pbx_line_effects.h), for the program with its windows, for the screenless
+// receiver with its spool.
 
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ PbxLineRead readPbxLine(Waiter& waiter, SerialPort& serial, int firmwareVersion)
 
 struct PbxLineDecision {
     PbxLineKind kind = PbxLineKind::Unrecognised;
+    std::string received;  // as read: what "RIREZOR.ERR" keeps of a damaged line
     std::string line;      // as handled: a charge line aligned or repaired, "FF" filler removed
     bool repaired = false;  // the columns had slipped and were put right (message 220)
     std::optional<ParsedChargeLine> charge;  // G, K, V: entry, protocol texts, failed fields

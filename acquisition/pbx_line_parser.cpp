@@ -3,13 +3,14 @@
 #include <optional>
 
 #include "acquisition/internal_sums.h"
+#include "acquisition/pbx_line_effects.h"
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/pbx_window.h"
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
-#include "ui/printer_text.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
+#include "ui/printer_text.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/ui_reporter.h"
@@ -60,18 +61,52 @@ void startMemoryPrintout(Ui& ui, EntryStore& store) {
     closeWindow(ui);
 }
 
+// The program's effects of a line: windows for what needs the user, "RIREZOR.LOG" for entries.
+class ProgramLineEffects final : public PbxLineEffects {
+  public:
+    explicit ProgramLineEffects(PbxLineContext& c) : c_(c), reporter_(c.ui), waiter_(c.ui) {}
+
+    Reporter& reporter() override { return reporter_; }
+    Waiter& waiter() override { return waiter_; }
+    DamagedLines& damagedLines() override { return c_.state.damaged; }
+    ReceiveProtocolContext receiveProtocol() override {
+        return {c_.config.receiveProtocol, c_.directory, c_.config, c_.dbaseProtocol};
+    }
+    void showDamaged(const PbxLineDecision& d) override {
+        if (d.repaired) reporter_.message(MessageCode::TransmissionRestored);
+        if (d.charge && d.charge->fieldFailed) reporter_.message(MessageCode::DamagedRecord);
+        if (d.kind == PbxLineKind::Unrecognised)
+            reporter_.message(MessageCode::PbxAnswerNotUnderstood, d.line);
+    }
+    void entry(const ChargeEntry& entry, const std::string&) override {
+        appendToReceiveLog(reporter_, c_.intake, entry);
+    }
+    void subscriberSum(const std::string& line) override {
+        InternalSumsContext sums{c_.store, c_.subscribers, c_.config.currencySymbol, c_.intake,
+                                 c_.state.takeWaitingData};
+        showSubscriberSum(c_.ui, sums, line);
+    }
+    void pbxSum(const std::string& line) override { showPbxSum(c_.ui, line); }
+    void notice(const std::string& line) override { showNotice(c_.ui, line); }
+    void memoryHeader(const std::string&) override { startMemoryPrintout(c_.ui, c_.store); }
+
+  private:
+    PbxLineContext& c_;
+    UiReporter reporter_;
+    UiWaiter waiter_;
+};
+
 }  // namespace
 
 void processPbxLine(PbxLineContext& c) {
-    Ui& ui = c.ui;
-    UiReporter reporter(ui);
-    UiWaiter waiter(ui);
+    ProgramLineEffects effects(c);
+    Reporter& reporter = effects.reporter();
     if (c.serial.serialErrorFlag) {
         reporter.message(MessageCode::SerialError, c.serial.serialErrorText);
         c.serial.serialErrorFlag = false;
         return;
     }
-    const PbxLineRead read = readPbxLine(waiter, c.serial, c.config.firmwareVersion);
+    const PbxLineRead read = readPbxLine(effects.waiter(), c.serial, c.config.firmwareVersion);
     if (read.configPortSign && c.connectedToPrinterPort) {
         reporter.message(MessageCode::ConfigPortConnected);
         c.connectedToPrinterPort = false;
@@ -83,43 +118,7 @@ void processPbxLine(PbxLineContext& c) {
     const PbxLineDecision d = decidePbxLine(read.line, c.state.memoryTransferActive, c.subscribers);
     c.state.lastPbxLine = d.line;
     c.state.memoryTransferActive = d.memoryTransferActive;
-    // A repaired line or one with failed fields is damaged as one not understood: its entry is
-    // stored all the same, but a stream of them must not hold reception in message windows.
-    const bool showDamage =
-        d.damaged() &&
-        keepDamagedLine(reporter, c.state.damaged, waiter.milliseconds(), waiter.now(), read.line);
-    if (d.repaired && showDamage) reporter.message(MessageCode::TransmissionRestored);
-    if (d.charge) {
-        if (d.charge->fieldFailed && showDamage) reporter.message(MessageCode::DamagedRecord);
-        writeReceiveProtocol(reporter, waiter,
-                             {c.config.receiveProtocol, c.directory, c.config, c.dbaseProtocol},
-                             d.charge->protocol);
-    }
-    if (const std::optional<ChargeEntry> entry = d.logEntry())
-        appendToReceiveLog(reporter, c.intake, *entry);
-    switch (d.kind) {
-        case PbxLineKind::SubscriberSum: {
-            InternalSumsContext sums{c.store, c.subscribers, c.config.currencySymbol, c.intake,
-                                     c.state.takeWaitingData};
-            showSubscriberSum(ui, sums, d.line);
-            break;
-        }
-        case PbxLineKind::PbxSum:
-            showPbxSum(ui, d.line);
-            break;
-        case PbxLineKind::Notice:
-            showNotice(ui, d.line);
-            break;
-        case PbxLineKind::MemoryHeader:
-            startMemoryPrintout(ui, c.store);
-            break;
-        case PbxLineKind::Unrecognised:
-            if (showDamage) reporter.message(MessageCode::PbxAnswerNotUnderstood, d.line);
-            c.serial.serialErrorFlag = false;
-            break;
-        default:  // charge and memory lines are in the receive log; the rest needs nothing
-            break;
-    }
+    applyPbxLine(d, effects);
 }
 
 void showCountedDamagedLines(PbxLineContext& c) {

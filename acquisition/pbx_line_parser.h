@@ -1,7 +1,8 @@
 #pragma once
 // The PBX's printer-port output, line by line, in the program: processPbxLine reads one line
 // and has it decided (acquisition/pbx_line_decision.h, without a screen), then applies the
-// result. Charge lines and the lines of a memory printout become entries of "RIREZOR.LOG"
+// result with applyPbxLine (acquisition/pbx_line_effects.h) and the program's windows. Charge
+// lines and the lines of a memory printout become entries of "RIREZOR.LOG"
 // (appendToReceiveLog), sum lines are compared with the program's own figures, notices are
 // shown, a line of no known kind is repaired when its columns merely slipped, and damaged lines
 // (not understood, repaired, or with fields that fail) are kept in "RIREZOR.ERR" and shown once

@@ -11,6 +11,7 @@
 
 #include "acquisition/damaged_lines.h"
 #include "acquisition/pbx_line_decision.h"
+#include "acquisition/pbx_line_effects.h"
 #include "acquisition/receive_protocol.h"
 #include "acquisition/serial_port.h"
 #include "charges/filter_settings.h"
@@ -104,7 +105,8 @@ class ConfigLoadReporter final : public Reporter {
     LogReporter& texts_;
 };
 
-class Service {
+// Applies the lines it decides itself (PbxLineEffects): what needs a person is logged.
+class Service final : private PbxLineEffects {
   public:
     Service(const ServiceOptions& options, ServiceLog& log, const ServiceHooks& hooks)
         : o_(options),
@@ -146,7 +148,17 @@ class Service {
     void watchLink();
     void readLines();
     void handleLine(const std::string& line);
-    void keepDamaged(const PbxLineDecision& d, const std::string& line);
+    Reporter& reporter() override { return reporter_; }
+    Waiter& waiter() override { return waiter_; }
+    DamagedLines& damagedLines() override { return damaged_; }
+    ReceiveProtocolContext receiveProtocol() override;
+    void showDamaged(const PbxLineDecision& d) override;
+    void entry(const ChargeEntry& entry, const std::string& line) override;
+    void subscriberSum(const std::string& line) override { logPbxSum(line); }
+    void pbxSum(const std::string& line) override { logPbxSum(line); }
+    void logPbxSum(const std::string& line);
+    void notice(const std::string& line) override;
+    void memoryHeader(const std::string& line) override;
     void refreshDirectory();
     // Writing is held (RTS passive, the line not read) while the spool cannot be written or
     // the data folder is gone.
@@ -350,46 +362,42 @@ void Service::refreshDirectory() {
     directoryRead_ = std::move(stamps);
 }
 
-void Service::keepDamaged(const PbxLineDecision& d, const std::string& line) {
-    if (!keepDamagedLine(reporter_, damaged_, waiter_.milliseconds(), waiter_.now(), line))
-        return;  // counted for the minute's message
+ReceiveProtocolContext Service::receiveProtocol() {
+    refreshDirectory();
+    return {config_.record.receiveProtocol, directory_, config_.record, nullptr};
+}
+
+void Service::showDamaged(const PbxLineDecision& d) {
     // One warning whichever way it was damaged; the entry of a charge line follows as logged.
     if (d.kind == PbxLineKind::Unrecognised)
-        reporter_.message(MessageCode::PbxAnswerNotUnderstood, line);
+        reporter_.message(MessageCode::PbxAnswerNotUnderstood, d.received);
     else
         reporter_.message(d.repaired ? MessageCode::TransmissionRestored : MessageCode::DamagedRecord);
+}
+
+void Service::entry(const ChargeEntry& entry, const std::string& line) {
+    unwritten_.push_back(entry);
+    unwrittenLines_.push_back(line);
+}
+
+void Service::logPbxSum(const std::string& line) {
+    log_.warning(cp437("Gebührensumme der Anlage (Abgleich in rirezor): ") + line);
+}
+
+void Service::notice(const std::string& line) {
+    log_.warning("Hinweis von der TK-Anlage: " + line);
+}
+
+void Service::memoryHeader(const std::string& line) {
+    log_.warning(cp437("Datenempfang aus Gebührenspeicher (die Gebührendatei bleibt "
+                       "unverändert): ") +
+                 line);
 }
 
 void Service::handleLine(const std::string& line) {
     const PbxLineDecision d = decidePbxLine(line, memoryTransferActive_, subscribers_);
     memoryTransferActive_ = d.memoryTransferActive;
-    if (d.damaged()) keepDamaged(d, line);
-    if (d.charge) {
-        refreshDirectory();
-        writeReceiveProtocol(reporter_, waiter_,
-                             {config_.record.receiveProtocol, directory_, config_.record, nullptr},
-                             d.charge->protocol);
-    }
-    if (const std::optional<ChargeEntry> entry = d.logEntry()) {
-        unwritten_.push_back(*entry);
-        unwrittenLines_.push_back(d.line);
-    }
-    switch (d.kind) {
-        case PbxLineKind::SubscriberSum:
-        case PbxLineKind::PbxSum:
-            log_.warning(cp437("Gebührensumme der Anlage (Abgleich in rirezor): ") + d.line);
-            break;
-        case PbxLineKind::Notice:
-            log_.warning("Hinweis von der TK-Anlage: " + d.line);
-            break;
-        case PbxLineKind::MemoryHeader:
-            log_.warning(cp437("Datenempfang aus Gebührenspeicher (die Gebührendatei bleibt "
-                               "unverändert): ") +
-                         d.line);
-            break;
-        default:
-            break;
-    }
+    applyPbxLine(d, *this);
 }
 
 void Service::readLines() {
