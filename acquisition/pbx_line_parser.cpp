@@ -24,7 +24,7 @@ constexpr int NOTICE_SECONDS = 15;
 constexpr int NO_QUESTION_PAUSE_MS = 500;
 
 void echoToPrinter(PbxLineContext& c, const std::string& line) {
-    if (!c.parallelPrint || !c.connectedToPrinterPort || !c.printEcho) return;
+    if (!c.receive.parallelPrint || !c.receive.connectedToPrinterPort || !c.printEcho) return;
     // Each line on a line of its own on paper; what the PBX sent never acts as a printer code.
     c.printEcho(c.ui, ECHO_INDENT + printableText(line) + "\r\n");
 }
@@ -107,9 +107,9 @@ void processPbxLine(PbxLineContext& c) {
         return;
     }
     const PbxLineRead read = readPbxLine(effects.waiter(), c.serial, c.config.firmwareVersion);
-    if (read.configPortSign && c.connectedToPrinterPort) {
+    if (read.configPortSign && c.receive.connectedToPrinterPort) {
         reporter.message(MessageCode::ConfigPortConnected);
-        c.connectedToPrinterPort = false;
+        c.receive.connectedToPrinterPort = false;
     }
     c.state.lastPbxLine = read.line;
     if (c.serial.serialErrorFlag || read.line.empty()) return;

@@ -15,6 +15,7 @@
 #include "acquisition/damaged_lines.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/pbx_line_decision.h"
+#include "acquisition/receive_flags.h"
 #include "acquisition/receive_protocol.h"
 #include "acquisition/serial_port.h"
 #include "charges/entry_store.h"
@@ -46,15 +47,15 @@ struct PbxLineContext {
     Ui& ui;
     SerialPort& serial;
     PbxLineState& state;
-    bool& connectedToPrinterPort;  // false while the cable is on the configuration port
-    bool parallelPrint;            // received lines are also printed
+    ReceiveFlags& receive;         // parallelPrint; connectedToPrinterPort, cleared by the
+                                   // configuration port's sign
     const ConfigRecord& config;    // firmware, receive protocol, currency, projects
     EntryStore& store;             // the visible entries for the sums; the current charge file
     const SubscriberTable& subscribers;
     const SpeedDialDirectory& directory;
     LogIntakeState& intake;
     ProtocolTable* dbaseProtocol = nullptr;  // the dBase writer for "GEB-PROT.DBF"
-    PrinterEcho printEcho;                   // required while parallelPrint is set
+    PrinterEcho printEcho;                   // required while receive.parallelPrint is set
 };
 
 /// Reads and handles one line; call it while dataAvailable. A serial error left by the last

@@ -73,10 +73,10 @@ CommandLineOptions readCommandLine(const std::vector<std::string>& arguments) {
 void parseCommandLine(Program& program, const std::vector<std::string>& arguments) {
     if (arguments.empty()) return;
     const CommandLineOptions options = readCommandLine(arguments);
-    program.ctsCheckEnabled = !options.noCtsCheck;
-    program.rtsControlEnabled = !options.noRtsControl;
-    if (options.configPortOnly) program.configPortOnly = true;
-    if (options.noFifo) program.fifoEnabled = false;
+    program.receive.ctsCheckEnabled = !options.noCtsCheck;
+    program.receive.rtsControlEnabled = !options.noRtsControl;
+    if (options.configPortOnly) program.receive.configPortOnly = true;
+    if (options.noFifo) program.receive.fifoEnabled = false;
     if (options.help) {
         showParameterHelp(program.ui);
         closeUi(program.ui, 1);

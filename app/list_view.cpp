@@ -267,7 +267,8 @@ void drawInfoLine(Program& program) {
         setMainColours(ui);
         return;
     }
-    setTextColour(ui.screen, ui.settings.mainTextColour + (program.parallelPrint ? BLINK : 0));
+    setTextColour(ui.screen,
+                  ui.settings.mainTextColour + (program.receive.parallelPrint ? BLINK : 0));
     writeText(ui.screen, receptionTag(receiveMode(program)));
     if (program.memoryTransferActive) writeText(ui.screen, "EGS ");
     setMainColours(ui);

@@ -116,8 +116,8 @@ void runConfigurationMenu(Program& p) {
 void runExtrasMenu(Program& p) {
     ExtrasMenuHooks hooks;
     hooks.checkPbxPresent = [&p] {
-        return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.ctsCheckEnabled,
-                               p.rtsPromptPending);
+        return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.receive.ctsCheckEnabled,
+                               p.receive.rtsPromptPending);
     };
     hooks.rebuildView = [&p] { rebuildListView(p); };
     hooks.downloadSpeedDial = [&p] {
@@ -144,8 +144,8 @@ void runEgsMenu(Program& p) {
         menu.hotkeyColour = p.config.hotkeyColour;
         menu.printerPageLines = p.config.record.printerPageLines;
         runEgsCommand(menu, p.config.record.firmwareVersion, receivesFromComPort(p), [&p] {
-            return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.ctsCheckEnabled,
-                                   p.rtsPromptPending);
+            return checkPbxPresent(p.ui, p.serial, receiveMode(p), p.receive.ctsCheckEnabled,
+                                   p.receive.rtsPromptPending);
         });
         // The user may have had the current charge file emptied before the fetch; fetched
         // records wait in the receive log for the next pass (nextPollTime is 0 then).
@@ -162,7 +162,7 @@ void showMemoryInformation(Program& p) {
     info.figures = measureMemoryFigures();
     info.totalCount = p.store.totalCount();
     info.receiveMode = receiveMode(p);
-    info.fifoEnabled = p.fifoEnabled;
+    info.fifoEnabled = p.receive.fifoEnabled;
     info.fifoPresent = p.serial.fifoPresent;
     showMemoryInfo(p.ui, info);
 }
@@ -171,7 +171,7 @@ MainCommand readKeyCommand(Program& p) {
     uint8_t key = readKey(p.ui);
     if (key == 0) return commandForExtendedKey(p, readKey(p.ui));
     if (key == KEY_CTRL_D) {
-        p.parallelPrint = !p.parallelPrint;
+        p.receive.parallelPrint = !p.receive.parallelPrint;
         beepHigh(p.ui);
         return MainCommand::Redraw;
     }

@@ -206,10 +206,10 @@ PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
     SerialFrameLink port(p.ui, p.serial, receiveMode(p));
-    MemoryLink link(p.ui, port, p.connectedToPrinterPort, p.intake, p.callers, p.directory);
+    MemoryLink link(p.ui, port, p.receive.connectedToPrinterPort, p.intake, p.callers, p.directory);
     link.pbxModel = p.config.record.pbxModel;
     link.baudRate = p.config.record.baudRate;  // restored when the menu or the download ends
-    link.configPortOnly = p.configPortOnly;    // "/EGS"
+    link.configPortOnly = p.receive.configPortOnly;  // "/EGS"
     f(link);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The running program: every piece of process-wide state in one object, owned by runProgram and
-// handed to the functions that need it. Each subsystem keeps its own struct; what belongs to the
-// main program itself (start-up switches, the list view, the split settings) is declared here.
+// handed to the functions that need it. Each subsystem keeps its own struct (the receive path's
+// start-up switches are ReceiveFlags); what belongs to the main program itself (the list view,
+// the split settings) is declared here.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "acquisition/caller_list.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/pbx_line_parser.h"
+#include "acquisition/receive_flags.h"
 #include "acquisition/serial_port.h"
 #include "app/protocol_table.h"
 #include "charges/cost_settings.h"
@@ -81,14 +83,7 @@ struct Program {
     SplitSettings split;
     CallerList callers;  // fetched from the memory extension ("G"), kept for the whole run
 
-    // Start-up switches; the command line clears or sets the first four.
-    bool fifoEnabled = true;             // the 16550 FIFO may be used ("/NoFIFO" clears it)
-    bool ctsCheckEnabled = true;         // "/NOCTS" clears it
-    bool rtsControlEnabled = true;       // "/GORTS" clears it
-    bool configPortOnly = false;         // "/EGS" sets it
-    bool parallelPrint = false;          // Ctrl-D: received PBX lines are printed as well
-    bool rtsPromptPending = true;        // the RTS prompt is still to come on the first pass
-    bool connectedToPrinterPort = true;  // the cable is on the PBX's printer port
+    ReceiveFlags receive;  // the receive path's switches and where the cable is
     // A memory printout of the PBX is coming in: the parser's flag, under the name the info
     // line and the new-data poll read it by.
     bool& memoryTransferActive = pbxLine.memoryTransferActive;

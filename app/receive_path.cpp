@@ -54,12 +54,14 @@ void switchRtsOn(Program& p) {
     const int port = p.config.receivePortInEffect;
     // checkPbxPresent clears rtsPromptPending when the user had to be asked: then RTS simply
     // goes on.
-    if (!checkPbxPresent(p.ui, p.serial, port, p.ctsCheckEnabled, p.rtsPromptPending)) return;
-    if (p.rtsPromptPending && p.rtsControlEnabled && !p.configPortOnly)
+    if (!checkPbxPresent(p.ui, p.serial, port, p.receive.ctsCheckEnabled,
+                         p.receive.rtsPromptPending))
+        return;
+    if (p.receive.rtsPromptPending && p.receive.rtsControlEnabled && !p.receive.configPortOnly)
         showRtsControl(p.ui, p.serial, port);
     else
         setRts(p.serial, port, true);
-    p.rtsPromptPending = false;
+    p.receive.rtsPromptPending = false;
 }
 
 bool receivePbxLines(Program& p) {
@@ -76,17 +78,8 @@ bool receivePbxLines(Program& p) {
         writeText(p.printer, text);
         closePrinterOutput(reporter, p.printer);
     };
-    PbxLineContext line{p.ui,
-                        p.serial,
-                        p.pbxLine,
-                        p.connectedToPrinterPort,
-                        p.parallelPrint,
-                        p.config.record,
-                        p.store,
-                        p.subscribers,
-                        p.directory,
-                        p.intake,
-                        &p.receiveProtocolTable,
+    PbxLineContext line{p.ui,    p.serial,      p.pbxLine,   p.receive, p.config.record,
+                        p.store, p.subscribers, p.directory, p.intake,  &p.receiveProtocolTable,
                         echo};
     // The bytes that came before the line went away are taken first; then the loss is shown.
     while (dataAvailable(p.serial)) processPbxLine(line);
@@ -101,7 +94,7 @@ void restartReceivePort(Program& p, const PortChange& change) {
 }
 
 void showExitReminder(Program& p) {
-    if (!receivesFromComPort(p) || !p.rtsControlEnabled || p.configPortOnly) return;
+    if (!receivesFromComPort(p) || !p.receive.rtsControlEnabled || p.receive.configPortOnly) return;
     Ui& ui = p.ui;
     const int port = p.config.receivePortInEffect;
     openWindow(ui, 0, 14, 15, 5, 65, 8, FRAME_PLAIN, "Erinnerung");

@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LogIntakeState intake;
     PbxLineState state;
     state.memoryTransferActive = (settings & 0x02) != 0;
-    bool connectedToPrinterPort = true;
+    ReceiveFlags receive;
+    receive.parallelPrint = (settings & 0x04) != 0;
     DbfProtocolTable table;
     std::string printed;
     PbxLineContext context{f.ui,
                            serial,
                            state,
-                           connectedToPrinterPort,
-                           (settings & 0x04) != 0,
+                           receive,
                            config,
                            store,
                            subscribers,

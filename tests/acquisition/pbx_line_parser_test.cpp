@@ -59,9 +59,17 @@ class PbxLineParserTest : public ::testing::Test {
     }
 
     PbxLineContext context() {
-        return {h.ui,          serial, state,   connectedToPrinterPort,
-                parallelPrint, config, store,   subscribers,
-                directory,     intake, nullptr, [this](Ui&, std::string_view text) { echoed += text; }};
+        return {h.ui,
+                serial,
+                state,
+                flags,
+                config,
+                store,
+                subscribers,
+                directory,
+                intake,
+                nullptr,
+                [this](Ui&, std::string_view text) { echoed += text; }};
     }
     void process() {
         PbxLineContext c = context();
@@ -88,8 +96,9 @@ class PbxLineParserTest : public ::testing::Test {
     HeadlessUi h;
     SerialPort serial;
     PbxLineState state;
-    bool connectedToPrinterPort = true;
-    bool parallelPrint = false;
+    ReceiveFlags flags;
+    bool& connectedToPrinterPort = flags.connectedToPrinterPort;
+    bool& parallelPrint = flags.parallelPrint;
     ConfigRecord config;
     EntryStore store;
     SubscriberTable subscribers;

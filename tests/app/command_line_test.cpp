@@ -48,20 +48,20 @@ TEST_F(ProgramTest, NoctsAndGortsInOneParameterSwitchOffBoth) {
     writeFiles(3);
     scriptQuit();
     EXPECT_EQ(run({"/nocts/gorts"}), 0);
-    EXPECT_FALSE(program.ctsCheckEnabled);
-    EXPECT_FALSE(program.rtsControlEnabled);
-    EXPECT_TRUE(program.fifoEnabled);
-    EXPECT_FALSE(program.configPortOnly);
+    EXPECT_FALSE(program.receive.ctsCheckEnabled);
+    EXPECT_FALSE(program.receive.rtsControlEnabled);
+    EXPECT_TRUE(program.receive.fifoEnabled);
+    EXPECT_FALSE(program.receive.configPortOnly);
 }
 
 TEST_F(ProgramTest, EgsAndNoFifo) {
     writeFiles(3);
     scriptQuit();
     EXPECT_EQ(run({"/EGS", "/NoFIFO"}), 0);
-    EXPECT_TRUE(program.ctsCheckEnabled);
-    EXPECT_TRUE(program.rtsControlEnabled);
-    EXPECT_FALSE(program.fifoEnabled);
-    EXPECT_TRUE(program.configPortOnly);
+    EXPECT_TRUE(program.receive.ctsCheckEnabled);
+    EXPECT_TRUE(program.receive.rtsControlEnabled);
+    EXPECT_FALSE(program.receive.fifoEnabled);
+    EXPECT_TRUE(program.receive.configPortOnly);
 }
 
 TEST_F(ProgramTest, ParameterHelpEndsWithExitCode1) {

@@ -154,13 +154,13 @@ TEST_F(ProgramTest, CtrlDTogglesParallelPrintWithATone) {
     writeFiles(3);
     backend.type("\x04");
     backend.inspect([&] {
-        EXPECT_TRUE(program.parallelPrint);
+        EXPECT_TRUE(program.receive.parallelPrint);
         EXPECT_EQ(attributeAt(program.ui, 3, 20), 0x9E);   // "[offline] " blinks
         EXPECT_EQ(attributeAt(program.ui, 13, 20), 0x1E);  // "Geb. " does not
     });
     backend.type("\x04");
     backend.inspect([&] {
-        EXPECT_FALSE(program.parallelPrint);
+        EXPECT_FALSE(program.receive.parallelPrint);
         EXPECT_EQ(attributeAt(program.ui, 3, 20), 0x1E);
     });
     scriptQuit();

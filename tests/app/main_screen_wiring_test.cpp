@@ -150,7 +150,7 @@ TEST_F(WiringTest, TheExtrasMenuAsksForThePbxOnTheComPortInEffect) {
     backend.type(" n");  // and so does every later pass
     scriptQuit();
     EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(program.ctsCheckEnabled);  // the check was kept
+    EXPECT_TRUE(program.receive.ctsCheckEnabled);  // the check was kept
 }
 
 TEST_F(WiringTest, TheFilterMenuNarrowsTheListAndTheSum) {

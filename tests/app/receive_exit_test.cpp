@@ -64,12 +64,12 @@ TEST_F(ExitReminderTest, EndsWhenThePbxIsUnpluggedOrAClickComesButNotOnAnEarlier
 
 TEST_F(ExitReminderTest, NoReminderWithoutRtsControlOrAComPort) {
     // Nothing is scripted: a reminder that waited would run the script dry.
-    program.rtsControlEnabled = false;
+    program.receive.rtsControlEnabled = false;
     showExitReminder(program);
-    program.rtsControlEnabled = true;
-    program.configPortOnly = true;
+    program.receive.rtsControlEnabled = true;
+    program.receive.configPortOnly = true;
     showExitReminder(program);
-    program.configPortOnly = false;
+    program.receive.configPortOnly = false;
     program.config.receivePortInEffect = RECEIVE_TSR;
     showExitReminder(program);
     EXPECT_EQ(windowDepth(ui), 0);

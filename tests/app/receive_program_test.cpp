@@ -152,7 +152,7 @@ TEST_F(ReceiveProgramTest, WithCtrlDEveryReceivedLineIsPrintedAsAJobOfItsOwn) {
     backend.type(" ");     // the RTS prompt
     backend.type("\x04");  // Ctrl-D
     backend.inspect([&] {
-        EXPECT_TRUE(program.parallelPrint);
+        EXPECT_TRUE(program.receive.parallelPrint);
         ports.line->receive(first + std::string("\n\r\0", 3));
         ports.line->receive(second + std::string("\n\r\0", 3));
     });

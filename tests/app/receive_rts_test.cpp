@@ -75,10 +75,10 @@ TEST_F(RtsTest, EachPassSwitchesRtsOnWhenThePbxIsThereTheFirstOneThroughThePromp
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.name);
-        program.rtsControlEnabled = c.rtsControlEnabled;
-        program.configPortOnly = c.configPortOnly;
-        program.rtsPromptPending = c.rtsPromptPending;
-        program.ctsCheckEnabled = true;
+        program.receive.rtsControlEnabled = c.rtsControlEnabled;
+        program.receive.configPortOnly = c.configPortOnly;
+        program.receive.rtsPromptPending = c.rtsPromptPending;
+        program.receive.ctsCheckEnabled = true;
         line->cts = c.cts;
         line->rtsCalls.clear();
         bool promptShown = false;
@@ -88,7 +88,7 @@ TEST_F(RtsTest, EachPassSwitchesRtsOnWhenThePbxIsThereTheFirstOneThroughThePromp
         switchRtsOn(program);
         EXPECT_EQ(promptShown, c.promptShown);
         EXPECT_EQ(line->rtsCalls, c.rtsCalls);
-        EXPECT_EQ(program.rtsPromptPending, c.promptPendingAfter);
+        EXPECT_EQ(program.receive.rtsPromptPending, c.promptPendingAfter);
         EXPECT_EQ(windowDepth(ui), 0);
         EXPECT_EQ(backend.pendingEvents(), 0);
     }

@@ -500,14 +500,13 @@ TEST_F(SerialFaultLine, TenThousandLinesAt115200BaudReachTheReceiveLogWholeOnceA
     ConfigRecord config = defaultConfigRecord();
     config.firmwareVersion = 1;
     PbxLineState state;
-    bool connectedToPrinterPort = true;
+    ReceiveFlags receive;
     EntryStore store;
     SubscriberTable subscribers;
     SpeedDialDirectory directory;
     LogIntakeState intake;
-    PbxLineContext context{h.ui,      serial, state,   connectedToPrinterPort,
-                           false,     config, store,   subscribers,
-                           directory, intake, nullptr, PrinterEcho{}};
+    PbxLineContext context{h.ui,        serial,    state,  receive, config,       store,
+                           subscribers, directory, intake, nullptr, PrinterEcho{}};
     const size_t logSize = COUNT * CHARGE_RECORD_SIZE;
 
     const auto deadline = Clock::now() + 50s;
