@@ -8,8 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/disk_sync.h"
 #include "platform/dos_file.h"
 #include "platform/folder_watch.h"
+#include "platform/rename_if_free.h"
 
 namespace rz {
 
@@ -80,19 +82,11 @@ int openSpoolFile(Spool& spool) {
     dropCarriedIfHere(spool, s);
     // A record cut off by a kill was never on disk as a whole: it goes.
     spool.length = s.st_size - s.st_size % CHARGE_RECORD_SIZE;
-    if (spool.length != s.st_size &&
-        (ftruncate(spool.fd, spool.length) != 0 || fdatasync(spool.fd) != 0))
-        return lastError();
-    return fsync(spool.folderFd) == 0 ? IO_OK : lastError();
-}
-
-/// Renames without replacing; where the file system cannot, a link and an unlink do it (a
-/// kill between them leaves the spool as a second name of the log, removed at the next open).
-int renameNoReplace(int folderFd, const char* from, const char* to) {
-    if (renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-    if (linkat(folderFd, from, folderFd, to, 0) != 0) return errno;
-    return unlinkat(folderFd, from, 0) == 0 ? 0 : errno;
+    if (spool.length != s.st_size) {
+        if (ftruncate(spool.fd, spool.length) != 0) return lastError();
+        if (const int synced = syncFileData(spool.fd); synced != IO_OK) return synced;
+    }
+    return syncFolder(spool.folderFd);
 }
 
 int writeAll(int fd, const std::string& bytes) {
@@ -111,7 +105,7 @@ int writeAll(int fd, const std::string& bytes) {
 void emptyCarriedFrom(Spool& spool) {
     spool.carried.clear();
     if (spool.carriedFromFd < 0) return;
-    if (ftruncate(spool.carriedFromFd, 0) == 0) fdatasync(spool.carriedFromFd);
+    if (ftruncate(spool.carriedFromFd, 0) == 0) syncFileData(spool.carriedFromFd);
     closeFd(spool.carriedFromFd);
 }
 
@@ -121,9 +115,10 @@ int openSpool(Spool& spool, const std::string& folder) {
     closeFiles(spool);
     spool.folder = folder;
     if (const int opened = openFolder(folder, spool.folderFd); opened != IO_OK) return opened;
-    if (sameFileAt(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME) &&
-        (unlinkat(spool.folderFd, SPOOL_NAME, 0) != 0 || fsync(spool.folderFd) != 0))
-        return lastError();
+    if (sameFileAt(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME)) {
+        if (unlinkat(spool.folderFd, SPOOL_NAME, 0) != 0) return lastError();
+        if (const int synced = syncFolder(spool.folderFd); synced != IO_OK) return synced;
+    }
     return openSpoolFile(spool);
 }
 
@@ -148,7 +143,7 @@ int appendToSpool(Spool& spool, std::span<const ChargeEntry> records) {
     int error = writeAll(spool.fd, bytes);
     if (error == IO_OK) {
         stepDone(spool, SpoolStep::Written);
-        if (fdatasync(spool.fd) != 0) error = lastError();
+        error = syncFileData(spool.fd);
     }
     if (error != IO_OK) {
         // No part of the batch stays: it is kept in memory and written again.
@@ -187,16 +182,19 @@ int leaveSpoolFolder(Spool& spool) {
 Publication publishSpool(Spool& spool, int& error) {
     error = IO_OK;
     if (spool.length == 0) return Publication::Nothing;
-    const int renamed = renameNoReplace(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME);
-    if (renamed == EEXIST) return Publication::Waiting;
-    if (renamed != 0) {
-        error = ioResultFromErrno(renamed);
+    // Where the file system cannot rename without replacing, a kill may leave the spool as a
+    // second name of the log: the next open removes it.
+    bool nameTaken = false;
+    if (const int renamed = renameIfFree(spool.folderFd, SPOOL_NAME, PUBLISHED_LOG_NAME, nameTaken);
+        renamed != IO_OK) {
+        if (nameTaken) return Publication::Waiting;
+        error = renamed;
         return Publication::Failed;
     }
     closeFd(spool.fd);
     spool.length = 0;
     // The new name on disk; the next spool is created with the next record.
-    if (fsync(spool.folderFd) != 0) error = lastError();
+    error = syncFolder(spool.folderFd);
     stepDone(spool, SpoolStep::Published);
     return Publication::Published;
 }
