@@ -478,14 +478,6 @@ int renameFile(const std::string& from, const std::string& to) {
     });
 }
 
-int fileSize(const std::string& name, int64_t& bytes) {
-    struct stat st {};
-    bytes = 0;
-    if (const int kind = regularFileAt(resolveFileName(name), st); kind != IO_OK) return kind;
-    bytes = st.st_size;
-    return IO_OK;
-}
-
 int getReadOnly(const std::string& name, bool& readOnly) {
     struct stat st {};
     readOnly = false;

@@ -132,9 +132,8 @@ bool isCreatableFileName(std::string_view name);
 bool fileExists(const std::string& name);
 int eraseFile(const std::string& name);
 int renameFile(const std::string& from, const std::string& to);
-/// Size and read-only attribute (no write permission bits) of a regular file; a link or
-/// another kind of file gives its refusal code (platform/safe_open.h).
-int fileSize(const std::string& name, int64_t& bytes);
+/// The read-only attribute (no write permission bits) of a regular file; a link or another kind
+/// of file gives its refusal code (platform/safe_open.h).
 int getReadOnly(const std::string& name, bool& readOnly);
 /// Opens the regular file name (never through a link) and changes the attribute on it.
 int setReadOnly(const std::string& name, bool readOnly);

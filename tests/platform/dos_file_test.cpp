@@ -134,8 +134,8 @@ TEST(DosFile, LinksAndPipesAreRefusedForEveryKindOfOpen) {
         FileReplacement replacement(dir.path(p.name));
         EXPECT_EQ(replacement.begin(), p.refusal) << p.name;
         EXPECT_EQ(setReadOnly(dir.path(p.name), true), p.refusal) << p.name;
-        int64_t bytes = 0;
-        EXPECT_EQ(fileSize(dir.path(p.name), bytes), p.refusal) << p.name;
+        bool readOnly = false;
+        EXPECT_EQ(getReadOnly(dir.path(p.name), readOnly), p.refusal) << p.name;
     }
     EXPECT_EQ(outside.read("victim"), "keep");
     EXPECT_EQ(modeOf(outside.path("victim")), 0640u);
