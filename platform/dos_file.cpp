@@ -93,19 +93,20 @@ Fault countOperation(unsigned operation) {
 }
 
 // Test builds pay one test of a null pointer.
-inline Fault faultFor(unsigned operation) {
+[[gnu::always_inline]] inline Fault faultFor(unsigned operation) {
     return installedFaults ? countOperation(operation) : Fault{};
 }
 #else
-// Built without the hook: no operation is ever hit.
-constexpr Fault faultFor(unsigned) {
+// Built without the hook: no operation is ever hit, and nothing of the hook is left in the
+// program (always inlined, also without optimisation).
+[[gnu::always_inline]] constexpr Fault faultFor(unsigned) {
     return {};
 }
 #endif
 
 // Carries out operation (a function returning its I/O result code) under the faults.
 template <typename Operation>
-int faulted(unsigned kind, Operation operation) {
+[[gnu::always_inline]] inline int faulted(unsigned kind, Operation operation) {
     const Fault fault = faultFor(kind);
     if (fault.code != IO_OK) return fault.code;
     const int result = operation();

@@ -184,8 +184,8 @@ class FileReplacement {
 // to show that no record is lost or doubled. DosFile has no context object to carry the faults,
 // so the installed FileFaults are the one piece of process-wide state of the file layer: a
 // pointer that stays null unless a test installs faults, tested once per operation. The hook
-// exists only in test builds (RIREZOR_FILE_FAULTS, set with RIREZOR_TESTS); nothing outside a
-// test program can arm it. Not for use from several threads.
+// exists only in the test programs, which link a file layer built with RIREZOR_FILE_FAULTS; the
+// programs have none to arm. Not for use from several threads.
 
 /// The operations that change the disk, as the faults count them (bits for FileFaults).
 constexpr unsigned FILE_CREATE = 1;  // open with OpenMode::Create (creates or empties)
