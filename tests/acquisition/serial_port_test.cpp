@@ -243,6 +243,11 @@ struct WaitCase {
     const char* text;  // UTF-8; "" for success
 };
 
+// Named in gtest's output, instead of the struct's bytes.
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WaitForByteTest : public SerialPortTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitForByteTest, ReasonsAndTheirPrecedence) {
@@ -306,6 +311,11 @@ struct LineCase {
     const char* error;  // serialErrorText afterwards
     int leftInRing;
 };
+
+// Named in gtest's output, instead of the struct's bytes.
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 using namespace std::string_literals;
 

@@ -68,6 +68,11 @@ struct SettingCase {
     std::string shownName;  // serialDeviceName
 };
 
+// Named in gtest's output, instead of the struct's bytes.
+void PrintTo(const SettingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComSettingTest : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(ComSettingTest, FromTheEnvironmentValue) {

@@ -559,6 +559,11 @@ struct ServiceKill {
     SpoolStep step;
 };
 
+// Named in gtest's output, instead of the struct's bytes.
+void PrintTo(const ServiceKill& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ServiceKillTest : public ServiceFixture, public ::testing::WithParamInterface<ServiceKill> {};
 
 /// The numbers of the lines the log acknowledges.
@@ -571,8 +576,9 @@ std::vector<int> acknowledged(const std::string& log) {
 
 // The service that is killed runs in a process of its own, started afresh from this test program
 // (a fork alone of a program with threads may hang in the child): this test, named by the
-// environment, runs it with the kill hook.
-TEST(ServiceKillChild, RunsTheServiceUntilItIsKilled) {
+// environment, runs it with the kill hook. Disabled, so that no ordinary run lists it: the parent
+// asks for it by name.
+TEST(ServiceKillChild, DISABLED_RunsTheServiceUntilItIsKilled) {
     const char* port = std::getenv("RIREZORD_TEST_PORT");
     if (port == nullptr) GTEST_SKIP() << "only as the child of ServiceKillTest";
     ServiceOptions options;
@@ -602,8 +608,8 @@ TEST_P(ServiceKillTest, EveryAcknowledgedRecordReachesRirezorExactlyOnce) {
         setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
         setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
         setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
-        execl("/proc/self/exe", "test_rirezord",
-              "--gtest_filter=ServiceKillChild.RunsTheServiceUntilItIsKilled", nullptr);
+        execl("/proc/self/exe", "test_rirezord", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=ServiceKillChild.DISABLED_RunsTheServiceUntilItIsKilled", nullptr);
         _exit(127);
     }
     close(log[1]);

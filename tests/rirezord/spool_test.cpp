@@ -275,6 +275,11 @@ struct KillCase {
     int occurrence;  // killed when the step is done for this time
 };
 
+// Named in gtest's output, instead of the struct's bytes.
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SpoolKillTest : public SpoolTest, public ::testing::WithParamInterface<KillCase> {};
 
 /// The child: batches of one record each, 1..count, each published when the name is free; it
