@@ -19,7 +19,6 @@ namespace rz {
 namespace {
 
 const std::string NUL(1, '\0');
-constexpr size_t FIELDS_SIZE = 200 * (NUMBER_FIELD_SIZE + NAME_FIELD_SIZE);
 
 std::string numberField(const std::string& number) {
     return number + NUL + std::string(NUMBER_FIELD_SIZE - 2 - number.size(), '\xFF') + NUL;
