@@ -7,11 +7,11 @@ void SerialFrameLink::clearReceiveBuffer() {
 }
 
 void SerialFrameLink::send(std::span<const std::uint8_t> bytes) {
-    sendBytes(ui_, serial_, port_, bytes);
+    sendBytes(waiter_, serial_, port_, bytes);
 }
 
 void SerialFrameLink::readFrame(FrameBlock& block) {
-    rz::readFrame(ui_, serial_, block);
+    rz::readFrame(waiter_, serial_, block);
 }
 
 void SerialFrameLink::configurePort(std::uint16_t baud) {

@@ -7,14 +7,15 @@
 
 #include "acquisition/memory_link.h"
 #include "acquisition/serial_port.h"
-#include "ui/ui.h"
+#include "acquisition/waiter.h"
 
 namespace rz {
 
 class SerialFrameLink : public FrameLink {
   public:
-    /// port is the receive port in effect (1..4); ui gives the waits their clock and ESC.
-    SerialFrameLink(Ui& ui, SerialPort& serial, int port) : ui_(ui), serial_(serial), port_(port) {}
+    /// port is the receive port in effect (1..4); waiter gives the waits their clock and ESC.
+    SerialFrameLink(Waiter& waiter, SerialPort& serial, int port)
+        : waiter_(waiter), serial_(serial), port_(port) {}
 
     void clearReceiveBuffer() override;
     void send(std::span<const std::uint8_t> bytes) override;
@@ -25,7 +26,7 @@ class SerialFrameLink : public FrameLink {
     void setRts(bool on) override;
 
   private:
-    Ui& ui_;
+    Waiter& waiter_;
     SerialPort& serial_;
     int port_;
 };

@@ -1,9 +1,6 @@
 #include "acquisition/serial_port.h"
 
 #include "platform/cp437.h"
-#include "ui/ask_yes_no.h"
-#include "ui/error_catalog.h"
-#include "ui/key_codes.h"
 #include "ui/system_services.h"
 
 namespace rz {
@@ -131,8 +128,8 @@ bool dataAvailable(const SerialPort& serial) {
 
 bool takeLineLost(SerialPort& serial) {
     if (!serial.device || !serial.device->ring.lineLost.exchange(false)) return false;
-    setError(serial, "RS232-READ: Verbindung unterbrochen (COM" +
-                         std::to_string(serial.activePort) + ")");
+    setError(serial,
+             "RS232-READ: Verbindung unterbrochen (COM" + std::to_string(serial.activePort) + ")");
     return true;
 }
 
@@ -147,10 +144,6 @@ uint8_t readByte(SerialPort& serial) {
     // The true count of unread bytes, also when the indices have wrapped around.
     if (unreadBytes(ring) < RTS_RAISE_BELOW) serial.device->setRts(true);
     return byte;
-}
-
-bool escapePressed(Ui& ui) {
-    return keyPressed(ui.keyboard) && readKey(ui.keyboard) == KEY_ESC;
 }
 
 bool waitForByte(Waiter& waiter, SerialPort& serial) {
@@ -237,17 +230,17 @@ std::string readEscapedLine(Waiter& waiter, SerialPort& serial) {
     return line;
 }
 
-bool waitTransmitReady(Ui& ui, SerialPort& serial, int port, bool withCts) {
+bool waitTransmitReady(Waiter& waiter, SerialPort& serial, int port, bool withCts) {
     clearError(serial);
     SerialDevice* line = lineOf(serial, port);
     bool ready = false, escape = false, timedOut = false;
     for (int count = 1;; ++count) {
         ready = line != nullptr && line->transmitReady() && (!withCts || line->ctsActive());
-        escape = escapePressed(ui);
+        escape = waiter.escapePressed();
         // Keys are taken in only while the transmitter keeps us waiting, so a key typed while
         // sending goes on to whoever reads keys next.
-        if (!ready) ui.backend.pollInput(ui.keyboard, ui.mouse.driver);
-        ui.backend.sleepMs(1);
+        if (!ready) waiter.pollInput();
+        waiter.napMs(1);
         timedOut = count > TRANSMIT_POLLS;
         if (escape || timedOut || ready) break;
     }
@@ -259,30 +252,31 @@ bool waitTransmitReady(Ui& ui, SerialPort& serial, int port, bool withCts) {
     return false;
 }
 
-void sendString(Ui& ui, SerialPort& serial, int port, std::string_view text) {
+void sendString(Waiter& waiter, SerialPort& serial, int port, std::string_view text) {
     if (!portPresent(serial, port) || text.empty()) return;
     for (const char c : text) {
         if (serial.serialErrorFlag) return;
-        if (!waitTransmitReady(ui, serial, port, true)) return;
+        if (!waitTransmitReady(waiter, serial, port, true)) return;
         if (!lineOf(serial, port)->writeByte(static_cast<uint8_t>(c)))
             setError(serial, writeErrorText(port));
     }
 }
 
-void sendBytes(Ui& ui, SerialPort& serial, int port, std::span<const uint8_t> bytes) {
+void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uint8_t> bytes) {
     clearError(serial);
     if (bytes.empty() || !portPresent(serial, port)) return;
     for (const uint8_t byte : bytes) {
-        if (!waitTransmitReady(ui, serial, port, true) || !lineOf(serial, port)->writeByte(byte)) {
+        if (!waitTransmitReady(waiter, serial, port, true) ||
+            !lineOf(serial, port)->writeByte(byte)) {
             setError(serial, writeErrorText(serial.activePort));
             return;
         }
     }
 }
 
-void sendToPbx(Ui& ui, SerialPort& serial, std::string_view text) {
+void sendToPbx(Waiter& waiter, SerialPort& serial, std::string_view text) {
     clearError(serial);
-    sendString(ui, serial, serial.activePort, text);
+    sendString(waiter, serial, serial.activePort, text);
     if (serial.serialErrorFlag) setError(serial, writeErrorText(serial.activePort));
 }
 
@@ -291,23 +285,6 @@ void removePort(SerialPort& serial, int port, int /*irq*/) {
     if (line == nullptr) return;
     line->setRts(false);
     serial.device.reset();  // stops and joins the reader thread, closes the device
-}
-
-bool checkPbxPresent(Ui& ui, SerialPort& serial, int port, bool& ctsCheckEnabled,
-                     bool& rtsPromptPending) {
-    if (!ctsCheckEnabled) return true;
-    if (ctsActive(serial, port)) return true;
-    showMessage(ui, MessageCode::NoPbxConnected);
-    if (ctsActive(serial, port)) {
-        rtsPromptPending = false;
-        return true;
-    }
-    if (!askYesNo(ui, cp437("TK-Anlage nicht gefunden, Status ignorieren [J/N] ? "),
-                  ui.settings.soundOn))
-        return false;
-    ctsCheckEnabled = false;
-    rtsPromptPending = false;
-    return true;
 }
 
 }  // namespace rz

@@ -18,7 +18,6 @@
 
 #include "acquisition/waiter.h"
 #include "platform/serial_device.h"
-#include "ui/ui.h"
 
 namespace rz {
 
@@ -88,8 +87,6 @@ void clearReceiveBuffer(SerialPort& serial);
 /// caller has made sure the ring is not empty (an empty ring gives 0 and stays as it is).
 uint8_t readByte(SerialPort& serial);
 
-/// A key is waiting and it is ESC; any other waiting key is read and lost.
-bool escapePressed(Ui& ui);
 /// Waits for a byte in the ring (3 to 4 s); false with serialErrorFlag and the reason otherwise.
 bool waitForByte(Waiter& waiter, SerialPort& serial);
 
@@ -108,42 +105,19 @@ std::string readLine(Waiter& waiter, SerialPort& serial);
 /// 2); the first E0h escape is decoded.
 std::string readEscapedLine(Waiter& waiter, SerialPort& serial);
 
-/// The same waits and readers with the program's keyboard and clock.
-inline bool waitForByte(Ui& ui, SerialPort& serial) {
-    UiWaiter waiter(ui);
-    return waitForByte(waiter, serial);
-}
-inline void readFrame(Ui& ui, SerialPort& serial, FrameBlock& block) {
-    UiWaiter waiter(ui);
-    readFrame(waiter, serial, block);
-}
-inline std::string readLine(Ui& ui, SerialPort& serial) {
-    UiWaiter waiter(ui);
-    return readLine(waiter, serial);
-}
-inline std::string readEscapedLine(Ui& ui, SerialPort& serial) {
-    UiWaiter waiter(ui);
-    return readEscapedLine(waiter, serial);
-}
-
-/// Polls up to 1000 times, 1 ms apart, until a byte can be sent (with CTS when withCts).
-bool waitTransmitReady(Ui& ui, SerialPort& serial, int port, bool withCts);
+/// Polls up to 1000 times, 1 ms apart, until a byte can be sent (with CTS when withCts); ESC
+/// ends the wait.
+bool waitTransmitReady(Waiter& waiter, SerialPort& serial, int port, bool withCts);
 /// Sends every byte of text (a present port only); stops at the first failure, leaving the
 /// flag and the text of the transmit wait.
-void sendString(Ui& ui, SerialPort& serial, int port, std::string_view text);
+void sendString(Waiter& waiter, SerialPort& serial, int port, std::string_view text);
 /// Sends the bytes to port; on a failure the text names the installed port.
-void sendBytes(Ui& ui, SerialPort& serial, int port, std::span<const uint8_t> bytes);
+void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uint8_t> bytes);
 /// Sends text to the installed port with the error text of the output path.
-void sendToPbx(Ui& ui, SerialPort& serial, std::string_view text);
+void sendToPbx(Waiter& waiter, SerialPort& serial, std::string_view text);
 
 /// Closes the installed port, leaving RTS passive (the PBX keeps its reports) and stopping the
 /// reader thread. irq is not used (see installPort).
 void removePort(SerialPort& serial, int port, int irq);
-
-/// True when a PBX answers on port by CTS, after message 9 and, if still nothing, when the
-/// user chooses to ignore it (which clears ctsCheckEnabled for the rest of the run). Clears
-/// rtsPromptPending when CTS came during message 9 or the state is ignored.
-bool checkPbxPresent(Ui& ui, SerialPort& serial, int port, bool& ctsCheckEnabled,
-                     bool& rtsPromptPending);
 
 }  // namespace rz

@@ -1,6 +1,6 @@
 #include "acquisition/waiter.h"
 
-#include "acquisition/serial_port.h"
+#include "ui/key_codes.h"
 #include "ui/system_services.h"
 
 namespace rz {
@@ -14,7 +14,7 @@ DateTime UiWaiter::now() {
 }
 
 bool UiWaiter::escapePressed() {
-    return rz::escapePressed(ui_);
+    return keyPressed(ui_.keyboard) && readKey(ui_.keyboard) == KEY_ESC;
 }
 
 void UiWaiter::releaseTimeSlice() {
@@ -23,6 +23,14 @@ void UiWaiter::releaseTimeSlice() {
 
 void UiWaiter::sleepMs(int ms) {
     ui_.backend.present(ui_.screen.image);
+    ui_.backend.sleepMs(ms);
+}
+
+void UiWaiter::pollInput() {
+    ui_.backend.pollInput(ui_.keyboard, ui_.mouse.driver);
+}
+
+void UiWaiter::napMs(int ms) {
     ui_.backend.sleepMs(ms);
 }
 

@@ -21,6 +21,11 @@ class Waiter {
     /// Blocks until input, serial data or about 50 ms have passed.
     virtual void releaseTimeSlice() = 0;
     virtual void sleepMs(int ms) = 0;
+    /// Takes in keys that have arrived, without waiting (the transmit polls); a waiter without
+    /// a keyboard has none.
+    virtual void pollInput() {}
+    /// A pause of the transmit polls, without bringing the screen up to date first.
+    virtual void napMs(int ms) { sleepMs(ms); }
 
   protected:
     ~Waiter() = default;
@@ -35,6 +40,8 @@ class UiWaiter final : public Waiter {
     bool escapePressed() override;
     void releaseTimeSlice() override;
     void sleepMs(int ms) override;
+    void pollInput() override;
+    void napMs(int ms) override;
 
   private:
     Ui& ui_;

@@ -2,6 +2,7 @@
 
 #include "acquisition/memory_link.h"
 #include "acquisition/memory_menu.h"
+#include "acquisition/pbx_presence_window.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/speed_dial_download.h"
 #include "acquisition/take_new_data.h"

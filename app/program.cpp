@@ -205,7 +205,8 @@ PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
 }
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
-    SerialFrameLink port(p.ui, p.serial, receiveMode(p));
+    UiWaiter waiter(p.ui);
+    SerialFrameLink port(waiter, p.serial, receiveMode(p));
     MemoryLink link(p.ui, port, p.receive.connectedToPrinterPort, p.intake, p.callers, p.directory);
     link.pbxModel = p.config.record.pbxModel;
     link.baudRate = p.config.record.baudRate;  // restored when the menu or the download ends

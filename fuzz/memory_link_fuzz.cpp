@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SerialPort serial;
     serial.ports[0].present = true;
     serial.device = std::make_unique<ReplyingDevice>(data + 1, size - 1);
-    SerialFrameLink port(f.ui, serial, 1);
+    UiWaiter waiter(f.ui);
+    SerialFrameLink port(waiter, serial, 1);
     bool connectedToPrinterPort = false;
     LogIntakeState intake;
     CallerList callers;

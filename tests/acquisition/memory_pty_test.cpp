@@ -64,7 +64,8 @@ class MemoryOnPseudoTerminal : public ::testing::Test {
     std::string slavePath;
     std::unique_ptr<SerialDevice> pbx;
     SerialPort serial;
-    SerialFrameLink port{ui, serial, 1};
+    UiWaiter waiter{ui};
+    SerialFrameLink port{waiter, serial, 1};
     MemoryPeer peer;
     bool connectedToPrinterPort = true;
     LogIntakeState intake;

@@ -1,6 +1,7 @@
 // The serial driver on a scripted line: the test fills the receive ring itself (in the place of
 // the reader thread) and the waits run on the headless backend's virtual clock.
 
+#include "acquisition/pbx_presence_window.h"
 #include "acquisition/serial_port.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ class SerialPortTest : public ::testing::Test {
     }
 
     HeadlessUi h;
+    UiWaiter waiter{h.ui};
     SerialPort serial;
     FakeLine* line = nullptr;
     std::string openedPath;
@@ -133,10 +135,10 @@ TEST_F(SerialPortTest, AnAbsentPortIsLeftAloneAndReportsNothing) {
     resetReceiver(serial, 2);
     EXPECT_FALSE(ctsActive(serial, 2));
     EXPECT_FALSE(dataAvailable(serial));
-    sendString(h.ui, serial, 2, "ATZ");
+    sendString(waiter, serial, 2, "ATZ");
     const uint8_t frame[] = {5, 0x63, 0, 0, 0};
-    sendBytes(h.ui, serial, 2, frame);
-    sendToPbx(h.ui, serial, "x");
+    sendBytes(waiter, serial, 2, frame);
+    sendToPbx(waiter, serial, "x");
     removePort(serial, 2, 3);
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "");
@@ -222,13 +224,13 @@ TEST_F(SerialPortTest, WaitForByteLastsUntilTheFourthWholeSecond) {
     install();
     h.backend.sleepMs(700);
     h.backend.idle(10000);
-    EXPECT_FALSE(waitForByte(h.ui, serial));
+    EXPECT_FALSE(waitForByte(waiter, serial));
     EXPECT_EQ(h.backend.elapsedMs(), 4000);  // 3.3 s of silence
     EXPECT_TRUE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "RS232-READ: Timeout - Empfangspuffer leer");
 
     line->receive("A");
-    EXPECT_TRUE(waitForByte(h.ui, serial));
+    EXPECT_TRUE(waitForByte(waiter, serial));
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "");
     EXPECT_EQ(readByte(serial), 'A');
@@ -264,7 +266,7 @@ TEST_P(WaitForByteTest, ReasonsAndTheirPrecedence) {
     }
     if (c.escape && c.byteWaiting) injectKey(h.ui.keyboard, KEY_ESC);  // no slice comes
     if (c.escape && !c.byteWaiting) h.backend.type("\x1b");
-    const bool ok = waitForByte(h.ui, serial);
+    const bool ok = waitForByte(waiter, serial);
     EXPECT_EQ(ok, std::string(c.text).empty());
     EXPECT_EQ(serial.serialErrorFlag, !ok);
     EXPECT_EQ(serial.serialErrorText, cp437(c.text));
@@ -295,7 +297,7 @@ TEST_F(SerialPortTest, OtherKeysDuringAWaitAreSwallowed) {
     install();
     h.backend.type("ab");
     h.backend.inspect([this] { line->receive("Z"); });
-    EXPECT_TRUE(waitForByte(h.ui, serial));
+    EXPECT_TRUE(waitForByte(waiter, serial));
     EXPECT_FALSE(keyPressed(h.ui.keyboard));
     EXPECT_EQ(h.backend.pendingEvents(), 0);
 }
@@ -328,7 +330,7 @@ TEST_P(ReadLineTest, Firmware1) {
     if (c.laterMs > 0) h.backend.idle(c.laterMs);
     if (!c.later.empty()) h.backend.inspect([&] { line->receive(c.later); });
     h.backend.idle(6000);
-    EXPECT_EQ(readLine(h.ui, serial), c.line);
+    EXPECT_EQ(readLine(waiter, serial), c.line);
     EXPECT_EQ(serial.serialErrorText, c.error);
     EXPECT_EQ(serial.serialErrorFlag, std::string(c.error) != "");
     EXPECT_EQ(unreadBytes(line->ring), c.leftInRing);
@@ -360,7 +362,7 @@ TEST_F(SerialPortTest, ReadLineWaitsThroughSilenceBeforeTheFirstByte) {
     h.backend.idle(20000);
     h.backend.type("\x1b");  // not even ESC ends it
     h.backend.inspect([this] { line->receive("Tln 21\n\r\0"s); });
-    EXPECT_EQ(readLine(h.ui, serial), "Tln 21");
+    EXPECT_EQ(readLine(waiter, serial), "Tln 21");
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_EQ(h.backend.elapsedMs(), 20000);
 }
@@ -369,7 +371,7 @@ TEST_F(SerialPortTest, EscapeInsideALineCutsItOff) {
     install();
     line->receive("AB");
     h.backend.type("\x1b");
-    EXPECT_EQ(readLine(h.ui, serial), "");
+    EXPECT_EQ(readLine(waiter, serial), "");
     EXPECT_EQ(serial.serialErrorText, "ESC - Empfang abgebrochen");
 }
 
@@ -381,7 +383,7 @@ TEST_P(ReadEscapedLineTest, Firmware2) {
     install();
     line->receive(c.bytes);
     h.backend.idle(6000);
-    EXPECT_EQ(readEscapedLine(h.ui, serial), c.line);
+    EXPECT_EQ(readEscapedLine(waiter, serial), c.line);
     EXPECT_EQ(serial.serialErrorText, c.error);
     EXPECT_EQ(unreadBytes(line->ring), c.leftInRing);
 }
@@ -420,7 +422,7 @@ TEST_F(SerialPortTest, FramesOfLengthZeroAndOneAreOnlyTheirCount) {
         FrameBlock block;
         block.fill(0xAA);
         line->receive(std::string(1, static_cast<char>(length)) + "\x60\x61");
-        readFrame(h.ui, serial, block);
+        readFrame(waiter, serial, block);
         EXPECT_EQ(block[0], length);
         EXPECT_EQ(block[1], 0xAA);
         EXPECT_EQ(unreadBytes(line->ring), 2);  // the bytes after the count stay for later
@@ -434,7 +436,7 @@ TEST_F(SerialPortTest, AFrameFillsExactlyItsLength) {
     FrameBlock block;
     block.fill(0xAA);
     line->receive("\x05\x60\x00\x00\x45\x99"s);
-    readFrame(h.ui, serial, block);
+    readFrame(waiter, serial, block);
     EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 6),
               (std::vector<uint8_t>{5, 0x60, 0, 0, 0x45, 0xAA}));
     EXPECT_EQ(unreadBytes(line->ring), 1);
@@ -448,7 +450,7 @@ TEST_F(SerialPortTest, TheFirstMissingFrameByteEndsTheFrame) {
     h.backend.idle(4500);
     h.backend.inspect([this] { line->receive("\x22"); });  // too late for this frame
     h.backend.idle(8000);
-    readFrame(h.ui, serial, block);
+    readFrame(waiter, serial, block);
     EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 7),
               (std::vector<uint8_t>{6, 0x0D, 0x11, 0xAA, 0xAA, 0xAA, 0xAA}));
     EXPECT_EQ(serial.serialErrorText, "RS232-READ: Timeout - Empfangspuffer leer");
@@ -460,7 +462,7 @@ TEST_F(SerialPortTest, NoFrameAtAllGivesCountZeroAndTheError) {
     FrameBlock block;
     block.fill(0xAA);
     h.backend.idle(5000);
-    readFrame(h.ui, serial, block);
+    readFrame(waiter, serial, block);
     EXPECT_EQ(block[0], 0);
     EXPECT_EQ(block[1], 0xAA);
     EXPECT_TRUE(serial.serialErrorFlag);
@@ -470,9 +472,9 @@ TEST_F(SerialPortTest, NoFrameAtAllGivesCountZeroAndTheError) {
 
 TEST_F(SerialPortTest, SendingWritesEveryByteInOrder) {
     install();
-    sendToPbx(h.ui, serial, std::string(3, '\0') + "\x05\x62");
+    sendToPbx(waiter, serial, std::string(3, '\0') + "\x05\x62");
     const uint8_t frame[] = {0xCD, 0x29, 0x12, 0x34};
-    sendBytes(h.ui, serial, 1, frame);
+    sendBytes(waiter, serial, 1, frame);
     EXPECT_EQ(line->sent, "\0\0\0\x05\x62\xCD\x29\x12\x34"s);
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_FALSE(keyPressed(h.ui.keyboard));
@@ -481,30 +483,30 @@ TEST_F(SerialPortTest, SendingWritesEveryByteInOrder) {
 TEST_F(SerialPortTest, TransmitWaitTexts) {
     install();
     line->ready = false;
-    EXPECT_FALSE(waitTransmitReady(h.ui, serial, 1, true));
+    EXPECT_FALSE(waitTransmitReady(waiter, serial, 1, true));
     EXPECT_EQ(serial.serialErrorText, "PORTTEST: Timeout-Fehler auf COM1");
     EXPECT_EQ(h.backend.elapsedMs(), TRANSMIT_POLLS + 1);
 
     serial.fifoPresent = true;
-    EXPECT_FALSE(waitTransmitReady(h.ui, serial, 1, true));
+    EXPECT_FALSE(waitTransmitReady(waiter, serial, 1, true));
     EXPECT_EQ(serial.serialErrorText, "PORTTEST: Error in Receiver FIFO");
 
     h.backend.idle(300);
     h.backend.type("\x1b");
-    EXPECT_FALSE(waitTransmitReady(h.ui, serial, 1, true));
+    EXPECT_FALSE(waitTransmitReady(waiter, serial, 1, true));
     EXPECT_EQ(serial.serialErrorText, "PORTTEST: Abbruch durch ESC-Taste");
 
     line->ready = true;
     line->cts = false;
-    EXPECT_FALSE(waitTransmitReady(h.ui, serial, 1, true));
-    EXPECT_TRUE(waitTransmitReady(h.ui, serial, 1, false));
+    EXPECT_FALSE(waitTransmitReady(waiter, serial, 1, true));
+    EXPECT_TRUE(waitTransmitReady(waiter, serial, 1, false));
     EXPECT_FALSE(serial.serialErrorFlag);
 }
 
 TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     install();
     line->cts = false;
-    sendToPbx(h.ui, serial, "abc");
+    sendToPbx(waiter, serial, "abc");
     EXPECT_TRUE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
     EXPECT_EQ(line->sent, "");
@@ -512,20 +514,20 @@ TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     line->cts = true;
     line->acceptsWrites = false;
     const uint8_t frame[] = {5, 0x63};
-    sendBytes(h.ui, serial, 1, frame);
+    sendBytes(waiter, serial, 1, frame);
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
 }
 
 TEST_F(SerialPortTest, SendStringStopsAtTheFirstFailureAndAfterAnEarlierOne) {
     install();
     serial.serialErrorFlag = true;  // left over: nothing is sent
-    sendString(h.ui, serial, 1, "abc");
+    sendString(waiter, serial, 1, "abc");
     EXPECT_EQ(line->sent, "");
 
     serial.serialErrorFlag = false;
     h.backend.type("\x1b");  // ESC ends the wait of the first byte that must wait
     line->ready = false;
-    sendString(h.ui, serial, 1, "abc");
+    sendString(waiter, serial, 1, "abc");
     EXPECT_EQ(serial.serialErrorText, "PORTTEST: Abbruch durch ESC-Taste");
     EXPECT_EQ(h.backend.elapsedMs(), 2);
     EXPECT_EQ(line->sent, "");
@@ -615,10 +617,11 @@ TEST(SerialPortOnAPseudoTerminal, TheEnvironmentNamesThePortAndLinesComeThrough)
     for (const char c : line + std::string("\n\r\0", 3)) ASSERT_TRUE(pbx->writeByte(c));
     ASSERT_TRUE(eventually([&] { return unreadBytes(serial.device->ring) == 64; }));
     HeadlessUi h;
-    EXPECT_EQ(readLine(h.ui, serial), line);
+    UiWaiter waiter{h.ui};
+    EXPECT_EQ(readLine(waiter, serial), line);
     EXPECT_FALSE(serial.serialErrorFlag);
 
-    sendToPbx(h.ui, serial, std::string("\x05\x63\x00\x00\x00", 5));
+    sendToPbx(waiter, serial, std::string("\x05\x63\x00\x00\x00", 5));
     EXPECT_FALSE(serial.serialErrorFlag);
     std::string reply;
     EXPECT_TRUE(eventually([&] {

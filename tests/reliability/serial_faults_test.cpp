@@ -436,7 +436,7 @@ class SerialFaultLine : public ::testing::Test {
                 std::this_thread::sleep_for(1ms);
                 continue;
             }
-            std::string line = readLine(h.ui, serial);
+            std::string line = readLine(waiter, serial);
             EXPECT_FALSE(serial.serialErrorFlag) << serial.serialErrorText;
             if (!line.empty()) lines.push_back(std::move(line));
         }
@@ -451,6 +451,7 @@ class SerialFaultLine : public ::testing::Test {
 
     PtyPeer pty;
     HeadlessUi h;
+    UiWaiter waiter{h.ui};
     SerialPort serial;
     Writer writer;  // before serial goes: the sender stops first
     LivePacing pacing{h.backend, h.ui, serial};
