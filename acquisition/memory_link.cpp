@@ -3,12 +3,7 @@
 #include "acquisition/speed_dial_download.h"
 #include "platform/cp437.h"
 #include "platform/little_endian.h"
-#include "ui/ui_reporter.h"
-#include "ui/error_catalog.h"
-#include "ui/message_window.h"
-#include "ui/screen.h"
 #include "ui/system_services.h"
-#include "ui/window.h"
 
 namespace rz {
 
@@ -47,23 +42,10 @@ bool isOpen(LinkStep step) {
     return step == LinkStep::OPEN_B || step == LinkStep::OPEN_N || step == LinkStep::OPEN_A;
 }
 
-void pause(Ui& ui, int ms) {
-    ui.backend.present(ui.screen.image);
-    ui.backend.sleepMs(ms);
-}
-
 /// The prompt to move the cable from the printer port to the configuration port.
 void askForConfigurationPort(MemoryLink& link) {
-    Ui& ui = link.ui;
     link.port.setRts(false);
-    openWindow(ui, 0, 15, 19, 10, 61, 15, FRAME_PLAIN, "Port - Control");
-    writeLine(ui.screen, "");
-    writeCentredLine(ui, "RTS passiv!");
-    writeLine(ui.screen, "");
-    writeCentredLine(ui, "Bitte verbinden Sie Ihren PC jetzt");
-    writeCentredLine(ui, "mit dem Konfigurationsport der TK-Anlage.");
-    waitForKey(ui, 0);
-    closeWindow(ui);
+    link.display.askForConfigurationPort();
 }
 
 /// Opens the link with frame first; after a failed reply once more with frame retry, after a
@@ -72,13 +54,13 @@ void askForConfigurationPort(MemoryLink& link) {
 void openLink(MemoryLink& link, LinkStep first, LinkStep retry) {
     runLinkStep(link, first);
     if (link.linkStatus < LINK_NO_REPLY) return;
-    pause(link.ui, OPEN_RETRY_PAUSE_MS);
+    link.waiter.sleepMs(OPEN_RETRY_PAUSE_MS);
     link.linkStatus = LINK_OK;
     runLinkStep(link, LinkStep::INIT_LINK);
-    pause(link.ui, INIT_PAUSE_MS);
+    link.waiter.sleepMs(INIT_PAUSE_MS);
     runLinkStep(link, retry);
     if (link.linkStatus < LINK_NO_REPLY) return;
-    pause(link.ui, OPEN_RETRY_PAUSE_MS);
+    link.waiter.sleepMs(OPEN_RETRY_PAUSE_MS);
     const std::uint8_t status = link.linkStatus;
     const std::string text = link.failureText;
     link.linkStatus = LINK_OK;
@@ -105,7 +87,6 @@ bool fetchGoesOn(const MemoryLink& link) {
 }
 
 void fetchCharges(MemoryLink& link) {
-    UiReporter reporter(link.ui);
     std::uint16_t count = 0;
     do {
         fetchWithResend(link, LinkStep::FETCH_CHARGES, count);
@@ -117,12 +98,12 @@ void fetchCharges(MemoryLink& link) {
                 // Written at once, each record flushed; what cannot be written stays pending
                 // for the next write, and the error is shown once at the end.
                 link.intake.pendingEntries.push_back(entry);
-                writePendingEntries(reporter, link.intake, false);
+                writePendingEntries(link.reporter, link.intake, false);
             }
         }
     } while (fetchGoesOn(link));
     if (count > 0) {
-        writePendingEntries(reporter, link.intake, true);
+        writePendingEntries(link.reporter, link.intake, true);
         link.intake.nextPollTime = 0;  // the main loop takes the records in
     }
     runLinkStep(link, LinkStep::CONFIRM_CHARGES);
@@ -148,9 +129,12 @@ void fetchCallers(MemoryLink& link) {
 
 MessageCode linkFailureMessage(std::uint8_t linkStatus) {
     switch (linkStatus) {
-        case LINK_SEND_FAILED: return MessageCode::PbxUnreachable;
-        case LINK_NO_REPLY: return MessageCode::PbxNoAnswer;
-        default: return MessageCode::RepeatedCrcError;
+        case LINK_SEND_FAILED:
+            return MessageCode::PbxUnreachable;
+        case LINK_NO_REPLY:
+            return MessageCode::PbxNoAnswer;
+        default:
+            return MessageCode::RepeatedCrcError;
     }
 }
 
@@ -190,14 +174,6 @@ std::string stepText(LinkStep step, std::uint16_t n) {
     return text;
 }
 
-void showStepText(Ui& ui, std::string_view text) {
-    clearWindow(ui.screen);
-    writeLine(ui.screen, "");
-    gotoXY(ui.screen, 1, 3);
-    clearToEndOfLine(ui.screen);
-    writeCentred(ui, text);
-}
-
 bool awaitReply(MemoryLink& link, std::uint8_t expected) {
     // Cleared first, so that no byte of an earlier reply stands behind a shorter one.
     link.reply.fill(0);
@@ -209,11 +185,8 @@ bool awaitReply(MemoryLink& link, std::uint8_t expected) {
 void runLinkStep(MemoryLink& link, LinkStep step, std::uint16_t n) {
     link.port.clearReceiveBuffer();
     if (link.linkStatus != LINK_OK) return;
-    showStepText(link.ui, stepText(step, n));
-    if (step == LinkStep::INIT_LINK) {
-        gotoXY(link.ui.screen, 1, 5);
-        writeCentred(link.ui, "Abbruch mit ESC");
-    }
+    link.display.showStep(stepText(step, n));
+    if (step == LinkStep::INIT_LINK) link.display.showEscapeHint();
     const std::vector<std::uint8_t> frame = commandFrame(step, n, link.pbxModel);
     link.port.send(frame);
     if (link.port.errorFlag()) {
@@ -240,7 +213,7 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     link.linkStatus = LINK_OK;
     link.failureText.clear();
     runLinkStep(link, LinkStep::INIT_LINK);
-    pause(link.ui, INIT_PAUSE_MS);
+    link.waiter.sleepMs(INIT_PAUSE_MS);
     const bool fetch = operation == FETCH_CHARGES_OP || operation == FETCH_CALLERS_OP;
     if (fetch)
         openLink(link, LinkStep::OPEN_B, LinkStep::OPEN_N);
@@ -267,7 +240,7 @@ void runMemoryOperation(MemoryLink& link, MemoryOperation operation) {
     }
     runLinkStep(link, LinkStep::CLOSE_LINK);
     if (link.linkStatus != LINK_OK)
-        showMessage(link.ui, linkFailureMessage(link.linkStatus), link.failureText);
+        link.reporter.message(linkFailureMessage(link.linkStatus), link.failureText);
 }
 
 void restorePrinterPort(MemoryLink& link) {

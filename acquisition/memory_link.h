@@ -17,9 +17,11 @@
 #include "acquisition/caller_list.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/memory_frame.h"
+#include "acquisition/memory_link_display.h"
 #include "acquisition/memory_records.h"
+#include "acquisition/waiter.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/ui.h"
+#include "ui/reporter.h"
 
 namespace rz {
 
@@ -90,11 +92,20 @@ std::string stepText(LinkStep step, std::uint16_t n);
 /// Everything an operation works on. The references outlive it; linkStatus and reply are the
 /// state of the operation running.
 struct MemoryLink {
-    MemoryLink(Ui& u, FrameLink& p, bool& connected, LogIntakeState& i, CallerList& c,
-               const SpeedDialDirectory& d)
-        : ui(u), port(p), connectedToPrinterPort(connected), intake(i), callers(c), directory(d) {}
+    MemoryLink(Waiter& w, Reporter& r, LinkDisplay& s, FrameLink& p, bool& connected,
+               LogIntakeState& i, CallerList& c, const SpeedDialDirectory& d)
+        : waiter(w),
+          reporter(r),
+          display(s),
+          port(p),
+          connectedToPrinterPort(connected),
+          intake(i),
+          callers(c),
+          directory(d) {}
 
-    Ui& ui;
+    Waiter& waiter;      // the pauses between the steps
+    Reporter& reporter;  // the errors of the receive log and the link's failure message
+    LinkDisplay& display;
     FrameLink& port;
     bool& connectedToPrinterPort;  // the cable is on the PBX's printer port
     LogIntakeState& intake;        // fetched charge records go to "RIREZOR.LOG"
@@ -114,18 +125,15 @@ struct MemoryLink {
 /// Ends the operation with status (not LINK_OK) and keeps the driver's text of the failure.
 void failLink(MemoryLink& link, std::uint8_t status);
 
-/// One step: shows its text in the current window, sends its frame and waits for the reply
+/// One step: shows its text, sends its frame and waits for the reply
 /// it expects. Does nothing but clear the receive buffer once linkStatus is not 0.
 void runLinkStep(MemoryLink& link, LinkStep step, std::uint16_t n = 0);
 
 /// Reads one frame into link.reply; true when it came whole and is of type expected.
 bool awaitReply(MemoryLink& link, std::uint8_t expected);
 
-/// Clears the current window and shows text centred on its third line.
-void showStepText(Ui& ui, std::string_view text);
-
-/// Runs an operation from the port prompt to the closing of the link, with progress in the
-/// current window and at most one error message (101..103) at the end.
+/// Runs an operation from the port prompt to the closing of the link, with the step texts on
+/// the display and at most one error message (101..103) at the end.
 void runMemoryOperation(MemoryLink& link, MemoryOperation operation);
 
 /// Back to the printer port's settings after the link was used: RTS off, the configured speed,

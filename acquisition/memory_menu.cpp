@@ -62,7 +62,7 @@ bool isYes(char answer) {
 
 /// "G": the charge file may be emptied first, then the records are fetched. ESC fetches nothing.
 void fetchCharges(MemoryMenuContext& menu) {
-    Ui& ui = menu.link.ui;
+    Ui& ui = menu.ui;
     char answer = 'J';
     const std::string name = menu.store.chargeFileName;
     if (!name.empty()) {
@@ -81,7 +81,7 @@ void fetchCharges(MemoryMenuContext& menu) {
 
 /// "L" and "C": true when the question was answered with J (the menu then ends).
 bool deleteInPbx(MemoryMenuContext& menu, std::string_view secondLine, MemoryOperation operation) {
-    Ui& ui = menu.link.ui;
+    Ui& ui = menu.ui;
     if (!isYes(askInMenu(ui, "Sollen die gespeicherten", secondLine, "gelöscht werden [J/N] ? ")))
         return false;
     if (askYesNo(ui, cp437("Daten in der Anlage wirklich löschen?"), true))
@@ -112,7 +112,7 @@ struct ListWindow {
 };
 
 void drawListFrame(const MemoryMenuContext& menu, const ListWindow& w) {
-    Screen& s = menu.link.ui.screen;
+    Screen& s = menu.ui.screen;
     const std::string rule = "  " + std::string(RULE_LENGTH, '\xC4');
     writeLine(s, "");
     writeLine(s, "  Nr   Tln     Datum    Uhrzeit          Anrufer");
@@ -129,7 +129,7 @@ void drawListFrame(const MemoryMenuContext& menu, const ListWindow& w) {
 }
 
 void drawListLines(const MemoryMenuContext& menu, const ListWindow& w) {
-    Screen& s = menu.link.ui.screen;
+    Screen& s = menu.ui.screen;
     const CallerListView view = listView(menu);
     for (int line = 0; line <= w.lines(); ++line) {  // the area ends one line below the list
         gotoXY(s, LIST_COLUMN, FIRST_LIST_LINE + line);
@@ -159,7 +159,7 @@ bool takeOverChosen(Ui& ui, int questionRow) {
 /// The window "Anrufer" for entry i, clicked on screen row clickRow (counted from 0); an
 /// unknown number may go on into the directory editor.
 void showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
-    Ui& ui = menu.link.ui;
+    Ui& ui = menu.ui;
     Screen& s = ui.screen;
     const CallerEntry& entry = menu.link.callers.entries[i - 1];
     const int top = clickRow <= 10 ? 15 : 5;
@@ -215,7 +215,7 @@ char askJaNein(Ui& ui) {
 }
 
 void showCallerList(MemoryMenuContext& menu) {
-    Ui& ui = menu.link.ui;
+    Ui& ui = menu.ui;
     const int count = menu.link.callers.callerCount;
     ListWindow w;
     w.rows = screenRows(ui.screen) > 40 ? 30 : 10;
@@ -294,7 +294,7 @@ void showCallerList(MemoryMenuContext& menu) {
 }
 
 void showMemoryMenu(MemoryMenuContext& menu) {
-    Ui& ui = menu.link.ui;
+    Ui& ui = menu.ui;
     const DateTime today = ui.backend.now();
     menu.link.reference = ReferenceDate{today.year - 1900, today.month};
     openWindow(ui, MENU_TEXT, MENU_BACKGROUND, 22, 8, 58, 18, FRAME_DISSOLVE,
@@ -365,11 +365,11 @@ void showMemoryHint(Ui& ui) {
 void runEgsCommand(MemoryMenuContext& menu, std::uint8_t firmwareVersion, bool receivesFromCom,
                    const std::function<bool()>& checkPbxPresent) {
     if (firmwareVersion >= 2) {
-        showMessage(menu.link.ui, MessageCode::NotAdapted);
+        showMessage(menu.ui, MessageCode::NotAdapted);
     } else if (receivesFromCom && checkPbxPresent()) {
         showMemoryMenu(menu);
     } else {
-        showMemoryHint(menu.link.ui);
+        showMemoryHint(menu.ui);
     }
 }
 

@@ -18,7 +18,8 @@ namespace rz {
 
 /// What the menu works on besides the link.
 struct MemoryMenuContext {
-    MemoryLink& link;
+    Ui& ui;
+    MemoryLink& link;   // shows its steps in the menu window
     EntryStore& store;  // its current charge file may be emptied before a fetch
     const SubscriberTable& subscribers;
     SpeedDialEditContext& editor;     // takes a caller's number into the directory

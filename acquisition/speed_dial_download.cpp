@@ -4,8 +4,6 @@
 #include <span>
 
 #include "platform/cp437.h"
-#include "ui/message_window.h"
-#include "ui/screen.h"
 #include "ui/system_services.h"
 
 namespace rz {
@@ -18,7 +16,7 @@ constexpr int FIRST_SLOT = 5;
 void downloadBlock(MemoryLink& link, const FrameBlock& frame, int lastEntry) {
     link.port.clearReceiveBuffer();
     if (link.linkStatus != LINK_OK) return;
-    showStepText(link.ui, cp437("Kurzwahl download: ") + intText(lastEntry, 4));
+    link.display.showStep(cp437("Kurzwahl download: ") + intText(lastEntry, 4));
     const std::span<const std::uint8_t> bytes(frame.data(), DOWNLOAD_FRAME_LENGTH);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         link.port.send(bytes);
@@ -55,15 +53,6 @@ void transferSpeedDial(MemoryLink& link) {
         downloadBlock(link, downloadFrame(link.directory, first),
                       first + DOWNLOAD_BLOCK_ENTRIES - 1);
     }
-}
-
-void downloadSpeedDial(MemoryLink& link) {
-    Ui& ui = link.ui;
-    openWindow(ui, 0, 15, 20, 8, 60, 16, FRAME_DISSOLVE, "Kurzwahl Download");
-    runMemoryOperation(link, DOWNLOAD_SPEED_DIAL_OP);
-    restorePrinterPort(link);
-    writeLine(ui.screen, "");
-    closeWindow(ui);
 }
 
 }  // namespace rz

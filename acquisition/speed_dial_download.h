@@ -24,8 +24,4 @@ FrameBlock downloadFrame(const SpeedDialDirectory& directory, int first);
 /// no acknowledge comes; a second miss is linkStatus 3. Called by runMemoryOperation.
 void transferSpeedDial(MemoryLink& link);
 
-/// The window "Kurzwahl Download" with the whole operation; errors are shown, and the
-/// printer-port settings are restored afterwards.
-void downloadSpeedDial(MemoryLink& link);
-
 }  // namespace rz

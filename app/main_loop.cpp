@@ -4,7 +4,7 @@
 #include "acquisition/memory_menu.h"
 #include "acquisition/pbx_presence_window.h"
 #include "acquisition/serial_port.h"
-#include "acquisition/speed_dial_download.h"
+#include "acquisition/speed_dial_download_window.h"
 #include "acquisition/take_new_data.h"
 #include "app/filter_menu.h"
 #include "app/information_windows.h"
@@ -122,7 +122,7 @@ void runExtrasMenu(Program& p) {
     };
     hooks.rebuildView = [&p] { rebuildListView(p); };
     hooks.downloadSpeedDial = [&p] {
-        withMemoryLink(p, [](MemoryLink& link) { downloadSpeedDial(link); });
+        withMemoryLink(p, [&p](MemoryLink& link) { downloadSpeedDial(p.ui, link); });
     };
     openExtrasMenu(p.ui, p.store, p.filters, p.subscribers, p.costs, p.directory, p.config, hooks);
 }
@@ -132,7 +132,8 @@ void runEgsMenu(Program& p) {
         PrinterOutput output;
         output.targets = printerTargetsFromEnvironment();
         SpeedDialEditContext editor{p.directory, p.config, p.store, askInput, showEditorHelp};
-        MemoryMenuContext menu{link,
+        MemoryMenuContext menu{p.ui,
+                               link,
                                p.store,
                                p.subscribers,
                                editor,

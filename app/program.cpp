@@ -2,6 +2,7 @@
 
 #include "acquisition/log_intake.h"
 #include "acquisition/memory_link.h"
+#include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"
 #include "app/new_data.h"
 #include "app/command_line.h"
@@ -206,8 +207,11 @@ PrinterSink callerListPrinter(Program& p, PrinterOutput& output) {
 
 void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
     UiWaiter waiter(p.ui);
+    UiReporter reporter(p.ui);
+    LinkWindow window(p.ui);
     SerialFrameLink port(waiter, p.serial, receiveMode(p));
-    MemoryLink link(p.ui, port, p.receive.connectedToPrinterPort, p.intake, p.callers, p.directory);
+    MemoryLink link(waiter, reporter, window, port, p.receive.connectedToPrinterPort, p.intake,
+                    p.callers, p.directory);
     link.pbxModel = p.config.record.pbxModel;
     link.baudRate = p.config.record.baudRate;  // restored when the menu or the download ends
     link.configPortOnly = p.receive.configPortOnly;  // "/EGS"

@@ -63,6 +63,37 @@ class ReplyingDevice : public SerialDevice {
     int frameLength_ = 0;
 };
 
+/// A clock that moves on by each wait, so that every receive wait runs out at once; no keys.
+class SteppingWaiter final : public Waiter {
+  public:
+    int64_t milliseconds() override { return now_; }
+    DateTime now() override { return DateTime{}; }
+    bool escapePressed() override { return false; }
+    void releaseTimeSlice() override { now_ += 50; }
+    void sleepMs(int ms) override { now_ += ms; }
+
+  private:
+    int64_t now_ = 0;
+};
+
+/// Shows nothing and answers every question with no.
+class SilentReporter final : public Reporter {
+  public:
+    void message(MessageCode, std::string_view) override {}
+    bool dosError(int result, std::string_view) override { return result == 0; }
+    bool askYesNo(std::string_view, bool) override { return false; }
+    void progressLine(std::string_view) override {}
+    void progressUpdate(std::string_view) override {}
+    void progressMark(char) override {}
+};
+
+class SilentDisplay final : public LinkDisplay {
+  public:
+    void showStep(std::string_view) override {}
+    void showEscapeHint() override {}
+    void askForConfigurationPort() override {}
+};
+
 /// The decoders on one frame as readFrame would store it.
 void decodeFrame(const uint8_t* data, size_t size, const ReferenceDate& reference) {
     FrameBlock block{};
@@ -92,11 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeFrame(data + 1, size - 1, reference);
 
     fuzz::enterEmptyFolder();
-    fuzz::FuzzUi f(8);
+    SteppingWaiter waiter;
+    SilentReporter reporter;
+    SilentDisplay display;
     SerialPort serial;
     serial.ports[0].present = true;
     serial.device = std::make_unique<ReplyingDevice>(data + 1, size - 1);
-    UiWaiter waiter(f.ui);
     SerialFrameLink port(waiter, serial, 1);
     bool connectedToPrinterPort = false;
     LogIntakeState intake;
@@ -106,13 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     directory.entries[1].number = "0301234567";
     directory.entries[200].number = "08912345678901234";
     directory.directoryParts = PART_ONE | PART_TWO;
-    MemoryLink link(f.ui, port, connectedToPrinterPort, intake, callers, directory);
+    MemoryLink link(waiter, reporter, display, port, connectedToPrinterPort, intake, callers,
+                    directory);
     link.pbxModel = static_cast<uint8_t>(settings >> 3 & 0x03);
     link.reference = reference;
     const int operation = settings & 0x07;
-    fuzz::runHeadless([&] {
-        runMemoryOperation(link, static_cast<MemoryOperation>(operation <= 4 ? operation : 0));
-    });
+    runMemoryOperation(link, static_cast<MemoryOperation>(operation <= 4 ? operation : 0));
     fuzz::require(callers.callerCount >= 0 && callers.callerCount <= MAX_CALLERS,
                   "the caller list stays within its 75 entries");
     orderCallerList(callers);

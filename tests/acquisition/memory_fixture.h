@@ -11,6 +11,7 @@
 #include "acquisition/caller_list.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/memory_link.h"
+#include "acquisition/memory_link_window.h"
 #include "charges/charge_entry.h"
 #include "charges/charge_file.h"
 #include "directory/speed_dial_directory.h"
@@ -18,6 +19,7 @@
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 #include "tools/pbxsim_memory.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 
@@ -77,7 +79,11 @@ class MemoryTest : public ::testing::Test {
     LogIntakeState intake;
     CallerList callers;
     SpeedDialDirectory directory;
-    MemoryLink link{h.ui, port, connectedToPrinterPort, intake, callers, directory};
+    UiWaiter waiter{h.ui};
+    UiReporter reporter{h.ui};
+    LinkWindow window{h.ui};
+    MemoryLink link{waiter, reporter, window, port, connectedToPrinterPort,
+                    intake, callers, directory};
 };
 
 }  // namespace rz

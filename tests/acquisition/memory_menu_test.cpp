@@ -40,7 +40,7 @@ class MemoryMenuTest : public MemoryTest {
                                 },
                                 nullptr};
     int edits = 0;
-    MemoryMenuContext menu{link, store, subscribers, editor, [this] { ++edits; }, {}};
+    MemoryMenuContext menu{h.ui, link, store, subscribers, editor, [this] { ++edits; }, {}};
 };
 
 // ---- The menu ----

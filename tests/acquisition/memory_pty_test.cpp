@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/memory_link.h"
+#include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/speed_dial_download.h"
@@ -20,6 +21,7 @@
 #include "tools/pbxsim_memory.h"
 #include "ui/mouse_layer.h"
 #include "ui/system_services.h"
+#include "ui/ui_reporter.h"
 
 namespace rz {
 namespace {
@@ -71,7 +73,10 @@ class MemoryOnPseudoTerminal : public ::testing::Test {
     LogIntakeState intake;
     CallerList callers;
     SpeedDialDirectory directory;
-    MemoryLink link{ui, port, connectedToPrinterPort, intake, callers, directory};
+    UiReporter reporter{ui};
+    LinkWindow window{ui};
+    MemoryLink link{waiter, reporter, window, port, connectedToPrinterPort,
+                    intake, callers, directory};
 };
 
 TEST_F(MemoryOnPseudoTerminal, TenChargeRecordsReachTheReceiveLog) {

@@ -1,4 +1,5 @@
 #include "acquisition/speed_dial_download.h"
+#include "acquisition/speed_dial_download_window.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(SpeedDialDownloadTest, TheWindowAndThePrinterPortAfterwards) {
     };
     link.baudRate = 9600;
     const std::string before = screenText(h.ui);
-    downloadSpeedDial(link);
+    downloadSpeedDial(h.ui, link);
     EXPECT_EQ(window,
               "                 ╔═══════════╡ Kurzwahl Download ╞═══════════╗\n"
               "                 ║                                           ║\n"

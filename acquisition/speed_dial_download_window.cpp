@@ -1,0 +1,16 @@
+#include "acquisition/speed_dial_download_window.h"
+
+#include "ui/message_window.h"
+#include "ui/screen.h"
+
+namespace rz {
+
+void downloadSpeedDial(Ui& ui, MemoryLink& link) {
+    openWindow(ui, 0, 15, 20, 8, 60, 16, FRAME_DISSOLVE, "Kurzwahl Download");
+    runMemoryOperation(link, DOWNLOAD_SPEED_DIAL_OP);
+    restorePrinterPort(link);
+    writeLine(ui.screen, "");
+    closeWindow(ui);
+}
+
+}  // namespace rz
