@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/serial_device.h"
 
 namespace rz {
@@ -19,28 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The platform's text of error, for a UTF-8 terminal.
 std::string deviceErrorText(SerialError error) {
-    switch (error) {
-        case SerialError::None:
-            return "";
-        case SerialError::BadSetting:
-            return "bad setting";
-        case SerialError::NotFound:
-            return "no such device";
-        case SerialError::AccessDenied:
-            return "permission denied";
-        case SerialError::Busy:
-            return "device busy";
-        case SerialError::NotATerminal:
-            return "not a terminal device";
-        case SerialError::OpenFailed:
-            return "cannot be opened";
-        case SerialError::UnsupportedSpeed:
-            return "unsupported speed";
-        case SerialError::ConfigureFailed:
-            return "line settings refused";
-    }
-    return "";
+    return cp437ToUtf8(serialDeviceErrorText(error));
 }
 
 /// A pseudo-terminal master or a serial device, both through the platform's serial layer.
