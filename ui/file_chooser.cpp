@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <set>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/date_time.h"
 #include "ui/key_codes.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
@@ -72,13 +72,11 @@ std::string displayLine(const FoundFile& file, const std::string& shown) {
     if (line.size() > 1 && line[1] != '.' && dot != std::string::npos && dot < DOT_POSITION - 1)
         line.insert(dot, DOT_POSITION - 1 - dot, ' ');
     if (line.size() < NAME_FIELD) line.append(NAME_FIELD - line.size(), ' ');
-    std::tm local{};
-    const std::time_t modified = file.modified;
-    localtime_r(&modified, &local);
+    const DateTime local = localDateTime(file.modified);
     char details[64];
     std::snprintf(details, sizeof details, "%8lld%4d.%2d.%04d%4d:%02d ",
-                  static_cast<long long>(file.size), local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+                  static_cast<long long>(file.size), local.day, local.month, local.year, local.hour,
+                  local.minute);
     return line + details;
 }
 
