@@ -1,16 +1,15 @@
 #pragma once
 // The caller list of the memory extension: the last callers the PBX kept, fetched into memory
-// for the whole run (never written to disk), shown in the window "Anruferliste" and printed.
+// for the whole run (never written to disk); the window "Anruferliste" shows it
+// (acquisition/memory_menu_window.h) and acquisition/caller_list_print.h prints it.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "charges/subscriber_table.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/ui.h"
 
 namespace rz {
 
@@ -59,18 +58,5 @@ std::string callerText(const CallerListView& view, const CallerEntry& entry);
 /// The line of entry i (1-based): the number in numberWidth columns, the subscriber's short
 /// name in 6, date, time and the caller text, e.g. " 3   21    5.03.1997  14:07    ...".
 std::string callerListLine(const CallerListView& view, int i, int numberWidth);
-
-/// The printer as the caller-list print uses it; the program fills it with its printer output.
-struct PrinterSink {
-    std::function<bool(Ui&)> open;  // the printer check; false (error shown) when not ready
-    std::function<void(std::string_view)> write;  // raw text, line ends included
-    std::function<bool(Ui&)> close;               // ends the job; false (error shown) on failure
-};
-
-/// Prints the list with headings, page breaks every pageLines lines and a final form feed;
-/// nothing when the list is empty or the printer is not ready. The short high tone ends it
-/// when soundOn.
-void printCallerList(Ui& ui, const CallerListView& view, const PrinterSink& printer, int pageLines,
-                     bool soundOn);
 
 }  // namespace rz

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "acquisition/caller_list.h"
+#include "acquisition/caller_list_print.h"
 #include "acquisition/memory_link.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"

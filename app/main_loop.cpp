@@ -1,7 +1,7 @@
 #include "app/main_loop.h"
 
 #include "acquisition/memory_link.h"
-#include "acquisition/memory_menu.h"
+#include "acquisition/memory_menu_window.h"
 #include "acquisition/pbx_presence_window.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/speed_dial_download_window.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/caller_list.h"
+#include "acquisition/caller_list_print.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/pbx_line_parser.h"
 #include "acquisition/receive_flags.h"

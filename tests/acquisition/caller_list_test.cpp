@@ -1,4 +1,5 @@
 #include "acquisition/caller_list.h"
+#include "acquisition/caller_list_print.h"
 
 #include <gtest/gtest.h>
 

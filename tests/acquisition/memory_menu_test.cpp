@@ -1,4 +1,4 @@
-#include "acquisition/memory_menu.h"
+#include "acquisition/memory_menu_window.h"
 
 #include <gtest/gtest.h>
 
