@@ -31,13 +31,9 @@ std::string number(unsigned value, size_t width) {
     return text;
 }
 
-// Day, month and year in two places each, then hour and minutes: " 5. 3.98    9:05".
+// The short date, then hour and minutes: " 5. 3.98    9:05".
 void appendDateAndTime(std::string& line, const ChargeEntry& e) {
-    appendNumber(line, e.day, 2);
-    line += '.';
-    appendNumber(line, e.month, 2);
-    line += '.';
-    appendNumber(line, static_cast<unsigned>(fullYear(e.year) % 100), 2);
+    line += shortDateText(e.day, e.month, fullYear(e.year) % 100);
     line += "  ";
     appendNumber(line, e.hour, 2);
     line += ':';

@@ -40,8 +40,7 @@ std::string directoryName(const SpeedDialDirectory& directory, uint16_t index) {
 
 std::string durationText(const ChargeEntry& e) {
     if (e.callType != CallType::Memory) return std::string(NO_DURATION_TEXT);
-    return std::to_string(e.durationHours) + ":" + zeroPadded(e.durationMinutes, 2) + ":" +
-           zeroPadded(e.durationSeconds, 2);
+    return connectionTimeText(e.durationHours, e.durationMinutes, e.durationSeconds);
 }
 
 // Everything one exported line or record is made of.
@@ -66,9 +65,7 @@ void putChargeRecord(DbfFile& dbf, const ExportedEntry& e, const ChargeExportSou
     dbfPutValue(dbf, "TLN", encodeReal48(r.subscriber));
     dbfPutValue(dbf, "NAME", sources.subscribers.codes[r.subscriber].name);
     // The calendar year, so that the date field always holds a valid date.
-    dbfPutValue(
-        dbf, "DATUM",
-        zeroPadded(r.day, 2) + "." + zeroPadded(r.month, 2) + "." + std::to_string(fullYear(r.year)));
+    dbfPutValue(dbf, "DATUM", paddedDateText(r.day, r.month, fullYear(r.year)));
     dbfPutValue(dbf, "ZEIT", timeText(r.hour, r.minute));
     dbfPutValue(dbf, "RUFNUMMER", e.number);
     dbfPutValue(dbf, "EINHEITEN", encodeReal48(r.units));

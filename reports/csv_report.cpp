@@ -117,13 +117,7 @@ class CsvRows {
         out += CSV_SEPARATOR;
         out += numberFields(entry);
         out += CSV_SEPARATOR;
-        if (e.callType == CallType::Memory) {
-            appendNumber(out, e.durationHours);
-            out += ':';
-            appendTwoDigits(out, e.durationMinutes);
-            out += ':';
-            appendTwoDigits(out, e.durationSeconds);
-        }
+        out += connectionTime(e);
         out += CSV_SEPARATOR;
         appendNumber(out, entryUnits(e, costs));
         out += CSV_SEPARATOR;

@@ -1,7 +1,6 @@
 #include "reports/form_template.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -88,8 +87,9 @@ std::string variableValue(const std::string& name, BillJob& job, const FormValue
     if (name == "TLN")
         return f.subscriberFilter == 0 ? "alle" : values.subscribers.codes[f.subscriberFilter].name;
     if (name == "START")
-        return f.fromDateActive ? formDateText(f.fromDay, f.fromMonth, f.fromYear) : "Anfang";
-    if (name == "ENDE") return f.toDateActive ? formDateText(f.toDay, f.toMonth, f.toYear) : "Ende";
+        return f.fromDateActive ? shortDateText(f.fromDay, f.fromMonth, f.fromYear) : "Anfang";
+    if (name == "ENDE")
+        return f.toDateActive ? shortDateText(f.toDay, f.toMonth, f.toYear) : "Ende";
     if (name == "BETRAG") {
         while (!readRealNumber(dialog.ask("DM.Pf", "Eingabe eines Zusatzbetrages XX.YY"),
                                job.extraAmount))
@@ -168,12 +168,6 @@ bool readFormLine(FormTemplate& form, std::string& line) {
         if (line.size() < FORM_LINE_CAPACITY) line += c;
         if (!nextChar(form, c)) return form.ioResult == IO_OK;
     }
-}
-
-std::string formDateText(int day, int month, int year) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%2d.%2d.%2d", day, month, year);
-    return text;
 }
 
 std::string fillFormLine(std::string_view templateLine, BillJob& job, const FormValues& values,

@@ -3,8 +3,8 @@
 // bill print copies line by line to the printer. A line may hold prompt fields, "[Adresse]",
 // whose place takes what the user types at print time, and variables, "$Datum", "$Tln",
 // "$Start", "$Ende", "$Betrag", "$*" (the next visible entry) and "$Summe", which take values of
-// the current evaluation. Variable names run up to the next blank and are compared in upper
-// case.
+// the current evaluation ("$Start" and "$Ende" the filter's dates as shortDateText writes them,
+// " 1. 3.98"). Variable names run up to the next blank and are compared in upper case.
 //
 // What the user types and what a variable yields is text, never template: a "$" or "[" in an
 // answer, a name or a currency symbol is printed as it stands.
@@ -70,10 +70,6 @@ struct FormDialog {
     std::function<std::string(std::string_view proposal, std::string_view prompt)> ask;
     std::function<void(MessageCode code)> showMessage;
 };
-
-/// The date of a filter bound as "$Start" and "$Ende" show it: day, month and year right-aligned
-/// in two places each, " 1. 3.98".
-std::string formDateText(int day, int month, int year);
 
 /// The line as printed: every prompt field, left to right, replaced by its answer (a short
 /// answer padded with blanks to the width of the field, a longer one overwriting the text after

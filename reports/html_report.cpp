@@ -124,13 +124,13 @@ void writeHead(Page& page, const Report& r) {
     if (!r.summary.byMonth.empty()) {
         const ReportDay& a = r.summary.firstDay;
         const ReportDay& b = r.summary.lastDay;
-        period = "Zeitraum: " + germanDate(a.day, a.month, a.year) + " bis " +
-                 germanDate(b.day, b.month, b.year);
+        period = "Zeitraum: " + paddedDateText(a.day, a.month, a.year) + " bis " +
+                 paddedDateText(b.day, b.month, b.year);
     } else if (r.summary.shown > 0) {
         period = "Zeitraum: " + std::string(WITHOUT_DATE_LABEL);
     }
     const DateTime& made = r.input.created;
-    const std::string created = "Erstellt am " + germanDate(made.day, made.month, made.year) +
+    const std::string created = "Erstellt am " + paddedDateText(made.day, made.month, made.year) +
                                 " um " + zeroPadded(static_cast<unsigned>(made.hour), 2) + ":" +
                                 zeroPadded(static_cast<unsigned>(made.minute), 2);
     page << "<p class=\"meta\" id=\"period\">" << htmlEscaped(period) << "</p>\n"

@@ -83,13 +83,8 @@ bool hasCalendarDate(const ChargeEntry& e) {
     return dateExists(fullYear(e.year), e.month, e.day);
 }
 
-std::string germanDate(int day, int month, int year) {
-    return zeroPadded(static_cast<unsigned>(day), 2) + "." + zeroPadded(static_cast<unsigned>(month), 2) +
-           "." + std::to_string(year);
-}
-
 std::string entryDate(const ChargeEntry& e) {
-    return hasCalendarDate(e) ? germanDate(e.day, e.month, fullYear(e.year)) : std::string();
+    return hasCalendarDate(e) ? paddedDateText(e.day, e.month, fullYear(e.year)) : std::string();
 }
 
 std::string timeOfDay(const ChargeEntry& e) {
@@ -98,8 +93,7 @@ std::string timeOfDay(const ChargeEntry& e) {
 
 std::string connectionTime(const ChargeEntry& e) {
     if (e.callType != CallType::Memory) return {};
-    return std::to_string(e.durationHours) + ":" + zeroPadded(e.durationMinutes, 2) + ":" +
-           zeroPadded(e.durationSeconds, 2);
+    return connectionTimeText(e.durationHours, e.durationMinutes, e.durationSeconds);
 }
 
 std::string monthLabel(int monthKey) {

@@ -51,13 +51,12 @@ constexpr std::string_view WITHOUT_DATE_LABEL = "ohne gültiges Datum";
 /// True when the calendar has the entry's date (day and month 0, 30.02. it has not).
 bool hasCalendarDate(const ChargeEntry& entry);
 
-/// "05.03.2026".
-std::string germanDate(int day, int month, int fullYear);
-/// germanDate of the entry, "" when the calendar does not have it.
+/// The entry's date as paddedDateText writes it ("05.03.2026"), "" when the calendar does not
+/// have it.
 std::string entryDate(const ChargeEntry& entry);
 /// "09:05".
 std::string timeOfDay(const ChargeEntry& entry);
-/// The connection time of a type M entry, "1:05:07"; "" for other types.
+/// The connection time of a type M entry (connectionTimeText, "1:05:07"); "" for other types.
 std::string connectionTime(const ChargeEntry& entry);
 /// "03/2026" for a month key of the summary.
 std::string monthLabel(int monthKey);

@@ -140,10 +140,7 @@ std::string upperCaseGerman(std::string_view text) {
 }
 
 std::string todayText(const DateTime& now) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", now.day % 100, now.month % 100,
-                  now.year % 10000);
-    return text;
+    return paddedDateText(now.day, now.month, now.year);
 }
 
 std::string todayText(Ui& ui) {

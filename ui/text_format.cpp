@@ -74,8 +74,21 @@ std::string dateText(int day, int month, int year) {
     return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
 }
 
+std::string paddedDateText(unsigned day, unsigned month, unsigned year) {
+    return zeroPadded(day, 2) + "." + zeroPadded(month, 2) + "." + std::to_string(year);
+}
+
+std::string shortDateText(int day, int month, int year) {
+    return rightAligned(std::to_string(day), 2) + "." + rightAligned(std::to_string(month), 2) +
+           "." + rightAligned(std::to_string(year), 2);
+}
+
 std::string timeText(int hour, int minute) {
     return std::to_string(hour) + (minute < 10 ? ":0" : ":") + std::to_string(minute);
+}
+
+std::string connectionTimeText(unsigned hours, unsigned minutes, unsigned seconds) {
+    return std::to_string(hours) + ":" + zeroPadded(minutes, 2) + ":" + zeroPadded(seconds, 2);
 }
 
 }  // namespace rz

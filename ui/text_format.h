@@ -36,7 +36,16 @@ std::string zeroPadded(unsigned value, int width);
 /// "5.3.1998": day, month and year in decimal without padding.
 std::string dateText(int day, int month, int year);
 
+/// "05.03.1998": day and month in two digits, the year as given.
+std::string paddedDateText(unsigned day, unsigned month, unsigned year);
+
+/// " 5. 3.98": day, month and year each right-aligned in two places (more digits widen them).
+std::string shortDateText(int day, int month, int year);
+
 /// "9:05": the hour without padding, the minutes in two digits.
 std::string timeText(int hour, int minute);
+
+/// A connection time, "1:05:07": the hours without padding, minutes and seconds in two digits.
+std::string connectionTimeText(unsigned hours, unsigned minutes, unsigned seconds);
 
 }  // namespace rz

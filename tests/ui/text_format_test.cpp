@@ -76,6 +76,13 @@ TEST(TextFormat, AlignmentDatesAndTimes) {
     EXPECT_EQ(dateText(5, 3, 1998), "5.3.1998");
     EXPECT_EQ(timeText(9, 5), "9:05");
     EXPECT_EQ(timeText(23, 59), "23:59");
+    EXPECT_EQ(paddedDateText(5, 3, 2026), "05.03.2026");
+    EXPECT_EQ(paddedDateText(31, 12, 1999), "31.12.1999");
+    EXPECT_EQ(shortDateText(5, 3, 98), " 5. 3.98");
+    EXPECT_EQ(shortDateText(31, 12, 0), "31.12. 0");
+    EXPECT_EQ(shortDateText(255, 1, 1998), "255. 1.1998");
+    EXPECT_EQ(connectionTimeText(1, 5, 7), "1:05:07");
+    EXPECT_EQ(connectionTimeText(12, 0, 59), "12:00:59");
 }
 
 }  // namespace
