@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "reports/filter_description.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/text_format.h"
@@ -65,27 +66,6 @@ std::string receptionTag(int mode) {
         default:
             return {};
     }
-}
-
-// "Geb. " and the filters in effect, as the info line shows them after the reception tag.
-std::string filterText(const Program& p) {
-    const FilterSettings& f = p.filters;
-    std::string text = "Geb. ";
-    if (f.fromDateActive || f.fromTimeActive) text += "ab ";
-    if (f.fromDateActive) text += dateText(f.fromDay, f.fromMonth, f.fromYear) + " ";
-    if (f.fromTimeActive) text += timeText(f.fromHour, f.fromMinute) + " ";
-    if (f.toDateActive || f.toTimeActive) text += "bis ";
-    if (f.toDateActive) text += dateText(f.toDay, f.toMonth, f.toYear) + " ";
-    if (f.toTimeActive) text += timeText(f.toHour, f.toMinute) + " ";
-    if (!f.filterOutgoing || !f.filterIncoming || !f.filterTransferred || !f.filterMemory) {
-        text += "ohne ";
-        if (!f.filterOutgoing) text += "G ";
-        if (!f.filterIncoming) text += "K ";
-        if (!f.filterTransferred) text += "V ";
-        if (!f.filterMemory) text += "M ";
-    }
-    if (f.subscriberFilter != 0) text += "nur Tln " + p.subscribers.codes[f.subscriberFilter].name;
-    return text;
 }
 
 void drawListArea(Program& p, int rows) {
@@ -272,7 +252,8 @@ void drawInfoLine(Program& program) {
     writeText(ui.screen, receptionTag(receiveMode(program)));
     if (program.memoryTransferActive) writeText(ui.screen, "EGS ");
     setMainColours(ui);
-    writeGlyphs(ui.screen, filterText(program));  // with a subscriber's name
+    // "Geb. " and the filters in effect, with a subscriber's name as glyphs.
+    writeGlyphs(ui.screen, "Geb. " + filterConditions(program.filters, program.subscribers));
 }
 
 void drawMainScreen(Program& program) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "reports/filter_description.h"
 #include "ui/printer_text.h"
 #include "ui/text_format.h"
 
@@ -50,24 +51,6 @@ bool closePrinterOutput(Reporter& reporter, PrinterOutput& output) {
     // A print command's failure is known only once it has ended, so the output is closed
     // before the result is shown; a failed job does not stay open either.
     return reporter.dosError(output.port.close(), PRINTER_NAME);
-}
-
-std::string filterDescription(const FilterSettings& f, const SubscriberTable& subscribers) {
-    std::string text = cp437("Gebühren ");
-    if (f.fromDateActive || f.fromTimeActive) text += "ab ";
-    if (f.fromDateActive) text += dateText(f.fromDay, f.fromMonth, f.fromYear) + " ";
-    if (f.fromTimeActive) text += timeText(f.fromHour, f.fromMinute) + " ";
-    if (f.toDateActive || f.toTimeActive) text += "bis ";
-    if (f.toDateActive) text += dateText(f.toDay, f.toMonth, f.toYear) + " ";
-    if (f.toTimeActive) text += timeText(f.toHour, f.toMinute) + " ";
-    if (!f.filterOutgoing || !f.filterIncoming || !f.filterTransferred || !f.filterMemory)
-        text += "ohne ";
-    if (!f.filterOutgoing) text += "G ";
-    if (!f.filterIncoming) text += "K ";
-    if (!f.filterTransferred) text += "V ";
-    if (!f.filterMemory) text += "M ";
-    if (f.subscriberFilter != 0) text += "nur Tln " + subscribers.codes[f.subscriberFilter].name;
-    return text;
 }
 
 bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,

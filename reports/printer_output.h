@@ -53,13 +53,9 @@ std::string printerRule(int count);
 /// first failure under "Printer". True when the job was printed without failure.
 bool closePrinterOutput(Reporter& reporter, PrinterOutput& output);
 
-/// The line that tells which filters the overview was printed with, e.g. "Gebühren ab
-/// 1.3.97 8:05 bis 31.3.97 ohne K V nur Tln Chef" (CP437, without the line end).
-std::string filterDescription(const FilterSettings& filters, const SubscriberTable& subscribers);
-
 /// Prints the visible entries of store: listLine(v) is the 74-character list line of visible
 /// line v (1-based). Page headers and footers every printerPageLines entries (no page breaks
-/// when it is 0), then the total block with filteredSum, the filter description and a form
+/// when it is 0), then the total block with filteredSum, the filterDescription and a form
 /// feed. The list lines, the currency symbol and the filter description are printed through
 /// printableText. True when the job ran to its end.
 bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,

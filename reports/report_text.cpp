@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/date_time.h"
 #include "reports/charge_export.h"
-#include "reports/printer_output.h"
+#include "reports/filter_description.h"
 #include "ui/text_format.h"
 
 namespace rz {

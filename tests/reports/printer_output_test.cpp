@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "reports/filter_description.h"
 #include "tests/support/headless_ui.h"
 #include "ui/ui_reporter.h"
 #include "tests/support/temp_folder.h"
