@@ -576,7 +576,10 @@ int Service::run() {
         if (lineOpen_) lineLost();
         watchLink();
         reportCountedDamagedLines(reporter_, damaged_, waiter_.milliseconds());
-        if (o_.once && recordsInMemory() == 0 &&
+        // A line that went away may have left its last bytes in the ring after the test
+        // above: they are read before the end.
+        const bool bytesLeft = lineOpen_ && dataAvailable(serial_);
+        if (o_.once && recordsInMemory() == 0 && !bytesLeft &&
             (lineGone_ || waiter_.milliseconds() - lastByteMs_ >= o_.quietMs))
             break;
         // Bytes that come end the pause at once, unless they wait while writing is held.
