@@ -5,12 +5,12 @@
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/pbx_window.h"
 #include "platform/cp437.h"
-#include "ui/ui_reporter.h"
 #include "ui/error_catalog.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
 #include "ui/text_format.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {
@@ -24,8 +24,8 @@ constexpr std::uint8_t LAST_SUM_SUBSCRIBER = 99;
 std::string ownFiguresLine(const OwnSums& own, std::string_view name,
                            std::string_view currencySymbol) {
     return "              PC: Tln " + rightAligned(name, 3) + " Einh. " +
-           rightAligned(std::to_string(own.units), 6) + " Betrag " + amountText(own.amountHundredths / 100.0, 9) +
-           rightAligned(currencySymbol, 3);
+           rightAligned(std::to_string(own.units), 6) + " Betrag " +
+           amountText(own.amountHundredths / 100.0, 9) + rightAligned(currencySymbol, 3);
 }
 
 void confirmCompensation(Ui& ui, std::uint8_t subscriber) {

@@ -59,9 +59,10 @@ struct InternalSumsContext {
 };
 
 /// The window "Interne Gebührensumme für einzelnen Teilnehmer" for a line beginning with
-/// "Tln ": first the waiting calls are taken into the store, then the PBX's line, the program's figures and, when they are smaller, the question for
-/// a compensation entry, which is then appended to "RIREZOR.LOG" (appendToReceiveLog). An
-/// entry that cannot be written stays pending there and is shown with the DOS-error window.
+/// "Tln ": first the waiting calls are taken into the store, then the PBX's line, the program's
+/// figures and, when they are smaller, the question for a compensation entry, which is then
+/// appended to "RIREZOR.LOG" (appendToReceiveLog). An entry that cannot be written stays pending
+/// there and is shown with the DOS-error window.
 void showSubscriberSum(Ui& ui, InternalSumsContext& context, std::string_view line);
 
 /// The window "Interne Gebührensumme der Anlage" with the line, for a key or 15 seconds.

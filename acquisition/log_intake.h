@@ -79,7 +79,8 @@ bool awaitQuietLogFile(Reporter& reporter, Waiter& waiter, const std::string& na
 /// other (a link, a pipe, a text file) is left untouched and named once with message 42 or 43.
 /// No log file: empty; one: its name; several: the user chooses with chooseFile (which must be
 /// set).
-std::string chooseLogFile(Reporter& reporter, LogIntakeState& intake, const FileChooser& chooseFile);
+std::string chooseLogFile(Reporter& reporter, LogIntakeState& intake,
+                          const FileChooser& chooseFile);
 
 enum class IntakeResult {
     NoLogFile,  // none was chosen

@@ -30,8 +30,8 @@ PbxLineRead readPbxLine(Waiter& waiter, SerialPort& serial, int firmwareVersion)
 
 struct PbxLineDecision {
     PbxLineKind kind = PbxLineKind::Unrecognised;
-    std::string received;  // as read: what "RIREZOR.ERR" keeps of a damaged line
-    std::string line;      // as handled: a charge line aligned or repaired, "FF" filler removed
+    std::string received;   // as read: what "RIREZOR.ERR" keeps of a damaged line
+    std::string line;       // as handled: a charge line aligned or repaired, "FF" filler removed
     bool repaired = false;  // the columns had slipped and were put right (message 220)
     std::optional<ParsedChargeLine> charge;  // G, K, V: entry, protocol texts, failed fields
     std::optional<ChargeEntry> memoryEntry;  // a line of a memory printout

@@ -47,10 +47,10 @@ struct PbxLineContext {
     Ui& ui;
     SerialPort& serial;
     PbxLineState& state;
-    ReceiveFlags& receive;         // parallelPrint; connectedToPrinterPort, cleared by the
-                                   // configuration port's sign
-    const ConfigRecord& config;    // firmware, receive protocol, currency, projects
-    EntryStore& store;             // the visible entries for the sums; the current charge file
+    ReceiveFlags& receive;       // parallelPrint; connectedToPrinterPort, cleared by the
+                                 // configuration port's sign
+    const ConfigRecord& config;  // firmware, receive protocol, currency, projects
+    EntryStore& store;           // the visible entries for the sums; the current charge file
     const SubscriberTable& subscribers;
     const SpeedDialDirectory& directory;
     LogIntakeState& intake;

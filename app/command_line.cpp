@@ -34,21 +34,23 @@ LinuxRequest linuxRequest(const std::vector<std::string>& arguments) {
 }
 
 std::string commandLineHelpText() {
-    std::string text = "Aufruf: rirezor [/NOCTS] [/GORTS] [/EGS] [/NoFIFO] [/?]\n\n"
-                       "Gebührenauswertung im aktuellen Ordner (Gebührendateien *.GEB,\n"
-                       "Konfiguration RIREZOR.DAT, Kurzwahl *.KWZ und *.KW2, Log-Files *.LOG).\n\n";
+    std::string text =
+        "Aufruf: rirezor [/NOCTS] [/GORTS] [/EGS] [/NoFIFO] [/?]\n\n"
+        "Gebührenauswertung im aktuellen Ordner (Gebührendateien *.GEB,\n"
+        "Konfiguration RIREZOR.DAT, Kurzwahl *.KWZ und *.KW2, Log-Files *.LOG).\n\n";
     for (const auto& option : OPTIONS) text += std::string(option[0]) + option[1] + "\n";
-    text += "        /?, /H   - diese Hilfe im Programm\n"
-            "\n"
-            "   Die Kombination von mehreren Parametern ist ebenfalls möglich.\n"
-            "\n"
-            "Umgebung: RIREZOR_COM1..RIREZOR_COM4 (serielle Schnittstellen: Gerät oder\n"
-            "tcp:HOST:PORT), RIREZOR_LPT1, RIREZOR_LPT2 (Drucker: Gerät oder |Befehl),\n"
-            "RIREZOR_LPT1_CHARSET, RIREZOR_LPT2_CHARSET (CP437 oder UTF-8), TERM.\n"
-            "Das Terminal braucht mindestens 80 x 25 Zeichen.\n"
-            "\n"
-            "rirezor --help: diese Hilfe; rirezor --version: die Version.\n"
-            "Mehr in man rirezor, man konvert, man rirezord, man rirezor-report.\n";
+    text +=
+        "        /?, /H   - diese Hilfe im Programm\n"
+        "\n"
+        "   Die Kombination von mehreren Parametern ist ebenfalls möglich.\n"
+        "\n"
+        "Umgebung: RIREZOR_COM1..RIREZOR_COM4 (serielle Schnittstellen: Gerät oder\n"
+        "tcp:HOST:PORT), RIREZOR_LPT1, RIREZOR_LPT2 (Drucker: Gerät oder |Befehl),\n"
+        "RIREZOR_LPT1_CHARSET, RIREZOR_LPT2_CHARSET (CP437 oder UTF-8), TERM.\n"
+        "Das Terminal braucht mindestens 80 x 25 Zeichen.\n"
+        "\n"
+        "rirezor --help: diese Hilfe; rirezor --version: die Version.\n"
+        "Mehr in man rirezor, man konvert, man rirezord, man rirezor-report.\n";
     return text;
 }
 

@@ -15,8 +15,7 @@ namespace rz {
 /// the defaults the screen switches to the 43/50-row mode, the main frame is drawn and the
 /// first-call help is shown. The program cannot go on after ChecksumWrong or Unreadable.
 [[nodiscard]] ConfigLoad startConfiguration(Ui& ui, ConfigState& config, FilterSettings& filters,
-                                            SubscriberGroups& groups,
-                                            SubscriberTable& subscribers);
+                                            SubscriberGroups& groups, SubscriberTable& subscribers);
 
 /// saveConfiguration through ui's windows; once written, the notice "Konfi-File geschrieben."
 /// with a beep for half a second.

@@ -26,8 +26,8 @@ void changeChargeFile(Program& program);
 
 /// Asks for the name of a new charge file until validateNewFileName accepts it, creates the
 /// empty file <name>.GEB in the current folder and makes it current. An empty name or Esc
-/// creates nothing; an existing file is emptied only when the user agrees. When the creation fails the
-/// old file stays current.
+/// creates nothing; an existing file is emptied only when the user agrees. When the creation fails
+/// the old file stays current.
 void createNewChargeFile(Program& program);
 
 }  // namespace rz

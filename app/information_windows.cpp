@@ -81,7 +81,8 @@ std::string interfaceLine(const SerialPort& serial, int n) {
     std::string name = serialDeviceName(serial.ports[n - 1].setting);
     // A line as wide as the window would wrap the cursor into an extra empty line.
     const size_t room = INFO_WIDTH - 1 - prefix.size() - suffix.size();
-    if (name.size() > room) name = std::string(CUT_MARK) + name.substr(name.size() - (room - CUT_MARK.size()));
+    if (name.size() > room)
+        name = std::string(CUT_MARK) + name.substr(name.size() - (room - CUT_MARK.size()));
     return prefix + name + suffix;
 }
 

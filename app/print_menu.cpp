@@ -69,7 +69,8 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
             continue;
         }
         if (key.is('D')) {
-            printOverview(p.reporter, output, p.config, p.store, p.filters, p.subscribers, listLine);
+            printOverview(p.reporter, output, p.config, p.store, p.filters, p.subscribers,
+                          listLine);
         } else if (key.is('R')) {
             printBill(ui, output, p.config, p.store, p.filters, p.subscribers, listLine);
         } else if (key.is('K')) {

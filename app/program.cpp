@@ -4,12 +4,12 @@
 #include "acquisition/memory_link.h"
 #include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"
-#include "app/new_data.h"
 #include "app/command_line.h"
 #include "app/configuration.h"
 #include "app/heap_error.h"
 #include "app/list_view.h"
 #include "app/main_loop.h"
+#include "app/new_data.h"
 #include "app/receive_path.h"
 #include "charges/entry_marks.h"
 #include "charges/filter_bounds.h"
@@ -24,8 +24,8 @@
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
-#include "ui/window.h"
 #include "ui/ui_reporter.h"
+#include "ui/window.h"
 
 namespace rz {
 
@@ -213,7 +213,7 @@ void withMemoryLink(Program& p, const std::function<void(MemoryLink&)>& f) {
     MemoryLink link(waiter, reporter, window, port, p.receive.connectedToPrinterPort, p.intake,
                     p.callers, p.directory);
     link.pbxModel = p.config.record.pbxModel;
-    link.baudRate = p.config.record.baudRate;  // restored when the menu or the download ends
+    link.baudRate = p.config.record.baudRate;        // restored when the menu or the download ends
     link.configPortOnly = p.receive.configPortOnly;  // "/EGS"
     f(link);
 }

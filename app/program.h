@@ -66,8 +66,8 @@ struct Program {
 
     Ui ui;
     UiReporter reporter{ui};  // the domain operations' messages and questions, in windows
-    ConfigState config;  // record, derived values, configChanged, configMenuPending,
-                         // hotkeyColour and the PBX display name
+    ConfigState config;       // record, derived values, configChanged, configMenuPending,
+                              // hotkeyColour and the PBX display name
     EntryStore store;
     FilterSettings filters;
     SubscriberTable subscribers;

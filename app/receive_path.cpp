@@ -73,8 +73,8 @@ bool receivePbxLines(Program& p) {
     // line is added to the file, as paper keeps every line.
     const PrinterEcho echo = [&p](Ui& ui, std::string_view text) {
         UiReporter reporter(ui);
-        if (!openPrinterOutput(reporter, p.printer, p.config.printerDevice, p.config.record.printerPort,
-                               FileJob::Append))
+        if (!openPrinterOutput(reporter, p.printer, p.config.printerDevice,
+                               p.config.record.printerPort, FileJob::Append))
             return;
         writeText(p.printer, text);
         closePrinterOutput(reporter, p.printer);

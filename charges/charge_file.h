@@ -22,11 +22,13 @@ namespace rz {
 /// Opens name for appending: positioned behind its last complete record (an incomplete tail is
 /// overwritten by the next record), or created empty when it does not exist. appendAt receives
 /// the byte position of the first new record, which cutChargeFile can go back to.
-[[nodiscard]] int openChargeFileForAppend(DosFile& file, const std::string& name, int64_t* appendAt = nullptr);
+[[nodiscard]] int openChargeFileForAppend(DosFile& file, const std::string& name,
+                                          int64_t* appendAt = nullptr);
 
 /// Appends entries to name (created when missing) and closes it. On an error the file is cut
 /// back to its former length, so the batch is either complete or not there at all.
-[[nodiscard]] int appendChargeEntries(const std::string& name, const std::vector<ChargeEntry>& entries);
+[[nodiscard]] int appendChargeEntries(const std::string& name,
+                                      const std::vector<ChargeEntry>& entries);
 
 /// Cuts the existing file name back to length bytes.
 [[nodiscard]] int cutChargeFile(const std::string& name, int64_t length);
@@ -39,6 +41,6 @@ namespace rz {
 /// temporary file that replaces name only when complete: on any error name is unchanged.
 /// A missing file counts as a file without records.
 [[nodiscard]] int rewriteLoadedRecords(const std::string& name, int64_t loadedCount,
-                         const std::vector<ChargeEntry>& entries);
+                                       const std::vector<ChargeEntry>& entries);
 
 }  // namespace rz

@@ -18,7 +18,8 @@ void markByClick(EntryStore& store, int v, std::uint8_t shiftState) {
     if (keys == SHIFT_RIGHT || keys == SHIFT_LEFT) {
         if (store.markAnchor != 0 && store.markAnchor != v) {
             // The anchor may stem from an earlier, longer visible list.
-            const int from = std::min<int>(std::min<int>(store.markAnchor, v), store.visibleCount());
+            const int from =
+                std::min<int>(std::min<int>(store.markAnchor, v), store.visibleCount());
             const int to = std::min<int>(std::max<int>(store.markAnchor, v), store.visibleCount());
             for (int i = from; i <= to; ++i) visibleEntry(store, i).markState = MarkState::Marked;
         }

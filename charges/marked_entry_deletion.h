@@ -13,9 +13,9 @@ namespace rz {
 
 /// The charge file without its marked entries.
 struct MarkedEntryRewrite {
-    bool written = false;                // false: the error was reported, file and store unchanged
-    std::vector<MarkState> keptStates;   // the states of the kept entries, in file order
-    std::uint16_t keptNew = 0;           // kept entries of the last import
+    bool written = false;               // false: the error was reported, file and store unchanged
+    std::vector<MarkState> keptStates;  // the states of the kept entries, in file order
+    std::uint16_t keptNew = 0;          // kept entries of the last import
 };
 
 /// Writes the charge file anew without the marked entries (the records beyond the store's

@@ -107,8 +107,8 @@ std::vector<MenuRow> page2Rows(const ConfigMenuContext& c) {
                                : r.receiveProtocol == PROTOCOL_DBASE ? "dBase"
                                                                      : "Text",
                                protocolOn));
-    rows.push_back(item(15, 'K', "    [K] - Rufnummern kürzen um n Ziffern : ",
-                        std::to_string(r.shortenDigits)));
+    rows.push_back(item(
+        15, 'K', "    [K] - Rufnummern kürzen um n Ziffern : ", std::to_string(r.shortenDigits)));
     return rows;
 }
 

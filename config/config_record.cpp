@@ -77,9 +77,7 @@ class ImageWriter {
   public:
     explicit ImageWriter(ConfigRecordBytes& bytes) : bytes_(bytes) {}
     void byte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
-    void word(std::size_t offset, std::uint16_t value) {
-        writeU16(bytes_.data() + offset, value);
-    }
+    void word(std::size_t offset, std::uint16_t value) { writeU16(bytes_.data() + offset, value); }
     template <std::size_t N>
     void bytes(std::size_t offset, const std::array<std::uint8_t, N>& values) {
         std::copy(values.begin(), values.end(), bytes_.begin() + offset);
@@ -98,9 +96,7 @@ class ImageReader {
   public:
     explicit ImageReader(const ConfigRecordBytes& bytes) : bytes_(bytes) {}
     std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
-    std::uint16_t word(std::size_t offset) const {
-        return readU16(bytes_.data() + offset);
-    }
+    std::uint16_t word(std::size_t offset) const { return readU16(bytes_.data() + offset); }
     template <std::size_t N>
     void bytes(std::size_t offset, std::array<std::uint8_t, N>& values) const {
         std::copy_n(bytes_.begin() + offset, N, values.begin());

@@ -176,8 +176,8 @@ struct FieldWriter {
     }
 };
 
-void writeFields(Reporter& reporter, FieldWriter& writer, const SpeedDialDirectory& directory, int first,
-                 std::string_view progressText) {
+void writeFields(Reporter& reporter, FieldWriter& writer, const SpeedDialDirectory& directory,
+                 int first, std::string_view progressText) {
     for (int i = 0; i < PART_ONE_LAST; ++i) {
         const NumberField field = encodeNumberField(directory.entries[first + i].number);
         writer.put(field.data(), field.size());
@@ -243,7 +243,8 @@ bool savePhoneBookFile(Reporter& reporter, SpeedDialDirectory& directory) {
     bool created = false;
     const bool written = replaceFile(reporter, name, created, [&](FieldWriter& writer) {
         reporter.progressLine(" Schreibe Telefonbuch in " + name);
-        writeFields(reporter, writer, directory, PHONE_BOOK_FIRST, " Daten in Telefonbuch geschrieben");
+        writeFields(reporter, writer, directory, PHONE_BOOK_FIRST,
+                    " Daten in Telefonbuch geschrieben");
     });
     if (!created) directory.directoryBaseName = DEFAULT_DIRECTORY_BASE_NAME;
     if (written) directory.phoneBookChanged = false;

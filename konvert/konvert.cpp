@@ -85,16 +85,17 @@ int showUsage(KonvertContext& context, bool linuxHelp) {
     setHighIntensity(out, true);
     writeHelpLines(out, {"   konvert <Quelle>[.GEB] [<Ziel>[.LOG]]", ""});
     setHighIntensity(out, false);
-    writeHelpLines(out, {"   1. Parameter <Quelle>:",
-                         "        Den Namen des Files mit den Daten die durch das EGS-Programm",
-                         "        erzeugt wurde. In der Regel mit der Extension .GEB",
-                         "        Die Quelle kann mit Laufwerk- und Pfadangabe eingegeben werden",
-                         "", "   2. Parameter <Ziel>: (optional)",
-                         "        Den Namen des Files im Log-Format, welches anschließend durch",
-                         "        das Programm rirezor gelesen werden kann.",
-                         "        Wird der Name nicht angegeben, dann wird der Name des Quell-",
-                         "        Files angenommen und die Extension .LOG vergeben",
-                         "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden", ""});
+    writeHelpLines(out,
+                   {"   1. Parameter <Quelle>:",
+                    "        Den Namen des Files mit den Daten die durch das EGS-Programm",
+                    "        erzeugt wurde. In der Regel mit der Extension .GEB",
+                    "        Die Quelle kann mit Laufwerk- und Pfadangabe eingegeben werden", "",
+                    "   2. Parameter <Ziel>: (optional)",
+                    "        Den Namen des Files im Log-Format, welches anschließend durch",
+                    "        das Programm rirezor gelesen werden kann.",
+                    "        Wird der Name nicht angegeben, dann wird der Name des Quell-",
+                    "        Files angenommen und die Extension .LOG vergeben",
+                    "        Das Ziel kann mit Laufwerk- und Pfadangabe eingegeben werden", ""});
     if (linuxHelp) {
         writeHelpLines(out, {"   konvert --version: die Version des Programms"});
         flushOutput(out);
@@ -163,8 +164,8 @@ int runKonvert(const std::vector<std::string>& arguments, KonvertContext& contex
 
     DosFile source;
     // The source is the user's own choice: a link to it is followed for reading.
-    if (const int rc = source.open(fileSystemName(names.source), OpenMode::Read,
-                                   LinkRule::FollowedForReading);
+    if (const int rc =
+            source.open(fileSystemName(names.source), OpenMode::Read, LinkRule::FollowedForReading);
         rc != IO_OK)
         return showFileError(context, rc, names.source);
     if (sameFile(names.source, names.target))

@@ -10,7 +10,7 @@ struct KonvertArguments {
     bool showHelp = false;
     bool linuxHelp = false;  // "--help": the help on standard output, no key, exit code 0
     bool version = false;    // "--version"
-    std::string source;  // CP437
+    std::string source;      // CP437
     std::string target;
 };
 

@@ -18,7 +18,7 @@ struct ProgramEnded {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     /// Rows the display can show in the high-resolution mode: 50, 43 or 25.

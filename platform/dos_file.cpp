@@ -1,7 +1,5 @@
 #include "platform/dos_file.h"
 
-#include "platform/safe_open.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "platform/safe_open.h"
 
 namespace rz {
 namespace {
@@ -428,8 +428,7 @@ std::string resolveFileName(const std::string& name) {
     return found;
 }
 
-std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError,
-                                 FoundKinds kinds) {
+std::vector<FoundFile> findFiles(const std::string& pattern, int* folderError, FoundKinds kinds) {
     std::vector<FoundFile> result;
     const std::string folder = folderOf(pattern);
     const std::string base = baseOf(pattern);

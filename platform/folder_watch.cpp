@@ -29,7 +29,8 @@ int openFolder(const std::string& path, int& fd) {
 }
 
 bool folderStillAt(int folderFd, const std::string& path) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return fstat(folderFd, &opened) == 0 && opened.st_nlink > 0 &&
            stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
@@ -38,8 +39,7 @@ bool folderStillAt(int folderFd, const std::string& path) {
 FileStamp fileStamp(const std::string& name) {
     struct stat st {};
     if (lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {st.st_size, int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec,
-            st.st_ino};
+    return {st.st_size, int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec, st.st_ino};
 }
 
 }  // namespace rz

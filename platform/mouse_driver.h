@@ -14,11 +14,11 @@ struct MouseDriver {
     bool installed = true;  // a pointing device exists (the terminal reports mouse events)
     int x = 0;              // pixels
     int y = 0;
-    uint16_t buttons = 0;   // bit 0 left, bit 1 right, bit 2 middle
+    uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
     std::array<int, MOUSE_BUTTONS> pressCount{};
     std::array<int, MOUSE_BUTTONS> lastPressX{};
     std::array<int, MOUSE_BUTTONS> lastPressY{};
-    int mickeysX = 0;       // movement since the last readMotion
+    int mickeysX = 0;  // movement since the last readMotion
     int mickeysY = 0;
     int mickeysPer8PixelsX = 8;
     int mickeysPer8PixelsY = 8;

@@ -370,7 +370,8 @@ class TcpLine final : public SerialDevice, public SerialSource {
         }
         freeaddrinfo(found);
         if (socket_ < 0)
-            link_.store(tried > 0 && refused == tried ? LinkState::Refused : LinkState::Unreachable);
+            link_.store(tried > 0 && refused == tried ? LinkState::Refused
+                                                      : LinkState::Unreachable);
     }
 
     /// 0 when connected, else the errno of the failure (ETIMEDOUT when no answer came in time,

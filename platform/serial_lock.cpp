@@ -34,9 +34,8 @@ constexpr size_t LOCK_FILE_BYTES = 32;
 std::string lockFolderToUse(const std::string& lockFolder) {
     if (!lockFolder.empty()) return lockFolder;
     for (const char* folder : SYSTEM_LOCK_FOLDERS) {
-        struct stat s{};
-        if (stat(folder, &s) == 0 && S_ISDIR(s.st_mode) && access(folder, W_OK) == 0)
-            return folder;
+        struct stat s {};
+        if (stat(folder, &s) == 0 && S_ISDIR(s.st_mode) && access(folder, W_OK) == 0) return folder;
     }
     return "";
 }
@@ -144,7 +143,7 @@ std::string lockFileName(const std::string& devicePath) {
 }
 
 int flockHolder(int fd) {
-    struct stat s{};
+    struct stat s {};
     if (fstat(fd, &s) != 0) return 0;
     std::ifstream locks("/proc/locks");
     std::string line;

@@ -39,8 +39,8 @@ class SerialDeviceLock {
     /// of a stale lock file that was removed, else is empty: "Sperrdatei <path> (<found>)
     /// ersetzt" in code page 437, <found> being "Prozess <pid>", "ohne Prozessnummer",
     /// "Verknüpfung", "keine Datei" (a pipe, device or socket) or "nicht lesbar".
-    bool take(int fd, const std::string& devicePath, const std::string& lockFolder,
-              int& holderPid, std::string& warning);
+    bool take(int fd, const std::string& devicePath, const std::string& lockFolder, int& holderPid,
+              std::string& warning);
     /// Gives the locks up before fd is closed.
     void release();
 

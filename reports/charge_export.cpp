@@ -96,9 +96,9 @@ std::string chargeTextLine(const ExportedEntry& e, const ChargeExportSources& so
     std::string line = std::string(1, static_cast<char>(r.callType)) + sep +
                        sources.subscribers.codes[r.subscriber].name + sep + std::to_string(r.day) +
                        "." + std::to_string(r.month) + "." + std::to_string(fullYear(r.year)) +
-                       sep + timeText(r.hour, r.minute) + sep + e.number + sep + std::to_string(r.units) + sep +
-                       durationText(r) + sep + commaAmountText(signedAmountHundredths(r)) + sep + e.target +
-                       sep;
+                       sep + timeText(r.hour, r.minute) + sep + e.number + sep +
+                       std::to_string(r.units) + sep + durationText(r) + sep +
+                       commaAmountText(signedAmountHundredths(r)) + sep + e.target + sep;
     if (e.project == 0) return line + std::string(NO_PROJECT_TEXT);
     return line + sources.subscribers.codes[PROJECT_CODE_BASE + e.project].name + sep +
            sources.record.projects[e.project - 1].name + sep +
@@ -111,7 +111,6 @@ std::string chargeTextHeader(char separator) {
            sep + "Dauer" + sep + cp437("Gebühr") + sep + "Teilnehmer" + sep + "Proj.-Nr." + sep +
            "Projekt" + sep + "VE";
 }
-
 
 }  // namespace
 

@@ -28,7 +28,7 @@ struct ChargeFileReader {
     NumberMatcher matcher;
     // The directory entry of each number met so far: a file of years repeats its numbers.
     NumberTable<std::uint16_t> directoryIndexes;
-    int64_t records = -1;  // taken at the first visit
+    int64_t records = -1;             // taken at the first visit
     std::vector<std::uint8_t> block;  // whole records, read at once
 
     std::uint16_t directoryIndex(const std::string& number) {
@@ -49,7 +49,8 @@ struct ChargeFileReader {
         for (int64_t done = 0; result == IO_OK && done < records;) {
             const int64_t wanted = std::min(RECORDS_PER_BLOCK, records - done);
             size_t count = 0;
-            result = file.read(block.data(), static_cast<size_t>(wanted) * CHARGE_RECORD_SIZE, count);
+            result =
+                file.read(block.data(), static_cast<size_t>(wanted) * CHARGE_RECORD_SIZE, count);
             if (result == IO_OK && count != static_cast<size_t>(wanted) * CHARGE_RECORD_SIZE)
                 result = IO_DISK_READ_ERROR;  // the file was cut meanwhile
             const size_t got = count / CHARGE_RECORD_SIZE;
@@ -59,7 +60,8 @@ struct ChargeFileReader {
                 e.subscriber = loadedSubscriber(e.subscriber);
                 entry.directoryIndex = directoryIndex(e.number);
                 const int project = entryProject(entry, costs);
-                if (passesDateTimeFilter(filter.filters, e) && passesTypeFilter(filter.filters, e) &&
+                if (passesDateTimeFilter(filter.filters, e) &&
+                    passesTypeFilter(filter.filters, e) &&
                     passesSubscriberFilter(filter.filters, filter.groups, e, project))
                     visitor(entry);
             }
@@ -76,9 +78,15 @@ struct ChargeFileReader {
 ShownEntries chargeFileEntries(const std::string& chargeFile, const ChargeFileFilter& filter,
                                const CostSettings& costs, const SpeedDialDirectory& directory,
                                LinkRule links, std::function<bool()> stopRequested) {
-    auto reader = std::make_shared<ChargeFileReader>(
-        ChargeFileReader{chargeFile, links, std::move(stopRequested), filter, costs,
-                         NumberMatcher(directory), {}, -1, {}});
+    auto reader = std::make_shared<ChargeFileReader>(ChargeFileReader{chargeFile,
+                                                                      links,
+                                                                      std::move(stopRequested),
+                                                                      filter,
+                                                                      costs,
+                                                                      NumberMatcher(directory),
+                                                                      {},
+                                                                      -1,
+                                                                      {}});
     return [reader](const EntryVisitor& visitor) { return reader->visit(visitor); };
 }
 

@@ -71,7 +71,8 @@ void appendNumber(std::string& out, unsigned value) {
 // value with a '0' in front when it has one digit.
 void appendTwoDigits(std::string& out, unsigned value) {
     if (value >= 100) return appendNumber(out, value);
-    const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    const char digits[2] = {static_cast<char>('0' + value / 10),
+                            static_cast<char>('0' + value % 10)};
     out.append(digits, 2);
 }
 
@@ -171,8 +172,8 @@ class CsvRows {
 
     const ReportSources& sources_;
     std::array<std::string, SUBSCRIBER_CODE_COUNT> subscribers_;  // "21;Chef;"
-    std::array<std::string, PROJECT_COUNT + 1> projects_;        // ";EUR;3;Projekt" CR LF
-    NumberTable<NumberFields> numbers_;                          // by the entry's number
+    std::array<std::string, PROJECT_COUNT + 1> projects_;         // ";EUR;3;Projekt" CR LF
+    NumberTable<NumberFields> numbers_;                           // by the entry's number
     std::string uncached_;
     std::vector<CachedAmount> amounts_ = std::vector<CachedAmount>(AMOUNT_CACHE_SLOTS);
 };

@@ -104,8 +104,9 @@ bool exportDirectoryText(Ui& ui, const SpeedDialDirectory& directory, char separ
 }
 
 bool exportPhoneBook(Ui& ui, const SpeedDialDirectory& directory) {
-    return runInExportWindow(ui, "Kurzwahlexport nach *.TLB",
-                             [&](Reporter& reporter) { return writePhoneBook(reporter, directory); });
+    return runInExportWindow(ui, "Kurzwahlexport nach *.TLB", [&](Reporter& reporter) {
+        return writePhoneBook(reporter, directory);
+    });
 }
 
 }  // namespace rz

@@ -84,7 +84,8 @@ void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view cu
     const std::string currency(currencySymbol);
     for (int band = 1; band <= TARIFF_BAND_COUNT; ++band)
         writeLine(ui.screen, BAND_LABELS[band] + amountText(d.bandTotal[band] / 100, 8) + currency +
-                                 " = " + fixedText(100 * d.bandTotal[band] / d.grandTotal, 5, 1) + "%");
+                                 " = " + fixedText(100 * d.bandTotal[band] / d.grandTotal, 5, 1) +
+                                 "%");
     writeLine(ui.screen, "  " + std::string(44, RULE));
     writeLine(ui.screen, "  Summe:                   " + amountText(d.grandTotal / 100, 8) +
                              currency + " = 100.0%");

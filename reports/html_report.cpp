@@ -48,8 +48,7 @@ p.note { font-style: italic; }
 
 constexpr std::string_view TYPE_NAMES[] = {"Gehende (G)", "Kommende (K)", "Vermittelte (V)",
                                            "Memory-Daten (M)", "Ausgleichsbuchungen (A)"};
-constexpr std::string_view TYPE_FIGURES[] = {"calls-G", "calls-K", "calls-V", "calls-M",
-                                             "calls-A"};
+constexpr std::string_view TYPE_FIGURES[] = {"calls-G", "calls-K", "calls-V", "calls-M", "calls-A"};
 // A table or chart of at most this many rows fits on a printed page with its heading, so they
 // are kept together; a longer table breaks between its rows, a longer chart is drawn in pieces
 // of this many bars.
@@ -83,7 +82,9 @@ class Page {
     std::string text_;
 };
 
-std::string cell(std::string_view text) { return "<td>" + htmlEscaped(text) + "</td>"; }
+std::string cell(std::string_view text) {
+    return "<td>" + htmlEscaped(text) + "</td>";
+}
 
 std::string numberCell(std::string_view text, std::string_view figure = {}) {
     std::string td = "<td class=\"num\"";
@@ -194,8 +195,8 @@ void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
     // followed by its chart in pieces.
     const bool kept = b.rows.size() <= KEPT_ROWS;
     page << "<section id=\"" << b.id << "\"" << (kept ? " class=\"keep\"" : "") << ">\n<h2>"
-         << htmlEscaped(b.title) << "</h2>\n" << (kept ? "<div class=\"pair\">\n" : "")
-         << "<table class=\"summary\">\n"
+         << htmlEscaped(b.title) << "</h2>\n"
+         << (kept ? "<div class=\"pair\">\n" : "") << "<table class=\"summary\">\n"
          << headerRow({b.keyHeader, "Name", "Gespräche", "Betrag"}, {false, false, true, true})
          << "<tbody>\n";
     std::vector<ChartBar> bars;
@@ -241,8 +242,8 @@ void writeMonths(Page& page, const Report& r) {
     const std::vector<MonthTotal> months = everyMonth(r.summary);
     const AmountAndCalls& undated = r.summary.withoutDate;
     const bool kept = months.size() + (undated.calls > 0 ? 1 : 0) <= KEPT_ROWS;
-    page << "<section id=\"months\">\n" << (kept ? "<div class=\"keep\">\n" : "")
-         << "<h2>Monate</h2>\n<table class=\"summary\">\n"
+    page << "<section id=\"months\">\n"
+         << (kept ? "<div class=\"keep\">\n" : "") << "<h2>Monate</h2>\n<table class=\"summary\">\n"
          << headerRow({"Monat", "Gespräche", "Betrag"}, {false, true, true}) << "<tbody>\n";
     const auto row = [&](const std::string& label, const std::string& figure,
                          const AmountAndCalls& total) {
@@ -254,8 +255,8 @@ void writeMonths(Page& page, const Report& r) {
         const std::string label = monthLabel(month.key);
         row(label, "month-" + std::to_string(month.key), month.total);
         amounts.push_back({label, month.total.amount, shownAmount(month.total.amount)});
-        calls.push_back({label, static_cast<double>(month.total.calls),
-                         std::to_string(month.total.calls)});
+        calls.push_back(
+            {label, static_cast<double>(month.total.calls), std::to_string(month.total.calls)});
     }
     if (undated.calls > 0) row(std::string(WITHOUT_DATE_LABEL), "month-none", undated);
     page << "</tbody>\n</table>\n" << (kept ? "</div>\n" : "");
@@ -285,8 +286,10 @@ void writeMonths(Page& page, const Report& r) {
 void writeTariff(Page& page, const Report& r) {
     const TariffDistribution& d = r.summary.tariff;
     page << "<section id=\"tariff\" class=\"keep\">\n<h2>Verteilung auf Tarifzeiten</h2>\n"
-         << "<p class=\"meta\">" << htmlEscaped("Nach den Beträgen der Anlage, ohne Projekttarife "
-                                              "und Faktoren, nach der Uhrzeit des Gesprächsendes.")
+         << "<p class=\"meta\">"
+         << htmlEscaped(
+                "Nach den Beträgen der Anlage, ohne Projekttarife "
+                "und Faktoren, nach der Uhrzeit des Gesprächsendes.")
          << "</p>\n<div class=\"pair\">\n<table class=\"summary\">\n"
          << headerRow({"Tarifzeit", "Betrag", "Anteil"}, {false, true, true}) << "<tbody>\n";
     std::vector<ChartBar> bars;
@@ -294,9 +297,11 @@ void writeTariff(Page& page, const Report& r) {
         const std::string label = trimmedReportText(tariffBandLabel(band));
         const std::string text = r.amount(d.bandTotal[band] / 100);
         std::string share = "-";
-        if (d.grandTotal > 0.1) share = fixedText(100 * d.bandTotal[band] / d.grandTotal, 0, 1) + " %";
+        if (d.grandTotal > 0.1)
+            share = fixedText(100 * d.bandTotal[band] / d.grandTotal, 0, 1) + " %";
         page << "<tr>" << cell(label.substr(0, label.find(" :")))
-             << numberCell(text, "tariff-" + std::to_string(band)) << numberCell(share) << "</tr>\n";
+             << numberCell(text, "tariff-" + std::to_string(band)) << numberCell(share)
+             << "</tr>\n";
         bars.push_back({label.substr(0, label.find(" :")), d.bandTotal[band] / 100, text});
     }
     page << "<tr class=\"sum\">" << cell("Summe")
@@ -334,10 +339,8 @@ void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
                                         : std::to_string(entryUnits(e, r.sources().costs));
     page << "<tr>" << cell(std::string(1, static_cast<char>(e.callType)))
          << cell(subscriberLabel(r.sources(), e.subscriber)) << cell(entryDate(e))
-         << cell(timeOfDay(e))
-         << cell(reportNumber(r.sources(), e))
-         << cell(directoryName(r.sources(), entry.directoryIndex, e))
-         << numberCell(unitsOrTime)
+         << cell(timeOfDay(e)) << cell(reportNumber(r.sources(), e))
+         << cell(directoryName(r.sources(), entry.directoryIndex, e)) << numberCell(unitsOrTime)
          << numberCell(shownAmount(entryAmount(e, project, r.sources().costs)))
          << cell(project != 0 ? std::to_string(project) : "--") << "</tr>\n";
 }
@@ -347,8 +350,9 @@ void writeCalls(Page& page, const Report& r, const std::deque<StoredEntry>& last
     const std::uint64_t shown = r.summary.shown;
     if (shown > lastCalls.size()) {
         page << "<p class=\"note\" id=\"calls-limited\">"
-             << htmlEscaped("Die Tabelle zeigt die letzten " + std::to_string(HTML_CALL_ROWS_LIMIT) +
-                            " von " + std::to_string(shown) + " Gesprächen.")
+             << htmlEscaped("Die Tabelle zeigt die letzten " +
+                            std::to_string(HTML_CALL_ROWS_LIMIT) + " von " + std::to_string(shown) +
+                            " Gesprächen.")
              << "</p>\n";
     }
     page << "<table class=\"calls\">\n"

@@ -54,7 +54,8 @@ bool closePrinterOutput(Reporter& reporter, PrinterOutput& output) {
 }
 
 bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,
-                   const EntryStore& store, const FilterSettings& filters, const SubscriberTable& subscribers,
+                   const EntryStore& store, const FilterSettings& filters,
+                   const SubscriberTable& subscribers,
                    const std::function<std::string(int)>& listLine) {
     if (!openPrinterOutput(reporter, output, config.printerDevice, config.record.printerPort))
         return false;

@@ -59,7 +59,8 @@ bool closePrinterOutput(Reporter& reporter, PrinterOutput& output);
 /// feed. The list lines, the currency symbol and the filter description are printed through
 /// printableText. True when the job ran to its end.
 bool printOverview(Reporter& reporter, PrinterOutput& output, ConfigState& config,
-                   const EntryStore& store, const FilterSettings& filters, const SubscriberTable& subscribers,
+                   const EntryStore& store, const FilterSettings& filters,
+                   const SubscriberTable& subscribers,
                    const std::function<std::string(int)>& listLine);
 
 }  // namespace rz

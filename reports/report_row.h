@@ -19,9 +19,9 @@ struct ReportRow {
     const std::string* number = nullptr;          // reportNumber
     const std::string* name = nullptr;            // directory name or ""
     std::uint32_t units = 0;
-    double amount = 0;     // as the list shows it, to the cent
-    bool counts = false;   // the sum takes it: not K and V, nor a project call above its limit
-    double counted = 0;    // what the sum takes of it
+    double amount = 0;    // as the list shows it, to the cent
+    bool counts = false;  // the sum takes it: not K and V, nor a project call above its limit
+    double counted = 0;   // what the sum takes of it
     int project = 0;
     const std::string* projectName = nullptr;
 };

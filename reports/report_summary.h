@@ -50,7 +50,7 @@ struct ReportInput {
     std::string chargeFileName;  // CP437, as the title names it
     std::string filterLine;      // CP437, reportFilterLine
     ShownEntries entries;
-    DateTime created;            // the caller's clock: when the report is made
+    DateTime created;  // the caller's clock: when the report is made
 };
 
 struct AmountAndCalls {
@@ -59,18 +59,18 @@ struct AmountAndCalls {
 };
 
 struct NumberTotal {
-    std::string number;               // chargeNumberText of the entries
-    std::uint16_t directoryIndex = 0; // of the first entry with this number
+    std::string number;                // chargeNumberText of the entries
+    std::uint16_t directoryIndex = 0;  // of the first entry with this number
     AmountAndCalls total;
 };
 
 /// The call types in the order the reports list them.
-constexpr std::array<CallType, 5> REPORTED_CALL_TYPES = {
-    CallType::Outgoing, CallType::Incoming, CallType::Connected, CallType::Memory,
-    CallType::Compensation};
+constexpr std::array<CallType, 5> REPORTED_CALL_TYPES = {CallType::Outgoing, CallType::Incoming,
+                                                         CallType::Connected, CallType::Memory,
+                                                         CallType::Compensation};
 
 struct ReportDay {
-    std::int32_t key = 0;  // dateKey
+    std::int32_t key = 0;              // dateKey
     int day = 0, month = 0, year = 0;  // year in full
 };
 
@@ -89,9 +89,9 @@ struct ReportSummary {
     // 30.02.), which belong to no month.
     std::map<int, AmountAndCalls> byMonth;
     AmountAndCalls withoutDate;
-    TariffDistribution tariff;  // the PBX's amounts, as the distribution window takes them
+    TariffDistribution tariff;          // the PBX's amounts, as the distribution window takes them
     NumberTable<NumberTotal> byNumber;  // outgoing and memory entries
-    ReportDay firstDay, lastDay;  // of the earliest and the latest entry in byMonth
+    ReportDay firstDay, lastDay;        // of the earliest and the latest entry in byMonth
 };
 
 struct MonthTotal {

@@ -10,8 +10,8 @@
 #include "ui/printer_text.h"
 #include "ui/screen.h"
 #include "ui/system_services.h"
-#include "ui/ui_reporter.h"
 #include "ui/text_format.h"
+#include "ui/ui_reporter.h"
 #include "ui/window.h"
 
 namespace rz {

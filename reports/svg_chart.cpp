@@ -84,16 +84,17 @@ double length(double value, double axisEnd, int room) {
 
 std::string svgStart(std::string_view id, std::string_view caption, int width, int height) {
     const std::string w = std::to_string(width), h = std::to_string(height);
-    return "<svg id=\"" + std::string(id) + "\" class=\"chart\" role=\"img\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h +
-           "\" width=\"" + w + "\" height=\"" + h + "\"><title>" + htmlEscaped(caption) +
-           "</title>\n<text class=\"caption\" x=\"0\" y=\"16\">" + htmlEscaped(caption) +
-           "</text>\n";
+    return "<svg id=\"" + std::string(id) +
+           "\" class=\"chart\" role=\"img\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+           w + " " + h + "\" width=\"" + w + "\" height=\"" + h + "\"><title>" +
+           htmlEscaped(caption) + "</title>\n<text class=\"caption\" x=\"0\" y=\"16\">" +
+           htmlEscaped(caption) + "</text>\n";
 }
 
 std::string barElement(double x, double y, double width, double height, const ChartBar& bar) {
     return "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +
-           number(width) + "\" height=\"" + number(height) + "\"><title>" +
-           htmlEscaped(bar.label) + ": " + htmlEscaped(bar.valueText) + "</title></rect>\n";
+           number(width) + "\" height=\"" + number(height) + "\"><title>" + htmlEscaped(bar.label) +
+           ": " + htmlEscaped(bar.valueText) + "</title></rect>\n";
 }
 
 std::string textElement(std::string_view cssClass, double x, double y, std::string_view anchor,
@@ -115,12 +116,23 @@ std::string htmlEscaped(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -140,9 +152,9 @@ std::string horizontalBarChart(std::string_view id, std::string_view caption,
     const ChartScale scale = combined(chartScale(bars), shared);
     const ValueAxis axis = valueAxis(scale.largest);
     const int labelWidth = std::max(
-        H_LABEL_MIN_WIDTH,
-        static_cast<int>(std::ceil(static_cast<double>(scale.longestLabel) * LABEL_CHARACTER_WIDTH)) +
-            H_LABEL_GAP);
+        H_LABEL_MIN_WIDTH, static_cast<int>(std::ceil(static_cast<double>(scale.longestLabel) *
+                                                      LABEL_CHARACTER_WIDTH)) +
+                               H_LABEL_GAP);
     const int plotHeight = static_cast<int>(bars.size()) * H_ROW_HEIGHT;
     const int width = labelWidth + H_PLOT_WIDTH + H_VALUE_WIDTH;
     std::string svg = svgStart(id, caption, width, H_TOP + plotHeight + H_AXIS_ROOM);
@@ -177,15 +189,16 @@ std::string columnChart(std::string_view id, std::string_view caption,
     for (int t = 0; t <= axis.ticks; ++t) {
         const double y = axisY - length(axis.step * t, axis.end(), C_PLOT_HEIGHT);
         svg += lineElement("grid", C_AXIS_WIDTH - 4, y, C_AXIS_WIDTH + plotWidth, y);
-        svg += textElement("tick", C_AXIS_WIDTH - 8, y + 4, "end", tickText(axis.step * t, axis.step));
+        svg +=
+            textElement("tick", C_AXIS_WIDTH - 8, y + 4, "end", tickText(axis.step * t, axis.step));
     }
     for (size_t i = 0; i < bars.size(); ++i) {
         const ChartBar& bar = bars[i];
         const double left = C_AXIS_WIDTH + static_cast<double>(i) * C_COLUMN_WIDTH;
         const double centre = left + C_COLUMN_WIDTH / 2.0;
         const double height = length(bar.value, axis.end(), C_PLOT_HEIGHT);
-        svg += barElement(left + (C_COLUMN_WIDTH - C_BAR_WIDTH) / 2.0, axisY - height,
-                          C_BAR_WIDTH, height, bar);
+        svg += barElement(left + (C_COLUMN_WIDTH - C_BAR_WIDTH) / 2.0, axisY - height, C_BAR_WIDTH,
+                          height, bar);
         svg += textElement("value", centre, axisY - height - 4, "middle", bar.valueText);
         svg += textElement("label", centre, axisY + 16, "middle", bar.label);
     }

@@ -27,24 +27,39 @@ constexpr lxw_row_t CHART_ROWS = 18;
 constexpr std::size_t ROW_BUFFER_BYTES = 1 << 20;
 
 enum CallColumn : lxw_col_t {
-    TYPE, SUBSCRIBER, SUBSCRIBER_NAME, DATE_TIME, NUMBER, NAME, CONNECTION_TIME, UNITS, AMOUNT,
-    COUNTED_AMOUNT, PROJECT, PROJECT_NAME, CALL_COLUMNS
+    TYPE,
+    SUBSCRIBER,
+    SUBSCRIBER_NAME,
+    DATE_TIME,
+    NUMBER,
+    NAME,
+    CONNECTION_TIME,
+    UNITS,
+    AMOUNT,
+    COUNTED_AMOUNT,
+    PROJECT,
+    PROJECT_NAME,
+    CALL_COLUMNS
 };
 constexpr std::array<const char*, CALL_COLUMNS> CALL_HEADERS = {
-    "Typ", "Tln", "Teilnehmer", "Datum", "Rufnummer", "Name", "Dauer", "Einheiten", "Betrag",
-    "Betrag in Summe", "Proj.-Nr.", "Projekt"};
+    "Typ",   "Tln",       "Teilnehmer", "Datum",           "Rufnummer", "Name",
+    "Dauer", "Einheiten", "Betrag",     "Betrag in Summe", "Proj.-Nr.", "Projekt"};
 
 // Characters, not bytes, of a UTF-8 text: what a column must be wide for.
 std::size_t shownLength(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 int resultOf(lxw_error error) {
     switch (error) {
-        case LXW_NO_ERROR: return IO_OK;
-        case LXW_ERROR_CREATING_XLSX_FILE: return IO_ACCESS_DENIED;
-        default: return IO_DISK_WRITE_ERROR;
+        case LXW_NO_ERROR:
+            return IO_OK;
+        case LXW_ERROR_CREATING_XLSX_FILE:
+            return IO_ACCESS_DENIED;
+        default:
+            return IO_DISK_WRITE_ERROR;
     }
 }
 
@@ -115,8 +130,8 @@ class CallSheet {
         const int year = fullYear(e.year);
         if (dateExists(year, e.month, e.day)) {
             const bool timeExists = e.hour < 24 && e.minute < 60;
-            lxw_datetime when = {year, e.month, e.day, timeExists ? e.hour : 0,
-                                 timeExists ? e.minute : 0, 0};
+            lxw_datetime when = {
+                year, e.month, e.day, timeExists ? e.hour : 0, timeExists ? e.minute : 0, 0};
             worksheet_write_datetime(sheet_, row_, DATE_TIME, &when,
                                      timeExists ? f_.dateTime : f_.date);
         }
@@ -192,7 +207,8 @@ class OverviewSheet {
             worksheet_write_string(sheet_, row_, 0, r.key.c_str(), f_.text);
             if (withNames && !r.name.empty())
                 worksheet_write_string(sheet_, row_, 1, r.name.c_str(), f_.text);
-            worksheet_write_number(sheet_, row_, calls, static_cast<double>(r.total.calls), nullptr);
+            worksheet_write_number(sheet_, row_, calls, static_cast<double>(r.total.calls),
+                                   nullptr);
             worksheet_write_number(sheet_, row_, amount, amountValue(shownAmount(r.total.amount)),
                                    f_.amount);
             if (r.charted) lastCharted = row_;
@@ -230,8 +246,8 @@ void writeOverview(OverviewSheet& overview, const ReportSummary& summary,
     std::vector<OverviewSheet::Row> rows;
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         if (summary.bySubscriber[code].calls == 0) continue;
-        rows.push_back({subscriberKey(code), givenSubscriberName(sources, code),
-                        summary.bySubscriber[code]});
+        rows.push_back(
+            {subscriberKey(code), givenSubscriberName(sources, code), summary.bySubscriber[code]});
     }
     overview.table("Teilnehmer", "Tln", true, rows, summary.sum, LXW_CHART_BAR);
 

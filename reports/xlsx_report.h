@@ -4,11 +4,11 @@
 // zeros stay; date and time as one date cell, empty for a date the calendar does not have;
 // units as integers; the amount as a number with two decimals and the currency, and beside it
 // "Betrag in Summe", what the sum takes of it (empty for the calls it does not take), so that
-// the column adds up to the Gebührensumme), a frozen header row with an autofilter; a sheet "Übersicht" with the totals
-// per subscriber, per project and per month (every month from the first to the last, then the
-// entries "ohne gültiges Datum") and a chart of each over the key texts, made by the
-// spreadsheet itself so that it follows the cells. Amounts are the charge list's to the cent.
-// The entries are read once. Written to a temporary file that replaces the target only when
+// the column adds up to the Gebührensumme), a frozen header row with an autofilter; a sheet
+// "Übersicht" with the totals per subscriber, per project and per month (every month from the first
+// to the last, then the entries "ohne gültiges Datum") and a chart of each over the key texts, made
+// by the spreadsheet itself so that it follows the cells. Amounts are the charge list's to the
+// cent. The entries are read once. Written to a temporary file that replaces the target only when
 // complete.
 
 #include <cstdint>

@@ -27,8 +27,8 @@
 #include "reports/report_text.h"
 #include "reports/xlsx_report.h"
 #include "ui/error_catalog.h"
-#include "ui/reporter.h"
 #include "ui/number_input.h"
+#include "ui/reporter.h"
 #include "ui/system_services.h"
 #include "ui/typed_date.h"
 
@@ -81,7 +81,8 @@ std::string lowerCase(std::string text) {
 }
 
 bool endsWith(const std::string& text, std::string_view end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 int daysInMonth(int month, int year) {
@@ -209,11 +210,15 @@ class OptionReader {
     FilterSettings& filters() { return line_.options.filters; }
 
     void wholeMonthOnce() {
-        if (monthSet_ || dateSet_) line_.error = "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
+        if (monthSet_ || dateSet_)
+            line_.error =
+                "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
         monthSet_ = true;
     }
     void dateOnce() {
-        if (monthSet_) line_.error = "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
+        if (monthSet_)
+            line_.error =
+                "--month und --last-month gehen nicht mit --from oder --to oder miteinander";
         dateSet_ = true;
     }
 
@@ -272,11 +277,20 @@ class OptionReader {
         FilterSettings& f = filters();
         for (const char c : value) {
             switch (std::toupper(static_cast<unsigned char>(c))) {
-                case 'G': f.filterOutgoing = false; break;
-                case 'K': f.filterIncoming = false; break;
-                case 'V': f.filterTransferred = false; break;
-                case 'M': f.filterMemory = false; break;
-                default: line_.error = "--hide kennt nur G, K, V und M: " + value;
+                case 'G':
+                    f.filterOutgoing = false;
+                    break;
+                case 'K':
+                    f.filterIncoming = false;
+                    break;
+                case 'V':
+                    f.filterTransferred = false;
+                    break;
+                case 'M':
+                    f.filterMemory = false;
+                    break;
+                default:
+                    line_.error = "--hide kennt nur G, K, V und M: " + value;
             }
         }
         if (value.empty()) line_.error = "--hide braucht einen Wert";
@@ -314,10 +328,10 @@ class OptionReader {
 };
 
 const std::map<std::string, OptionReader::Handler> OptionReader::VALUE_OPTIONS = {
-    {"--from", &OptionReader::date},         {"--to", &OptionReader::date},
-    {"--after", &OptionReader::time},        {"--before", &OptionReader::time},
-    {"--month", &OptionReader::month},       {"--subscriber", &OptionReader::subscriber},
-    {"--hide", &OptionReader::hide},         {"--directory", &OptionReader::directory},
+    {"--from", &OptionReader::date},       {"--to", &OptionReader::date},
+    {"--after", &OptionReader::time},      {"--before", &OptionReader::time},
+    {"--month", &OptionReader::month},     {"--subscriber", &OptionReader::subscriber},
+    {"--hide", &OptionReader::hide},       {"--directory", &OptionReader::directory},
     {"--shorten", &OptionReader::shorten},
 };
 
@@ -426,9 +440,12 @@ class HeldStopSignals {
 
 int writeReport(ReportKind kind, const std::string& output, const ReportInput& input) {
     switch (kind) {
-        case ReportKind::Html: return writeHtmlReport(output, input);
-        case ReportKind::Xlsx: return writeXlsxReport(output, input);
-        case ReportKind::Csv: return writeCsvReport(output, input);
+        case ReportKind::Html:
+            return writeHtmlReport(output, input);
+        case ReportKind::Xlsx:
+            return writeXlsxReport(output, input);
+        case ReportKind::Csv:
+            return writeCsvReport(output, input);
     }
     return IO_OK;
 }
@@ -451,8 +468,9 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
     const HeldStopSignals signals;
     const fs::path chargeFile = fs::absolute(options.chargeFile);
     const fs::path output = fs::absolute(options.output);
-    const std::string directoryFile =
-        options.directoryFile.empty() ? std::string() : fs::absolute(options.directoryFile).string();
+    const std::string directoryFile = options.directoryFile.empty()
+                                          ? std::string()
+                                          : fs::absolute(options.directoryFile).string();
     StreamReporter reporter(errors);
 
     // The charge file is named on the command line: a link to it is followed for reading.
@@ -500,8 +518,9 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
     if (kwz.empty()) {
         const std::vector<FoundFile> found = findFiles("*.KWZ");
         if (found.size() > 1) {
-            errors << PROGRAM << "mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, bitte eines "
-                               "mit --directory nennen\n";
+            errors << PROGRAM
+                   << "mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, bitte eines "
+                      "mit --directory nennen\n";
             return REPORT_EXIT_USAGE;
         }
         if (found.size() == 1) kwz = found.front().name;
@@ -512,14 +531,13 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
         return REPORT_EXIT_FAILED;  // its error is reported
 
     const CostSettings costs = costSettingsFromConfig(config.record);
-    const ReportInput input{
-        {subscribers, costs, config.record, directory},
-        cp437(chargeFile.filename().string()),
-        reportFilterLine(filter.filters, subscribers),
-        chargeFileEntries(chargeFile.string(), filter, costs, directory,
-                          LinkRule::FollowedForReading,
-                          [&signals] { return signals.pending() != 0; }),
-        now};
+    const ReportInput input{{subscribers, costs, config.record, directory},
+                            cp437(chargeFile.filename().string()),
+                            reportFilterLine(filter.filters, subscribers),
+                            chargeFileEntries(chargeFile.string(), filter, costs, directory,
+                                              LinkRule::FollowedForReading,
+                                              [&signals] { return signals.pending() != 0; }),
+                            now};
     const int result = writeReport(options.kind, output.string(), input);
     if (const int signal = signals.pending(); signal != 0) {
         errors << PROGRAM << "abgebrochen (Signal " << signal << ")\n";
@@ -532,8 +550,8 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
     return REPORT_EXIT_OK;
 }
 
-int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
-               std::ostream& out, std::ostream& errors) {
+int reportMain(const std::vector<std::string>& arguments, const DateTime& today, std::ostream& out,
+               std::ostream& errors) {
     const ReportCommandLine line = readReportCommandLine(arguments, today);
     if (line.options.help) {
         out << reportUsage();
@@ -544,7 +562,8 @@ int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
         return REPORT_EXIT_OK;
     }
     if (!line.error.empty()) {
-        errors << PROGRAM << line.error << "\n" << "Hilfe: rirezor-report --help\n";
+        errors << PROGRAM << line.error << "\n"
+               << "Hilfe: rirezor-report --help\n";
         return REPORT_EXIT_USAGE;
     }
     return runReport(line.options, today, errors);

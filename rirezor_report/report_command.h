@@ -35,9 +35,10 @@ struct ReportOptions {
     std::string chargeFile;
     std::string output;
     ReportKind kind = ReportKind::Html;
-    std::string directoryFile;   // --directory (must be readable); empty: the only "*.KWZ" of the folder
-    std::string subscriberText;  // --subscriber as typed; read against the configured names
-    FilterSettings filters;      // dates, times and types; bounds not yet computed
+    std::string
+        directoryFile;  // --directory (must be readable); empty: the only "*.KWZ" of the folder
+    std::string subscriberText;        // --subscriber as typed; read against the configured names
+    FilterSettings filters;            // dates, times and types; bounds not yet computed
     std::optional<int> shortenDigits;  // --shorten 0..9, in place of the configuration's
     bool help = false;
     bool version = false;
@@ -63,7 +64,7 @@ std::string reportUsage();
 int runReport(const ReportOptions& options, const DateTime& now, std::ostream& errors);
 
 /// readReportCommandLine and runReport: the whole program; today is its clock.
-int reportMain(const std::vector<std::string>& arguments, const DateTime& today,
-               std::ostream& out, std::ostream& errors);
+int reportMain(const std::vector<std::string>& arguments, const DateTime& today, std::ostream& out,
+               std::ostream& errors);
 
 }  // namespace rz

@@ -1,12 +1,12 @@
 // rirezord: receives the PBX's call reports around the clock and hands them to rirezor.
 
+#include <pthread.h>
 #include <systemd/sd-daemon.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>

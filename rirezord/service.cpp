@@ -205,7 +205,7 @@ class Service final : private PbxLineEffects {
     bool linkDropped_ = false;
 
     Spool spool_;
-    std::vector<ChargeEntry> unwritten_;  // records not yet on disk, oldest first
+    std::vector<ChargeEntry> unwritten_;       // records not yet on disk, oldest first
     std::vector<std::string> unwrittenLines_;  // their lines, logged once they are on disk
     bool writeFailing_ = false;
     bool folderGone_ = false;  // the open folder is no longer the one at folder_
@@ -323,7 +323,7 @@ std::optional<int> Service::start() {
         nextReopenMs_ = waiter_.milliseconds() + REOPEN_PAUSE_MS;
     } else if (const LinkState link = firstLinkState(); link == LinkState::Connected) {
         logReception();
-        lastByteMs_ = waiter_.milliseconds();  // the quiet time of --once runs from here
+        lastByteMs_ = waiter_.milliseconds();    // the quiet time of --once runs from here
     } else if (link != LinkState::Connecting) {  // not stopped while connecting: it failed
         if (o_.once) {
             log_.error("Port " + o_.portName + ": " + linkStateText(link));
@@ -355,7 +355,8 @@ void Service::refreshDirectory() {
     if (directoryRead_ == stamps) return;
     const std::vector<DirectoryFileStamp>& kwz = stamps.first;
     if (kwz.size() > 1)
-        log_.warning("Mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, es gilt " + kwz.front().name);
+        log_.warning("Mehrere Kurzwahlverzeichnisse (*.KWZ) im Ordner, es gilt " +
+                     kwz.front().name);
     if (directoryRead_) log_.info("Kurzwahlverzeichnis neu gelesen");
     loadDirectory(reporter_, directory_, config_.record.pbxModel,
                   kwz.empty() ? std::string() : kwz.front().name);
@@ -372,7 +373,8 @@ void Service::showDamaged(const PbxLineDecision& d) {
     if (d.kind == PbxLineKind::Unrecognised)
         reporter_.message(MessageCode::PbxAnswerNotUnderstood, d.received);
     else
-        reporter_.message(d.repaired ? MessageCode::TransmissionRestored : MessageCode::DamagedRecord);
+        reporter_.message(d.repaired ? MessageCode::TransmissionRestored
+                                     : MessageCode::DamagedRecord);
 }
 
 void Service::entry(const ChargeEntry& entry, const std::string& line) {
@@ -539,7 +541,8 @@ void Service::finish() {
                               std::max(waiter_.milliseconds(), damaged_.countUntilMs));
     std::string text = "beendet";
     if (spooledRecords(spool_) > 0)
-        text += ", " + std::to_string(spooledRecords(spool_)) + cp437(" Einträge warten in ") + SPOOL_NAME;
+        text += ", " + std::to_string(spooledRecords(spool_)) + cp437(" Einträge warten in ") +
+                SPOOL_NAME;
     if (recordsInMemory() > 0)
         text += ", " + std::to_string(recordsInMemory()) + cp437(" Einträge nicht gespeichert");
     log_.info(text);

@@ -21,11 +21,11 @@
 namespace rz {
 
 struct ServiceHooks {
-    const std::atomic<bool>* stop = nullptr;  // set by SIGTERM/SIGINT: stop cleanly
-    std::function<void()> ready;              // the line is open and RTS is up
-    std::function<void()> alive;              // called at least every 100 ms while running
+    const std::atomic<bool>* stop = nullptr;   // set by SIGTERM/SIGINT: stop cleanly
+    std::function<void()> ready;               // the line is open and RTS is up
+    std::function<void()> alive;               // called at least every 100 ms while running
     std::function<void(SpoolStep)> spoolStep;  // for tests
-    ServiceWaiter* waiter = nullptr;  // the clocks and pauses; null: the system's
+    ServiceWaiter* waiter = nullptr;           // the clocks and pauses; null: the system's
 };
 
 /// Runs until stopped (or, with once, until the line is quiet); returns the exit code.

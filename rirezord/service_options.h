@@ -10,16 +10,15 @@
 namespace rz {
 
 // Exit codes (README and the man page list them).
-constexpr int EXIT_STOPPED = 0;      // stopped by a signal, or --once has received everything
-constexpr int EXIT_USAGE = 1;        // the command line is wrong
-constexpr int EXIT_FOLDER = 2;       // the data folder, its configuration or the spool is unusable
-constexpr int EXIT_PORT = 3;  // the port is held by another program or refuses its settings;
-                              // with once also: a tcp: connection cannot be made
-
+constexpr int EXIT_STOPPED = 0;  // stopped by a signal, or --once has received everything
+constexpr int EXIT_USAGE = 1;    // the command line is wrong
+constexpr int EXIT_FOLDER = 2;   // the data folder, its configuration or the spool is unusable
+constexpr int EXIT_PORT = 3;     // the port is held by another program or refuses its settings;
+                                 // with once also: a tcp: connection cannot be made
 
 struct ServiceOptions {
-    std::string portName;         // as given: COM1..COM4, a device path or tcp:HOST:PORT
-    SerialDeviceSetting port;     // the device it names
+    std::string portName;          // as given: COM1..COM4, a device path or tcp:HOST:PORT
+    SerialDeviceSetting port;      // the device it names
     std::optional<unsigned> baud;  // else RIREZOR.DAT's
     std::optional<int> firmware;   // else RIREZOR.DAT's
     bool once = false;             // end when the line has been quiet for quietMs

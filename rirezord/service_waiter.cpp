@@ -9,8 +9,7 @@ namespace rz {
 
 int64_t ServiceWaiter::milliseconds() {
     using namespace std::chrono;
-    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch())
-        .count();
+    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 DateTime ServiceWaiter::now() {

@@ -31,7 +31,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 /// Whether the names a and b of the folder are one file (neither a link).
 bool sameFileAt(int folderFd, const char* a, const char* b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return fstatat(folderFd, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
            fstatat(folderFd, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(sa, sb);
 }
@@ -69,8 +70,8 @@ void dropCarriedIfHere(Spool& spool, const struct stat& opened) {
 /// rights come from the umask: the office users' rirezor must be able to read the published log.
 int openSpoolFile(Spool& spool) {
     int fd = -1;
-    if (const int opened = openRegularFile(spool.folderFd, SPOOL_NAME, O_RDWR | O_CREAT | O_APPEND,
-                                           0666, fd);
+    if (const int opened =
+            openRegularFile(spool.folderFd, SPOOL_NAME, O_RDWR | O_CREAT | O_APPEND, 0666, fd);
         opened != IO_OK)
         return opened;
     struct stat s {};
@@ -163,8 +164,8 @@ int leaveSpoolFolder(Spool& spool) {
     std::string records(static_cast<size_t>(ours ? spool.length : 0), '\0');
     size_t done = 0;
     while (done < records.size()) {
-        const ssize_t n = pread(spool.fd, records.data() + done, records.size() - done,
-                                static_cast<off_t>(done));
+        const ssize_t n =
+            pread(spool.fd, records.data() + done, records.size() - done, static_cast<off_t>(done));
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n == 0 || errno != EINTR)

@@ -10,7 +10,7 @@ shift || true
 need=()
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
 for p in cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev \
-         tmux libshp-dev clang libclang-rt-14-dev libxlsxwriter-dev chromium-headless-shell \
+         tmux libshp-dev clang clang-format libclang-rt-14-dev libxlsxwriter-dev chromium-headless-shell \
          python3-openpyxl libsystemd-dev cups-filters poppler-utils; do
   want "$p"
 done

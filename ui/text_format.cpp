@@ -34,9 +34,8 @@ double scaledHalfAway(double value, int decimals) {
     const double scaled = value * POWERS_OF_TEN[placesOf(decimals)];
     if (!(std::fabs(scaled) < SNAP_LIMIT)) return std::round(scaled);
     char text[32];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, scaled,
-                                                   std::chars_format::scientific,
-                                                   ROUNDING_DIGITS - 1);
+    const std::to_chars_result end = std::to_chars(
+        text, text + sizeof text, scaled, std::chars_format::scientific, ROUNDING_DIGITS - 1);
     double snapped = scaled;
     std::from_chars(text, end.ptr, snapped);
     return std::round(snapped);  // halves away from zero

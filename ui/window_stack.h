@@ -22,7 +22,7 @@ struct SavedScreen {
 };
 
 struct WindowStack {
-    std::vector<SavedScreen> saved;  // top at the back
+    std::vector<SavedScreen> saved;               // top at the back
     uint16_t dissolveSeed = DISSOLVE_SEED_START;  // carried from one dissolving window to the next
 };
 
