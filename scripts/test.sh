@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test command: setup, a sanitizer build, every test suite, and a Release build in which
-# any compiler warning is an error.
+# The test command: setup, the format check of the sources, a sanitizer build, every test suite,
+# and a Release build in which any compiler warning is an error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RIREZOR_TEST_BUILD:-$root/build-test}
