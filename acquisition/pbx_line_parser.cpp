@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "acquisition/internal_sums.h"
+#include "acquisition/internal_sums_window.h"
 #include "acquisition/pbx_line_effects.h"
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/pbx_window.h"
@@ -39,26 +39,31 @@ void showNotice(Ui& ui, std::string notice) {
     closeWindow(ui);
 }
 
-void startMemoryPrintout(Ui& ui, EntryStore& store) {
+// The window "Datenempfang aus Geb.-Speicher", left open: with a charge file it asks whether the
+// data gathered so far is to be emptied (the answer), without one it only shows for a moment.
+bool askToEmptyForMemoryPrintout(Ui& ui, bool haveChargeFile) {
     openPbxWindow(ui, NOTICE_BOTTOM, "Datenempfang aus Geb.-Speicher");
     writeLine(ui.screen, "");
     writeCentredLine(ui, cp437("Datenempfang aus Gebührenspeicher!"));
-    if (store.chargeFileName.empty()) {
+    if (!haveChargeFile) {
         ui.backend.present(ui.screen.image);
         ui.backend.sleepMs(NO_QUESTION_PAUSE_MS);
-    } else {
-        writeCentredLine(ui, "Sollen die bisher im Programm gesammelten");
-        writeCentred(ui, cp437("Daten gelöscht werden [J/N] ? "));
-        if (waitForYesNoKey(ui)) {
-            const std::string name = store.chargeFileName;
-            if (showDosError(ui, createChargeFile(name), name)) {
-                emptyEntryStore(store);
-            } else {
-                store.chargeFileName.clear();
-            }
-        }
+        return false;
     }
-    closeWindow(ui);
+    writeCentredLine(ui, "Sollen die bisher im Programm gesammelten");
+    writeCentred(ui, cp437("Daten gelöscht werden [J/N] ? "));
+    return waitForYesNoKey(ui);
+}
+
+// Empties the current charge file and the store; a file that cannot be emptied is shown and
+// no longer the current one.
+void emptyChargeFile(Ui& ui, EntryStore& store) {
+    const std::string name = store.chargeFileName;
+    if (showDosError(ui, createChargeFile(name), name)) {
+        emptyEntryStore(store);
+    } else {
+        store.chargeFileName.clear();
+    }
 }
 
 // The program's effects of a line: windows for what needs the user, "RIREZOR.LOG" for entries.
@@ -88,7 +93,12 @@ class ProgramLineEffects final : public PbxLineEffects {
     }
     void pbxSum(const std::string& line) override { showPbxSum(c_.ui, line); }
     void notice(const std::string& line) override { showNotice(c_.ui, line); }
-    void memoryHeader(const std::string&) override { startMemoryPrintout(c_.ui, c_.store); }
+    void memoryHeader(const std::string&) override {
+        // A fault in emptying is shown over the question's window, which closes after it.
+        if (askToEmptyForMemoryPrintout(c_.ui, !c_.store.chargeFileName.empty()))
+            emptyChargeFile(c_.ui, c_.store);
+        closeWindow(c_.ui);
+    }
 
   private:
     PbxLineContext& c_;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <string>
 
+#include "acquisition/internal_sums_window.h"
 #include "charges/charge_file.h"
 #include "charges/filter_bounds.h"
 #include "charges/view.h"
