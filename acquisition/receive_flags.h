@@ -2,7 +2,7 @@
 // The program's switches of receiving from the PBX and where the cable is: set by the command
 // line and Ctrl-D, changed by the RTS prompt, the configuration port's sign and the memory
 // extension. The program keeps them for its receive path (app/receive_path.h); the line parser
-// reads the printer echo and moves the cable (acquisition/pbx_line_parser.h).
+// reads the printer echo and moves the cable (acquisition/program_line_effects.h).
 
 namespace rz {
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the receiving code needs from whoever runs it while it waits: the clocks, the ESC key
 // and a pause that gives the processor back. The program answers with its backend and keyboard
-// (UiWaiter); the screenless receiver with the system's clocks and no keyboard.
+// (UiWaiter, acquisition/ui_waiter.h); the screenless receiver with the system's clocks and no
+// keyboard.
 
 #include <cstdint>
 
 #include "platform/date_time.h"
-#include "ui/ui.h"
 
 namespace rz {
 
@@ -29,22 +29,6 @@ class Waiter {
 
   protected:
     ~Waiter() = default;
-};
-
-/// The program's waits: its backend's clocks (virtual on the headless backend) and keyboard.
-class UiWaiter final : public Waiter {
-  public:
-    explicit UiWaiter(Ui& ui) : ui_(ui) {}
-    int64_t milliseconds() override;
-    DateTime now() override;
-    bool escapePressed() override;
-    void releaseTimeSlice() override;
-    void sleepMs(int ms) override;
-    void pollInput() override;
-    void napMs(int ms) override;
-
-  private:
-    Ui& ui_;
 };
 
 }  // namespace rz

@@ -1,5 +1,6 @@
 #include "app/new_data.h"
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/waiter.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"

@@ -4,6 +4,7 @@
 #include "acquisition/memory_link.h"
 #include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"
+#include "acquisition/ui_waiter.h"
 #include "app/command_line.h"
 #include "app/configuration.h"
 #include "app/heap_error.h"

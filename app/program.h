@@ -11,7 +11,7 @@
 
 #include "acquisition/caller_list_print.h"
 #include "acquisition/log_intake.h"
-#include "acquisition/pbx_line_parser.h"
+#include "acquisition/program_line_effects.h"
 #include "acquisition/receive_flags.h"
 #include "acquisition/serial_port.h"
 #include "app/protocol_table.h"

@@ -1,7 +1,7 @@
 #include "app/receive_path.h"
 
-#include "acquisition/pbx_line_parser.h"
 #include "acquisition/pbx_presence_window.h"
+#include "acquisition/program_line_effects.h"
 #include "acquisition/serial_port.h"
 #include "app/rts_control.h"
 #include "platform/keyboard.h"

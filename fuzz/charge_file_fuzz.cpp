@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/log_intake.h"
 #include "charges/charge_file.h"
 #include "charges/cost_settings.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "acquisition/pbx_line_parser.h"
+#include "acquisition/program_line_effects.h"
 #include "app/protocol_table.h"
 #include "charges/charge_file.h"
 #include "fuzz/fuzz_support.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/caller_list.h"
 #include "acquisition/log_intake.h"
 #include "acquisition/memory_link.h"

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/memory_frame.h"
 #include "platform/cp437.h"
 #include "tests/acquisition/memory_fixture.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/memory_link.h"
 #include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/pbx_line_kinds.h"
 #include "charges/real48.h"
 #include "platform/cp437.h"

@@ -1,6 +1,7 @@
 // The serial driver on a scripted line: the test fills the receive ring itself (in the place of
 // the reader thread) and the waits run on the headless backend's virtual clock.
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/pbx_presence_window.h"
 #include "acquisition/serial_port.h"
 

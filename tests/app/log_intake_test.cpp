@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/date_time.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/log_intake.h"
 #include "ui/ui_reporter.h"
 #include "charges/charge_file.h"

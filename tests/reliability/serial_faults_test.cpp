@@ -26,7 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/pbx_line_parser.h"
+#include "acquisition/ui_waiter.h"
+#include "acquisition/program_line_effects.h"
 #include "acquisition/serial_port.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/receive_fixture.h"

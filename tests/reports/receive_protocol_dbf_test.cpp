@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/receive_protocol.h"
 #include "platform/cp437.h"

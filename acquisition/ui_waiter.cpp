@@ -1,4 +1,4 @@
-#include "acquisition/waiter.h"
+#include "acquisition/ui_waiter.h"
 
 #include "ui/key_codes.h"
 #include "ui/system_services.h"

@@ -1,4 +1,4 @@
-#include "acquisition/pbx_line_parser.h"
+#include "acquisition/program_line_effects.h"
 
 #include <optional>
 
@@ -6,6 +6,7 @@
 #include "acquisition/pbx_line_effects.h"
 #include "acquisition/pbx_line_kinds.h"
 #include "acquisition/pbx_window.h"
+#include "acquisition/ui_waiter.h"
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"

@@ -1,4 +1,4 @@
-#include "acquisition/pbx_line_parser.h"
+#include "acquisition/program_line_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ui_waiter.h"
 #include "acquisition/internal_sums.h"
 #include "acquisition/take_new_data.h"
 #include "charges/charge_file.h"
