@@ -7,6 +7,7 @@
 #include "charges/shortened_number.h"
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
+#include "reports/charge_number_text.h"
 #include "reports/dbf_writer.h"
 #include "reports/export_frame.h"
 #include "ui/system_services.h"
@@ -16,8 +17,6 @@ namespace rz {
 
 namespace {
 
-constexpr std::string_view PRIVATE_NUMBER_TEXT = "[-- privat --]";
-constexpr std::string_view COMPENSATION_TEXT = "[- Ausgleich -]";
 constexpr std::string_view NO_DURATION_TEXT = "--:--:--";
 // The directory name goes into the exports with at most this many characters, the last of
 // them being the name's end mark.
@@ -122,16 +121,6 @@ std::string chargeExportBaseName(std::string_view chargeFileName) {
 
 std::string chargeExportFileName(const EntryStore& store, std::string_view extension) {
     return upperCaseGerman(chargeExportBaseName(store.chargeFileName) + std::string(extension));
-}
-
-std::string_view chargeNumberText(const ChargeEntry& entry) {
-    if (entry.callType == CallType::Compensation) return COMPENSATION_TEXT;
-    if (entry.number.empty()) return PRIVATE_NUMBER_TEXT;
-    return entry.number;
-}
-
-std::string exportNumberText(const ChargeEntry& entry) {
-    return removeBlanks(chargeNumberText(entry));
 }
 
 ExportResult writeChargesDbf(Reporter& reporter, const ChargeExportSources& sources,

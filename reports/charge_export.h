@@ -17,6 +17,7 @@
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
+#include "reports/charge_number_text.h"  // the report rows write the exports' numbers
 #include "reports/export_frame.h"
 #include "ui/reporter.h"
 #include "ui/ui.h"
@@ -41,14 +42,6 @@ std::string chargeExportBaseName(std::string_view chargeFileName);
 /// The name an export of the charge data is created under, which its window shows: the base
 /// name followed by extension, upper-cased like the program's other fixed names.
 std::string chargeExportFileName(const EntryStore& store, std::string_view extension);
-
-/// The number before its blanks are removed, as the directory lookup is given it: the stored
-/// number, "[-- privat --]" when there is none, "[- Ausgleich -]" for every compensation entry.
-std::string_view chargeNumberText(const ChargeEntry& entry);
-
-/// The number as the exports write it: the stored number, "[--privat--]" when there is none,
-/// "[-Ausgleich-]" for every compensation entry, all blanks removed.
-std::string exportNumberText(const ChargeEntry& entry);
 
 /// Writes the dBase file of 13 fields (record length 129), dated today, with its progress (a
 /// "D" per entry) and outcome.

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "reports/charge_number_text.h"
 #include "tests/charges/file_size_limit.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
