@@ -12,25 +12,10 @@
 namespace rz {
 namespace {
 
-// A ".KWZ" file whose first entry gives number the name (CP437).
-std::string directoryNaming(const std::string& number, const std::string& name) {
-    std::string bytes = std::string(headerForModel(0)) + '\0';
-    for (int i = 0; i < 200; ++i) {
-        const NumberField field = encodeNumberField(i == 0 ? number : "");
-        bytes.append(field.begin(), field.end());
-    }
-    for (int i = 0; i < 200; ++i) {
-        const NameField field = encodeNameField((i == 0 ? name : std::string()) + '\0');
-        bytes.append(field.begin(), field.end());
-    }
-    bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
-    return bytes;
-}
-
 struct NamesWithControlBytes : ProgramTest {
     // A directory name with a bell and a backspace, a subscriber name with a bell and a CR.
     void writeNamedFiles() {
-        folder.write("TEST.KWZ", directoryNaming("089123", "Be\x07l\x08!"));
+        folder.write("TEST.KWZ", directoryWith("089123", "Be\x07l\x08!"));
         config.subscriberNames[22] = {1, "T\x07\x0Dn"};
         config.printerPort = 3;  // the file RIREZOR.PRN
         config.printerPageLines = 60;

@@ -294,21 +294,6 @@ TEST_F(WiringTest, TheConfigurationMenuRedrawsTheTitleAndTheAmounts) {
     EXPECT_EQ(run(), 0);
 }
 
-// A ".KWZ" file whose first entry gives number the name.
-std::string directoryWith(const std::string& number, const std::string& name) {
-    std::string bytes = std::string(headerForModel(0)) + '\0';
-    for (int i = 0; i < 200; ++i) {
-        const NumberField field = encodeNumberField(i == 0 ? number : "");
-        bytes.append(field.begin(), field.end());
-    }
-    for (int i = 0; i < 200; ++i) {
-        const NameField field = encodeNameField((i == 0 ? name : std::string()) + '\0');
-        bytes.append(field.begin(), field.end());
-    }
-    bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
-    return bytes;
-}
-
 TEST_F(WiringTest, TheStartChoosesTheLogTheChargeFileAndTheDirectoryWithTheFileChooser) {
     folder.write("RIREZOR.DAT", configBytes(config));
     folder.write("A.GEB", testCalls(1, 1));

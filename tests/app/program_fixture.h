@@ -53,20 +53,24 @@ inline std::string configBytes(const ConfigRecord& record) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-/// A ".KWZ" file with one entry: 089123 "Müller" (CP437).
-inline std::string directoryBytes() {
+/// A ".KWZ" file whose first entry gives number the name (CP437).
+inline std::string directoryWith(const std::string& number, const std::string& name) {
     std::string bytes = std::string(headerForModel(0)) + '\0';
     for (int i = 0; i < 200; ++i) {
-        const NumberField field = encodeNumberField(i == 0 ? "089123" : "");
+        const NumberField field = encodeNumberField(i == 0 ? number : "");
         bytes.append(field.begin(), field.end());
     }
     for (int i = 0; i < 200; ++i) {
-        const NameField field =
-            encodeNameField(i == 0 ? std::string("M\x81ller") + '\0' : std::string(1, '\0'));
+        const NameField field = encodeNameField((i == 0 ? name : std::string()) + '\0');
         bytes.append(field.begin(), field.end());
     }
     bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
     return bytes;
+}
+
+/// A ".KWZ" file with one entry: 089123 "Müller" (CP437).
+inline std::string directoryBytes() {
+    return directoryWith("089123", "M\x81ller");
 }
 
 /// The screen row "║" + inner + "║", inner filled with blanks to 78 characters (UTF-8).
