@@ -29,11 +29,9 @@
 namespace rz {
 namespace {
 
-const std::string RIREZOR = std::string(RZ_BINARY_DIR) + "/rirezor";
-const std::string RIREZORD = std::string(RZ_BINARY_DIR) + "/rirezord";
-const std::string REPORT = std::string(RZ_BINARY_DIR) + "/rirezor-report";
-const std::string PBXSIM = std::string(RZ_BINARY_DIR) + "/tools/pbxsim";
-const std::string MAKE_DEMO = std::string(RZ_BINARY_DIR) + "/tools/make_demo";
+// The programs as built, relative to the build folder.
+const char* const PROGRAMS[] = {"rirezor", "rirezord", "rirezor-report", "tools/pbxsim",
+                                "tools/make_demo"};
 constexpr size_t RECORD_SIZE = 46;
 
 bool contains(const std::string& text, const std::string& part) {
@@ -99,10 +97,12 @@ class SharedFolder : public TmuxSessionTest {
         if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "setpriv (util-linux) is not installed";
         if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-        for (const std::string& program : {RIREZOR, RIREZORD, REPORT, PBXSIM, MAKE_DEMO})
-            ASSERT_EQ(access(program.c_str(), X_OK), 0)
-                << program
+        for (const char* program : PROGRAMS) {
+            const std::string built = std::string(RZ_BINARY_DIR) + "/" + program;
+            ASSERT_EQ(access(built.c_str(), X_OK), 0)
+                << built
                 << " is missing: build rirezor, rirezord, rirezor-report, pbxsim, make_demo";
+        }
         const std::vector<unsigned> ids = unusedIds(5);
         ASSERT_EQ(ids.size(), 5u);
         const unsigned group = ids[0];             // the group rirezor
@@ -112,6 +112,20 @@ class SharedFolder : public TmuxSessionTest {
         cron = {ids[4], ids[4], group, "007"};
         // The test's folder is root's (0700); the parties have to pass through it.
         ASSERT_EQ(chmod(folder.root().c_str(), 0755), 0);
+        // The build folder may be closed to other users (a clone in a folder of mode 0700): the
+        // parties run copies of the programs from the test's folder.
+        const std::string bin = folder.path("bin");
+        ASSERT_EQ(std::system(("install -d -m 0755 '" + bin + "'").c_str()), 0);
+        for (const char* program : PROGRAMS)
+            ASSERT_EQ(std::system(("install -m 0755 '" + std::string(RZ_BINARY_DIR) + "/" +
+                                   program + "' '" + bin + "/'")
+                                      .c_str()),
+                      0);
+        RIREZOR = bin + "/rirezor";
+        RIREZORD = bin + "/rirezord";
+        REPORT = bin + "/rirezor-report";
+        PBXSIM = bin + "/pbxsim";
+        MAKE_DEMO = bin + "/make_demo";
     }
 
     /// install -d as README has it, with owner and group by number.
@@ -202,6 +216,8 @@ class SharedFolder : public TmuxSessionTest {
     }
 
     Party service{}, office1{}, office2{}, cron{};
+    // The copies of the programs that the parties run.
+    std::string RIREZOR, RIREZORD, REPORT, PBXSIM, MAKE_DEMO;
     const std::string data = folder.path("data");
 };
 
