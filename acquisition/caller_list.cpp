@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "base/text_format.h"
 #include "charges/full_year.h"
 #include "directory/number_lookup.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

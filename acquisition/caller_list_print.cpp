@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "ui/beep.h"
 #include "ui/printer_text.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
+#include "ui/ui_clock.h"
 
 namespace rz {
 

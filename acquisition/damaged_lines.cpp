@@ -1,7 +1,8 @@
 #include "acquisition/damaged_lines.h"
 
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "platform/dos_file.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

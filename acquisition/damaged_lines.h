@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "platform/date_time.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

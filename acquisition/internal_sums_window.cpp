@@ -3,12 +3,14 @@
 #include <string>
 
 #include "acquisition/pbx_window.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <ctime>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/date_time.h"
 #include "platform/dos_file.h"
-#include "ui/message_code.h"
-#include "ui/system_services.h"
 
 namespace rz {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "acquisition/waiter.h"
+#include "base/reporter.h"
 #include "charges/charge_entry.h"
 #include "charges/entry_store.h"
 #include "ui/file_chooser.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

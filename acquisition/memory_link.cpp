@@ -1,9 +1,10 @@
 #include "acquisition/memory_link.h"
 
 #include "acquisition/speed_dial_download.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "platform/little_endian.h"
-#include "ui/system_services.h"
 
 namespace rz {
 

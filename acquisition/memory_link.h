@@ -20,8 +20,8 @@
 #include "acquisition/memory_link_display.h"
 #include "acquisition/memory_records.h"
 #include "acquisition/waiter.h"
+#include "base/reporter.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

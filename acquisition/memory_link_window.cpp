@@ -1,8 +1,8 @@
 #include "acquisition/memory_link_window.h"
 
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
 #include "ui/window.h"
 
 namespace rz {

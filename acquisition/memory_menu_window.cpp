@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/message_code.h"
 #include "charges/charge_file.h"
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
@@ -11,11 +12,13 @@
 #include "ui/error_catalog.h"
 #include "ui/help_screens.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

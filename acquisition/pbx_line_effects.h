@@ -12,8 +12,8 @@
 #include "acquisition/pbx_line_decision.h"
 #include "acquisition/receive_protocol.h"
 #include "acquisition/waiter.h"
+#include "base/reporter.h"
 #include "charges/charge_entry.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -1,5 +1,6 @@
 #include "acquisition/pbx_presence_window.h"
 
+#include "base/message_code.h"
 #include "platform/cp437.h"
 #include "ui/ask_yes_no.h"
 #include "ui/error_catalog.h"

@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "acquisition/waiter.h"
+#include "base/reporter.h"
 #include "charges/real48.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

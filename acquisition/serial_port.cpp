@@ -1,7 +1,8 @@
 #include "acquisition/serial_port.h"
 
+#include "base/hex_text.h"
 #include "platform/cp437.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
 
 namespace rz {
 

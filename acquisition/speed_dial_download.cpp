@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "base/text_format.h"
 #include "platform/cp437.h"
-#include "ui/system_services.h"
 
 namespace rz {
 

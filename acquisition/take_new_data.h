@@ -6,9 +6,9 @@
 
 #include "acquisition/log_intake.h"
 #include "acquisition/waiter.h"
+#include "base/reporter.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -1,7 +1,8 @@
 #include "acquisition/ui_waiter.h"
 
 #include "ui/key_codes.h"
-#include "ui/system_services.h"
+#include "ui/key_input.h"
+#include "ui/time_slice.h"
 
 namespace rz {
 

@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "app/charge_record_images.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "ui/ask_yes_no.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
+#include "base/german_text.h"
 #include "platform/cp437.h"
+#include "ui/key_input.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

@@ -1,8 +1,9 @@
 #include "app/configuration.h"
 
 #include "platform/cp437.h"
+#include "ui/beep.h"
 #include "ui/help_screens.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 

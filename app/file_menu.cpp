@@ -1,5 +1,6 @@
 #include "app/file_menu.h"
 
+#include "base/message_code.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "ui/ask_yes_no.h"

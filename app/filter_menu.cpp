@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
+#include "base/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/subscriber_designation.h"
 #include "platform/cp437.h"
@@ -13,9 +17,7 @@
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
-#include "ui/typed_date.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -1,5 +1,6 @@
 #include "app/heap_error.h"
 
+#include "base/message_code.h"
 #include "ui/error_catalog.h"
 
 namespace rz {

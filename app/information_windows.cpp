@@ -4,12 +4,14 @@
 #include <string>
 
 #include "app/program.h"
+#include "base/hex_text.h"
+#include "base/text_format.h"
 #include "charges/entry_store.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

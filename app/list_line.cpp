@@ -1,12 +1,13 @@
 #include "app/list_line.h"
 
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
 #include "charges/shortened_number.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "reports/filter_description.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

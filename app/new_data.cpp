@@ -2,9 +2,10 @@
 
 #include "acquisition/ui_waiter.h"
 #include "acquisition/waiter.h"
+#include "ui/beep.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 
 namespace rz {

@@ -1,6 +1,7 @@
 #include "app/print_menu.h"
 
 #include "app/list_view.h"
+#include "base/message_code.h"
 #include "platform/cp437.h"
 #include "reports/bill_print.h"
 #include "reports/form_template.h"

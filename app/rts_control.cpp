@@ -1,8 +1,9 @@
 #include "app/rts_control.h"
 
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/charge_split.h"
+#include "base/message_code.h"
+#include "base/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
@@ -12,7 +14,6 @@
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/screen.h"
-#include "ui/typed_date.h"
 
 namespace rz {
 

@@ -5,17 +5,19 @@
 #include <utility>
 #include <vector>
 
+#include "base/message_code.h"
+#include "base/number_input.h"
+#include "base/text_format.h"
 #include "charges/cost_rules.h"
 #include "charges/real48.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
-#include "ui/number_input.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

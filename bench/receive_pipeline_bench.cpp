@@ -29,10 +29,11 @@
 #include "app/receive_path.h"
 #include "bench/bench_data.h"
 #include "charges/charge_file.h"
-#include "platform/serial_device.h"
 #include "platform/headless_backend.h"
+#include "platform/serial_device.h"
 #include "tests/support/fake_serial_device.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
+#include "ui/ui_clock.h"
 
 namespace rz::bench {
 namespace {
@@ -168,8 +169,8 @@ void receiveThroughPseudoTerminal(benchmark::State& state) {
             break;
         }
         receivePbxLines(r.program);
-        if (!r.poll() || r.program.store.entries.back().record.number !=
-                             benchEntry(START_ENTRIES + n).number) {
+        if (!r.poll() ||
+            r.program.store.entries.back().record.number != benchEntry(START_ENTRIES + n).number) {
             state.SkipWithError("a received line did not reach the store");
             break;
         }
@@ -180,7 +181,8 @@ void receiveThroughPseudoTerminal(benchmark::State& state) {
 
 void receivePipeline(benchmark::State& state) {
     ReceivingProgram r(static_cast<std::uint8_t>(state.range(0)));
-    if (!r.receive(chargeLine(START_ENTRIES)) || r.program.store.totalCount() != START_ENTRIES + 1 ||
+    if (!r.receive(chargeLine(START_ENTRIES)) ||
+        r.program.store.totalCount() != START_ENTRIES + 1 ||
         r.program.store.entries.back().record.number != benchEntry(START_ENTRIES).number) {
         state.SkipWithError("a received line did not reach the store");
         return;
@@ -257,8 +259,12 @@ BENCHMARK(receivePipeline)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 // Argument pauses 1: the deliberate pauses as long as on the terminal.
-BENCHMARK(receiveBacklog)->ArgName("pauses")->Arg(0)->Arg(1)->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(receiveBacklog)
+    ->ArgName("pauses")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(receiveThroughPseudoTerminal)
     ->ArgName("pauses")
     ->Arg(0)

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "charges/charge_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

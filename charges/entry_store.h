@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/reporter.h"
 #include "charges/charge_entry.h"
 #include "charges/subscriber_table.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/reporter.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

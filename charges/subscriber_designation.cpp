@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "ui/number_input.h"
-#include "ui/system_services.h"
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/number_input.h"
 
 namespace rz {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "charges/subscriber_table.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -1,5 +1,6 @@
 #include "charges/view.h"
 
+#include "base/message_code.h"
 #include "charges/cost_rules.h"
 #include "charges/entry_filters.h"
 #include "charges/filter_bounds.h"

@@ -2,11 +2,11 @@
 // Applying the display filters to the store: the visible list and the filtered sum. To be done
 // after every load and every change of a filter, rate, factor, assignment or name.
 
+#include "base/reporter.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_settings.h"
 #include "charges/subscriber_groups.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -4,9 +4,11 @@
 
 #include "platform/cp437.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -1,5 +1,6 @@
 #include "config/config_file.h"
 
+#include "base/message_code.h"
 #include "platform/dos_file.h"
 
 namespace rz {

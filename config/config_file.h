@@ -2,11 +2,11 @@
 // "RIREZOR.DAT": the configuration record on disk. It is read once at start-up and written
 // only when the user leaves the program and agrees to save.
 
+#include "base/reporter.h"
 #include "charges/filter_settings.h"
 #include "charges/subscriber_groups.h"
 #include "charges/subscriber_table.h"
 #include "config/config_state.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -4,18 +4,21 @@
 #include <string>
 #include <utility>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/number_input.h"
+#include "base/text_format.h"
 #include "charges/subscriber_designation.h"
 #include "config/colour_setup.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
 #include "ui/input_window.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
-#include "ui/number_input.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 

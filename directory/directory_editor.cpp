@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "directory/directory_index.h"
 #include "directory/number_lookup.h"
 #include "platform/cp437.h"
 #include "ui/ask_yes_no.h"
 #include "ui/error_catalog.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 

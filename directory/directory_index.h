@@ -2,9 +2,9 @@
 // The directory entry of every stored charge entry, found once after each load so that the
 // list only reads it.
 
+#include "base/reporter.h"
 #include "charges/entry_store.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <span>
 
+#include "base/message_code.h"
 #include "directory/speed_dial_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "ui/ask_yes_no.h"
-#include "ui/error_catalog.h"
-#include "ui/message_code.h"
-#include "ui/mouse_layer.h"
-#include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/ui_reporter.h"
-#include "ui/window.h"
 
 namespace rz {
 namespace {
 
 constexpr char ESC_CHOICE[] = "\x1B";
 constexpr std::string_view SEPARATOR_LINE = "--------------------------------";
-constexpr int SAVED_PAUSE_MS = 1000;
-constexpr int NO_DATA_WAIT_SECONDS = 15;
 
 /// The bytes of a file read in full, handed out field by field. Once a field cannot be had
 /// every later one fails too, and error holds the code to report.
@@ -261,54 +252,6 @@ void loadDirectory(Reporter& reporter, SpeedDialDirectory& directory, int pbxMod
     reporter.progressLine("");
     readKw2(reporter, directory);
     reporter.progressLine("");
-}
-
-void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
-    UiReporter reporter(ui);
-    hideMousePointer(ui);
-    saveScreen(ui);
-    showMousePointer(ui);
-    drawWindow(ui, 0, 15, 14, 13, 75, 22, FRAME_PLAIN, "Kurzwahl/Telefonbuch speichern");
-    writeLine(ui.screen, "");
-    setCursorVisible(ui, true);
-    if (!directory.directoryChanged && !directory.phoneBookChanged) {
-        writeLine(ui.screen, "");
-        writeCentredLine(ui, "Keine neuen Daten zu speichern");
-        setCursorVisible(ui, false);
-        waitForKey(ui, NO_DATA_WAIT_SECONDS);
-    }
-    if (directory.directoryChanged) {
-        const char* question = (directory.directoryParts & PART_ONE)
-                                   ? "Wollen Sie das Kurzwahl/Telefonbuch überschreiben [J/N] ? "
-                                   : "Wollen Sie ein Kurzwahl/Telefonbuch erzeugen [J/N] ? ";
-        if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
-            writeLine(ui.screen, "");
-            setCursorVisible(ui, false);
-            saveSpeedDialFile(reporter, directory, pbxModel);
-        }
-    }
-    if (directory.phoneBookChanged) {
-        const char* question = directory.directoryParts < PART_TWO
-                                   ? "Wollen Sie das Telefonbuch erzeugen [J/N] ? "
-                                   : "Wollen Sie das Telefonbuch überschreiben [J/N] ? ";
-        if (askYesNo(ui, cp437(question), ui.settings.soundOn)) {
-            writeLine(ui.screen, "");
-            setCursorVisible(ui, false);
-            savePhoneBookFile(reporter, directory);
-            if (ui.settings.soundOn) beepHigh(ui);
-            ui.backend.sleepMs(SAVED_PAUSE_MS);
-        }
-    }
-    hideMousePointer(ui);
-    restoreScreen(ui);
-    showMousePointer(ui);
-}
-
-void offerDirectorySave(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
-    if (!directory.directoryChanged && !directory.phoneBookChanged) return;
-    if (askYesNo(ui, cp437("Rufnummernzuordnung verändert. Speichern (J/N) ? "),
-                 ui.settings.soundOn))
-        saveDirectory(ui, directory, pbxModel);
 }
 
 }  // namespace rz

@@ -10,9 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "directory/speed_dial_directory.h"
-#include "ui/reporter.h"
-#include "ui/ui.h"
 
 namespace rz {
 
@@ -38,13 +37,5 @@ bool saveSpeedDialFile(Reporter& reporter, SpeedDialDirectory& directory, int pb
 
 /// The same for the ".KW2" phone book (part 2): written, phoneBookChanged is cleared.
 bool savePhoneBookFile(Reporter& reporter, SpeedDialDirectory& directory);
-
-/// The window "Kurzwahl/Telefonbuch speichern": asks for each changed part and writes it
-/// (saveSpeedDialFile, savePhoneBookFile); a declined or failed part keeps its change flag.
-void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel);
-
-/// The question of the exit sequence: when a part was changed, asks whether to save and then
-/// runs saveDirectory.
-void offerDirectorySave(Ui& ui, SpeedDialDirectory& directory, int pbxModel);
 
 }  // namespace rz

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/os_detection.h"
 
 namespace rz::fuzz {
 namespace {

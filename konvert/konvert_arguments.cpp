@@ -1,6 +1,6 @@
 #include "konvert/konvert_arguments.h"
 
-#include "ui/system_services.h"
+#include "base/german_text.h"
 
 namespace rz {
 namespace {

@@ -1,11 +1,14 @@
 #include "reports/bill_print.h"
 
+#include "base/message_code.h"
 #include "reports/form_template.h"
+#include "ui/beep.h"
 #include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 #include "ui/input_window.h"
 #include "ui/printer_text.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
+#include "ui/ui_clock.h"
 #include "ui/ui_reporter.h"
 
 namespace rz {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/german_text.h"
+#include "base/text_format.h"
 #include "charges/cost_rules.h"
 #include "charges/full_year.h"
 #include "charges/shortened_number.h"
@@ -10,8 +12,7 @@
 #include "reports/charge_number_text.h"
 #include "reports/dbf_writer.h"
 #include "reports/export_frame.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -11,15 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"
 #include "config/config_record.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
-#include "reports/charge_number_text.h"  // the report rows write the exports' numbers
 #include "reports/export_frame.h"
-#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {

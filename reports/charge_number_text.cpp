@@ -1,6 +1,6 @@
 #include "reports/charge_number_text.h"
 
-#include "ui/system_services.h"
+#include "base/german_text.h"
 
 namespace rz {
 namespace {

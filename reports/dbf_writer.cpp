@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/text_format.h"
 #include "platform/little_endian.h"
-#include "ui/text_format.h"
 
 namespace rz {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "base/reporter.h"
 #include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
 #include "reports/export_frame.h"
-#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/message_code.h"
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "ui/error_catalog.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -1,7 +1,9 @@
 #include "reports/export_frame.h"
 
+#include "ui/beep.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 
 namespace rz {

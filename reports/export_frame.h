@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "platform/dos_file.h"
-#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/message_code.h"
+#include "directory/directory_save_window.h"
 #include "directory/speed_dial_file.h"
 #include "platform/cp437.h"
 #include "reports/charge_export.h"
@@ -18,7 +20,7 @@
 #include "ui/menu_rows.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -1,7 +1,7 @@
 #include "reports/filter_description.h"
 
+#include "base/text_format.h"
 #include "platform/cp437.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/number_input.h"
+#include "base/text_format.h"
 #include "platform/cp437.h"
-#include "ui/number_input.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/message_code.h"
 #include "charges/filter_settings.h"
 #include "charges/subscriber_table.h"
 #include "platform/dos_file.h"
-#include "ui/message_code.h"
 
 namespace rz {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_format.h"
 #include "charges/cost_rules.h"
 #include "platform/dos_file.h"
 #include "reports/export_frame.h"
 #include "reports/report_text.h"
 #include "reports/svg_chart.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

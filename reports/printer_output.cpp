@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "reports/filter_description.h"
 #include "ui/printer_text.h"
-#include "ui/text_format.h"
 
 namespace rz {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
 #include "charges/entry_store.h"
 #include "charges/filter_settings.h"
 #include "charges/subscriber_table.h"
 #include "config/config_state.h"
 #include "platform/printer_port.h"
-#include "ui/reporter.h"
 
 namespace rz {
 

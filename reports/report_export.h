@@ -4,12 +4,12 @@
 // extension ".HTML", ".XLSX" or ".CSV", in the frame every export has (its window, the result
 // and a completion text).
 
+#include "base/reporter.h"
 #include "charges/entry_store.h"
 #include "charges/filter_settings.h"
 #include "platform/date_time.h"
 #include "reports/export_frame.h"
 #include "reports/report_summary.h"
-#include "ui/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {

@@ -5,7 +5,7 @@
 #include "charges/cost_rules.h"
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
-#include "reports/charge_export.h"
+#include "reports/charge_number_text.h"
 #include "reports/report_text.h"
 
 namespace rz {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "base/text_format.h"
 #include "charges/full_year.h"
 #include "charges/shortened_number.h"
 #include "directory/name_substitution.h"
 #include "platform/cp437.h"
 #include "platform/date_time.h"
-#include "reports/charge_export.h"
+#include "reports/charge_number_text.h"
 #include "reports/filter_description.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text_format.h"
 #include "platform/cp437.h"
+#include "ui/beep.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/menu_input.h"
 #include "ui/mouse_layer.h"
 #include "ui/printer_text.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
-#include "ui/text_format.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 

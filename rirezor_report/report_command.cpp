@@ -12,6 +12,12 @@
 #include <map>
 #include <string_view>
 
+#include "base/error_texts.h"
+#include "base/german_text.h"
+#include "base/message_code.h"
+#include "base/number_input.h"
+#include "base/reporter.h"
+#include "base/typed_date.h"
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
 #include "charges/shortened_number.h"
@@ -26,11 +32,6 @@
 #include "reports/html_report.h"
 #include "reports/report_text.h"
 #include "reports/xlsx_report.h"
-#include "ui/error_catalog.h"
-#include "ui/number_input.h"
-#include "ui/reporter.h"
-#include "ui/system_services.h"
-#include "ui/typed_date.h"
 
 namespace rz {
 

@@ -14,6 +14,8 @@
 #include "acquisition/pbx_line_effects.h"
 #include "acquisition/receive_protocol.h"
 #include "acquisition/serial_port.h"
+#include "base/error_texts.h"
+#include "base/message_code.h"
 #include "charges/filter_settings.h"
 #include "charges/subscriber_groups.h"
 #include "config/config_file.h"
@@ -23,7 +25,6 @@
 #include "platform/dos_file.h"
 #include "platform/folder_watch.h"
 #include "rirezord/service_waiter.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
 

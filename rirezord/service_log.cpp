@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/error_texts.h"
 #include "platform/cp437.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
 

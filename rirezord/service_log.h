@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/error_catalog_state.h"
-#include "ui/reporter.h"
+#include "base/error_catalog_state.h"
+#include "base/reporter.h"
 
 namespace rz {
 

@@ -70,7 +70,8 @@ The memory extension (instead of the printer-port lines; on a new pseudo-termina
 Pacing:
   --delay MS            wait before the first line, e.g. until the program has set up its
                         port (it drops what came before; default 0)
-  --interval MS         pause between events (default 1000; 0 = full speed)
+  --interval MS         pause between events (default 1000; 0 = full speed, a --file in
+                        one write)
   --stall S             give up when the line takes no byte for S seconds (default 30)
   --linger MS           at the end, wait at most MS for the program to take everything
                         (default 5000)
@@ -338,7 +339,14 @@ int run(const Options& o) {
     std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
     bool sent = !(o.firmware == 2 && o.configPortSign) ||
                 output->send(std::string(1, CONFIG_PORT_SIGN), stallMs);
-    if (!o.file.empty()) {
+    if (!o.file.empty() && o.intervalMs == 0) {
+        // At full speed the file goes out in one write, so that a receiver sees the whole file
+        // at once and not as many reads as the machine's load happens to make of it.
+        std::string all;
+        for (const std::string& line : fileLines)
+            all += o.firmware == 2 ? firmware2Line(line) : firmware1Line(line, o.nulFiller);
+        if (sent && !all.empty()) sent = output->send(all, stallMs);
+    } else if (!o.file.empty()) {
         for (size_t i = 0; sent && i < fileLines.size(); ++i) {
             if (i > 0) pause();
             sent = sendLine(fileLines[i]);

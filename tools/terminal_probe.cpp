@@ -8,9 +8,10 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_backend.h"
+#include "ui/key_input.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
 #include "ui/ui.h"
 #include "ui/window.h"
 

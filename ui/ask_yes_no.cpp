@@ -1,7 +1,11 @@
 #include "ui/ask_yes_no.h"
 
+#include "base/german_text.h"
+#include "ui/beep.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 
 namespace rz {
 

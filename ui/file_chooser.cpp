@@ -8,9 +8,11 @@
 #include "platform/cp437.h"
 #include "platform/date_time.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 
 namespace rz {
 

@@ -2,9 +2,10 @@
 
 #include "platform/cp437.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/line_editor.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

@@ -5,8 +5,9 @@
 
 #include "platform/cp437.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
 #include "ui/message_window.h"
-#include "ui/system_services.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "base/german_text.h"
+#include "ui/key_input.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 
 namespace rz {
 

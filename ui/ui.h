@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "base/error_catalog_state.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
-#include "ui/error_catalog_state.h"
 #include "ui/input_history.h"
 #include "ui/mouse_layer.h"
 #include "ui/screen.h"

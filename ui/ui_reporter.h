@@ -1,7 +1,7 @@
 #pragma once
 // The program's answer to a domain operation's reports: today's windows.
 
-#include "ui/reporter.h"
+#include "base/reporter.h"
 #include "ui/ui.h"
 
 namespace rz {

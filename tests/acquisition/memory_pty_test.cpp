@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/ui_waiter.h"
 #include "acquisition/memory_link.h"
 #include "acquisition/memory_link_window.h"
 #include "acquisition/serial_frame_link.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/speed_dial_download.h"
+#include "acquisition/ui_waiter.h"
 #include "charges/charge_file.h"
 #include "platform/serial_device.h"
 #include "tests/support/headless_ui.h"
@@ -21,7 +21,8 @@
 #include "tests/support/temp_folder.h"
 #include "tools/pbxsim_memory.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/os_detection.h"
+#include "ui/ui.h"
 #include "ui/ui_reporter.h"
 
 namespace rz {
@@ -76,8 +77,8 @@ class MemoryOnPseudoTerminal : public ::testing::Test {
     SpeedDialDirectory directory;
     UiReporter reporter{ui};
     LinkWindow window{ui};
-    MemoryLink link{waiter, reporter, window, port, connectedToPrinterPort,
-                    intake, callers, directory};
+    MemoryLink link{waiter, reporter, window,   port, connectedToPrinterPort,
+                    intake, callers,  directory};
 };
 
 TEST_F(MemoryOnPseudoTerminal, TenChargeRecordsReachTheReceiveLog) {

@@ -1,5 +1,3 @@
-#include "app/new_data.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -9,12 +7,13 @@
 #include <vector>
 
 #include "acquisition/ui_waiter.h"
+#include "app/new_data.h"
+#include "base/error_texts.h"
 #include "platform/cp437.h"
-#include "platform/dos_file.h"
 #include "platform/date_time.h"
+#include "platform/dos_file.h"
 #include "tests/acquisition/intake_fixture.h"
 #include "tests/support/file_clock.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
 namespace {
@@ -57,7 +56,7 @@ TEST_F(IntakeTest, RecordsOfTheLogFileGoToTheEndOfTheChargeFile) {
               "\n"
               "\n");
     EXPECT_EQ(h.backend.beeps().size(), 1u);
-    EXPECT_EQ(h.backend.elapsedMs(), 500);  // the pause after more than one record
+    EXPECT_EQ(h.backend.elapsedMs(), 500);         // the pause after more than one record
     EXPECT_EQ(asked, std::vector<std::string>{});  // the one log file is taken without a choice
 }
 
@@ -210,7 +209,7 @@ TEST_F(IntakeTest, LogFileOfAnotherProgramIsTakenWhenItIsMoreThanTwoSecondsOld) 
         int waitedMs;
     };
     const Case cases[] = {
-        {"EURACOM.LOG", 0, false, 3000}, {"EURACOM.LOG", 2, false, 1000},
+        {"EURACOM.LOG", 0, false, 3000},  {"EURACOM.LOG", 2, false, 1000},
         {"EURACOM.LOG", -2, false, 5000}, {"EURACOM.LOG", 3, true, 0},
         {"EURACOM.LOG", -60, true, 0},    {"RIREZOR.LOG", 0, true, 0},
         {"rirezor.log", 1, true, 0},
@@ -233,8 +232,9 @@ TEST_F(IntakeTest, LogFileOfAnotherProgramIsTakenWhenItIsMoreThanTwoSecondsOld) 
         EXPECT_FALSE(dir.exists(c.name));
         EXPECT_EQ(fresh.newCount, 1);
         EXPECT_EQ(ui.backend.elapsedMs(), c.waitedMs);
-        EXPECT_EQ(screenText(ui.ui, 1, 2), "Übernehme neue Gebührendaten.\n"
-                                           "1 Einträge aus dem Log-File in A.GEB übernommen.\n");
+        EXPECT_EQ(screenText(ui.ui, 1, 2),
+                  "Übernehme neue Gebührendaten.\n"
+                  "1 Einträge aus dem Log-File in A.GEB übernommen.\n");
     }
 }
 

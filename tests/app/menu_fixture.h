@@ -15,7 +15,8 @@
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/os_detection.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

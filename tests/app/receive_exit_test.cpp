@@ -8,6 +8,8 @@
 
 #include "app/receive_path.h"
 #include "tests/app/receive_fixture.h"
+#include "ui/key_input.h"
+#include "ui/time_slice.h"
 
 namespace rz {
 namespace {

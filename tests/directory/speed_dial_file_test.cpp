@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "directory/directory_save_window.h"
 #include "directory/speed_dial_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
@@ -242,12 +243,12 @@ TEST_F(DirectoryFiles, ReadErrorKeepsWhatWasReadButNotThePart) {
     EXPECT_EQ(directory.directoryParts, 2);
     EXPECT_EQ(directory.entries[2].number, "04014");
     EXPECT_EQ(directory.entries[2].name, cp437("A Müller 2") + NUL);
-    EXPECT_EQ(directory.entries[200].name, "");  // beyond the end of the file
+    EXPECT_EQ(directory.entries[200].name, "");      // beyond the end of the file
     EXPECT_FALSE(isReadOnly(folder, "ANLAGE.KWZ"));  // a failed read changes no rights
 }
 
 TEST_F(DirectoryFiles, QuestionsDecideWhatIsWritten) {
-    h.backend.type(" ");                        // message 6
+    h.backend.type(" ");                            // message 6
     loadDirectory(reporter, directory, 0, "\x1B");  // the chooser left with Esc
     directory.directoryChanged = true;
     directory.phoneBookChanged = true;

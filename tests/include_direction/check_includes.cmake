@@ -1,7 +1,9 @@
 # Checks the include direction of the folders under ROOT: a program folder includes only itself
 # and the folders to its left in
-#   platform <- ui <- charges <- config <- directory <- acquisition <- reports <- app,
-# konvert/ only ui/ and platform/, rirezord/ up to acquisition/, rirezor_report/ up to reports/;
+#   platform <- base <- ui <- charges <- config <- directory <- acquisition <- reports <- app,
+# where charges/ keeps off ui/ (the rules it shares with the screen are in base/); konvert/ only
+# ui/, base/ and platform/, rirezord/ up to acquisition/ but not ui/, rirezor_report/ up to
+# reports/;
 # tools/ any program folder; tests/, bench/ and fuzz/ anything. No other folder includes tests/,
 # bench/ or fuzz/. Every offending include is printed; the script fails when there is one.
 #
@@ -13,16 +15,18 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_includes.cmake")
 endif()
 
-set(chain platform ui charges config directory acquisition reports app)
-set(allowed_konvert konvert ui platform)
-set(allowed_rirezord rirezord platform ui charges config directory acquisition)
-set(allowed_rirezor_report rirezor_report platform ui charges config directory acquisition reports)
+set(chain platform base ui charges config directory acquisition reports app)
+set(allowed_konvert konvert ui base platform)
+set(allowed_rirezord rirezord platform base charges config directory acquisition)
+set(allowed_rirezor_report rirezor_report platform base ui charges config directory acquisition
+    reports)
 set(allowed_tools tools konvert rirezord rirezor_report ${chain})
 set(position 0)
 foreach(folder IN LISTS chain)
   math(EXPR position "${position} + 1")
   list(SUBLIST chain 0 ${position} allowed_${folder})
 endforeach()
+list(REMOVE_ITEM allowed_charges ui)
 
 set(violations 0)
 foreach(folder ${chain} konvert rirezord rirezor_report tools)

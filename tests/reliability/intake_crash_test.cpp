@@ -11,10 +11,10 @@
 
 #include "acquisition/log_intake.h"
 #include "app/new_data.h"
+#include "base/error_texts.h"
 #include "charges/entry_store.h"
 #include "charges/subscriber_table.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 
 namespace rz {

@@ -12,25 +12,26 @@
 #include <vector>
 
 #include "acquisition/log_intake.h"
-#include "app/new_data.h"
 #include "app/charge_split.h"
 #include "app/configuration.h"
+#include "app/new_data.h"
 #include "app/program.h"
+#include "app/quit_menu.h"
+#include "base/error_texts.h"
 #include "charges/charge_file.h"
 #include "charges/cost_settings.h"
 #include "charges/entry_store.h"
 #include "charges/filter_bounds.h"
-#include "app/quit_menu.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
+#include "directory/directory_save_window.h"
 #include "directory/speed_dial_file.h"
 #include "reports/charge_export.h"
 #include "reports/printer_output.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "ui/error_catalog.h"
 #include "ui/file_chooser.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/os_detection.h"
 #include "ui/ui_reporter.h"
 #include "ui/window.h"
 
@@ -189,7 +190,7 @@ const std::vector<WriterCase>& writerCases() {
          [](Try& t) {
              t.watch.closeWindows(1);
              saveConfigurationWithNotice(t.h.ui, t.memory.config, t.memory.filters, t.memory.groups,
-                               t.memory.subscribers);
+                                         t.memory.subscribers);
          },
          {"RIREZOR.DAT"},
          ALL_FILE_OPERATIONS,

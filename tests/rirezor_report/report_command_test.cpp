@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <filesystem>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "platform/dos_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
-#include "ui/error_catalog.h"
 
 namespace rz {
 namespace {
@@ -64,9 +62,9 @@ TEST(ReportCommandLine, OptionsSetTheFiltersOfTheFilterMenu) {
         EXPECT_EQ(line.options.chargeFile, "A.GEB");
     }
 
-    const ReportCommandLine line = readLine({"--after", "8:00", "--before", "17:30", "--hide",
-                                             "kV", "--subscriber", "Chef", "--directory",
-                                             "X.KWZ", "--", "-A.GEB", "Bericht.XLSX"});
+    const ReportCommandLine line =
+        readLine({"--after", "8:00", "--before", "17:30", "--hide", "kV", "--subscriber", "Chef",
+                  "--directory", "X.KWZ", "--", "-A.GEB", "Bericht.XLSX"});
     ASSERT_EQ(line.error, "");
     const ReportOptions& o = line.options;
     EXPECT_TRUE(o.filters.fromTimeActive && o.filters.toTimeActive);
@@ -119,8 +117,7 @@ TEST(ReportCommandLine, WrongCommandLinesSayWhatIsWrong) {
         EXPECT_EQ(readLine(c.arguments).error, c.error);
         std::ostringstream out, errors;
         EXPECT_EQ(reportMain(c.arguments, TODAY, out, errors), REPORT_EXIT_USAGE);
-        EXPECT_EQ(errors.str(),
-                  "rirezor-report: " + c.error + "\nHilfe: rirezor-report --help\n");
+        EXPECT_EQ(errors.str(), "rirezor-report: " + c.error + "\nHilfe: rirezor-report --help\n");
     }
 }
 
@@ -202,11 +199,14 @@ TEST_F(ReportProgram, FailuresEndWithExitCodeOneAndNameTheirFile) {
         int exitCode;
         std::string error;
     } cases[] = {
-        {{dir.path("FEHLT.GEB"), dir.path("b.html")}, REPORT_EXIT_FAILED,
+        {{dir.path("FEHLT.GEB"), dir.path("b.html")},
+         REPORT_EXIT_FAILED,
          dir.path("FEHLT.GEB") + ": Datei nicht gefunden!"},
-        {{"GEB", dir.path("fehlt/b.html")}, REPORT_EXIT_FAILED,
+        {{"GEB", dir.path("fehlt/b.html")},
+         REPORT_EXIT_FAILED,
          dir.path("fehlt/b.html") + ": Pfad nicht gefunden!"},
-        {{"--directory", dir.path("FEHLT.KWZ"), "GEB", dir.path("b.html")}, REPORT_EXIT_FAILED,
+        {{"--directory", dir.path("FEHLT.KWZ"), "GEB", dir.path("b.html")},
+         REPORT_EXIT_FAILED,
          dir.path("FEHLT.KWZ") + ": Datei nicht gefunden!"},
     };
     for (const auto& c : cases) {
@@ -221,8 +221,8 @@ TEST_F(ReportProgram, FailuresEndWithExitCodeOneAndNameTheirFile) {
     dir.write("KURZ.KWZ", "zu kurz");
     EXPECT_EQ(run({"--directory", dir.path("KURZ.KWZ"), "GEB", dir.path("b.html")}),
               REPORT_EXIT_FAILED);
-    EXPECT_EQ(errors.str(), "rirezor-report: " + dir.path("KURZ.KWZ") +
-                                ": Lesefehler auf der Diskette!\n");
+    EXPECT_EQ(errors.str(),
+              "rirezor-report: " + dir.path("KURZ.KWZ") + ": Lesefehler auf der Diskette!\n");
     EXPECT_FALSE(dir.exists("b.html"));
     ASSERT_EQ(unlink(dir.path("KURZ.KWZ").c_str()), 0);
 
@@ -270,7 +270,8 @@ TEST_F(ReportProgram, LinksAndPipesPlantedInTheFolderAreNotFollowedNorWaitedFor)
     outside.write("victim", "keep");
     for (int pid = getpid(); pid < getpid() + 50; ++pid)
         ASSERT_EQ(symlink(outside.path("victim").c_str(),
-                          dir.path(".b.html.tmp" + std::to_string(pid)).c_str()), 0);
+                          dir.path(".b.html.tmp" + std::to_string(pid)).c_str()),
+                  0);
     ASSERT_EQ(symlink("/dev/zero", dir.path("A.KW2").c_str()), 0);
     dir.write("A.KWZ", "");
     ASSERT_EQ(run({"GEB", dir.path("b.html")}), REPORT_EXIT_OK) << errors.str();
@@ -319,8 +320,11 @@ TEST_F(ReportProgram, AStopSignalAbandonsTheReportAndLeavesNoTemporaryFile) {
     const struct {
         int signal;
         std::string output;
-    } cases[] = {{SIGTERM, "b.csv"}, {SIGTERM, "b.html"}, {SIGTERM, "b.xlsx"},
-                 {SIGINT, "b.csv"},  {SIGHUP, "b.csv"}};
+    } cases[] = {{SIGTERM, "b.csv"},
+                 {SIGTERM, "b.html"},
+                 {SIGTERM, "b.xlsx"},
+                 {SIGINT, "b.csv"},
+                 {SIGHUP, "b.csv"}};
     for (const auto& [stop, output] : cases) {
         dir.write(output, "old");
         const std::string target = dir.path(output);
@@ -349,8 +353,7 @@ TEST_F(ReportProgram, AStopSignalAbandonsTheReportAndLeavesNoTemporaryFile) {
 // The charge file is the user's own choice: a link to it is read.
 TEST_F(ReportProgram, AChargeFileNamedOnTheCommandLineMayBeALink) {
     ASSERT_EQ(symlink(dir.path("DATEN.GEB").c_str(), dir.path("AKTUELL.GEB").c_str()), 0);
-    ASSERT_EQ(run({"--month", "04.26", dir.path("AKTUELL.GEB"), dir.path("a.csv")}),
-              REPORT_EXIT_OK)
+    ASSERT_EQ(run({"--month", "04.26", dir.path("AKTUELL.GEB"), dir.path("a.csv")}), REPORT_EXIT_OK)
         << errors.str();
     EXPECT_EQ(csvLines("a.csv").size(), 1u + APRIL_CALLS);
 }

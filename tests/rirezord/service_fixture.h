@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text_format.h"
 #include "platform/serial_device.h"
 #include "rirezord/service_options.h"
 #include "tests/support/temp_folder.h"
-#include "ui/text_format.h"
 
 namespace rz {
 

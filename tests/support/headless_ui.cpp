@@ -2,7 +2,8 @@
 
 #include "platform/cp437.h"
 #include "ui/mouse_layer.h"
-#include "ui/system_services.h"
+#include "ui/os_detection.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

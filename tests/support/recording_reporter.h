@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/reporter.h"
+#include "base/reporter.h"
 
 namespace rz {
 

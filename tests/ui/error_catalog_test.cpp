@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error_texts.h"
+#include "base/message_code.h"
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
 #include "ui/window.h"

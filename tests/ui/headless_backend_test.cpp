@@ -6,7 +6,8 @@
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
 #include "ui/key_codes.h"
-#include "ui/system_services.h"
+#include "ui/key_input.h"
+#include "ui/time_slice.h"
 
 namespace rz {
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "tests/support/headless_ui.h"
-#include "ui/system_services.h"
+#include "ui/time_slice.h"
+#include "ui/ui.h"
 #include "ui/window.h"
 
 namespace rz {

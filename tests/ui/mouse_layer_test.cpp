@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/headless_ui.h"
-#include "ui/system_services.h"
+#include "ui/key_input.h"
 
 namespace rz {
 namespace {

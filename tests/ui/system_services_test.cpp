@@ -1,10 +1,16 @@
-#include "ui/system_services.h"
-
 #include <gtest/gtest.h>
 
+#include "base/german_text.h"
+#include "base/hex_text.h"
+#include "base/seconds_of_year.h"
+#include "base/text_format.h"
 #include "platform/cp437.h"
 #include "tests/support/headless_ui.h"
+#include "ui/beep.h"
 #include "ui/key_codes.h"
+#include "ui/key_input.h"
+#include "ui/time_slice.h"
+#include "ui/ui_clock.h"
 
 namespace rz {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/number_input.h"
+#include "base/number_input.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "ui/message_code.h"
-
 namespace rz {
+
+enum class MessageCode : int;  // base/message_code.h
 
 class Reporter {
   public:

@@ -1,4 +1,4 @@
-#include "ui/typed_date.h"
+#include "base/typed_date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,6 +88,15 @@ std::string timeText(int hour, int minute) {
 
 std::string connectionTimeText(unsigned hours, unsigned minutes, unsigned seconds) {
     return std::to_string(hours) + ":" + zeroPadded(minutes, 2) + ":" + zeroPadded(seconds, 2);
+}
+
+std::string intText(unsigned value, int width) {
+    const size_t wanted = width > 10 ? 10 : static_cast<size_t>(width > 0 ? width : 0);
+    return rightAligned(std::to_string(value & 0xFFFFu), wanted);
+}
+
+std::string todayText(const DateTime& now) {
+    return paddedDateText(now.day, now.month, now.year);
 }
 
 }  // namespace rz

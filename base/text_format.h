@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/date_time.h"
+
 namespace rz {
 
 /// value × 10^decimals rounded to a whole number by the rule above; decimals outside 0..9
@@ -30,6 +32,10 @@ inline std::string amountText(double value, int width) {
 /// text with blanks in front up to width characters; a longer text stays whole.
 std::string rightAligned(std::string_view text, std::size_t width);
 
+/// The low 16 bits of value in decimal, right-aligned in width characters when width > 0
+/// (more digits widen it; at most 10 characters of padding).
+std::string intText(unsigned value, int width);
+
 /// value in decimal with '0' in front up to width digits: zeroPadded(5, 2) = "05".
 std::string zeroPadded(unsigned value, int width);
 
@@ -38,6 +44,9 @@ std::string dateText(int day, int month, int year);
 
 /// "05.03.1998": day and month in two digits, the year as given.
 std::string paddedDateText(unsigned day, unsigned month, unsigned year);
+
+/// "DD.MM.YYYY" of the day of now.
+std::string todayText(const DateTime& now);
 
 /// " 5. 3.98": day, month and year each right-aligned in two places (more digits widen them).
 std::string shortDateText(int day, int month, int year);

@@ -1,5 +1,5 @@
 #pragma once
-// The numbers of the program's messages, as the catalogue (ui/error_catalog.h) knows them.
+// The numbers of the program's messages, as the catalogue (base/error_texts.h) knows them.
 // The number in brackets that the user sees is part of each text, not of the code.
 
 namespace rz {

@@ -1,4 +1,4 @@
-#include "ui/text_format.h"
+#include "base/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,20 @@ TEST(TextFormat, HalfACentRoundsUpAwayFromZeroOnTheDecimalValue) {
         const char* text;
     };
     const Case cases[] = {
-        {1.45 * 0.5, 0, 2, "0.73"},             // 0.72499… as a double
-        {1 * 0.125, 0, 2, "0.13"},              // an exact tie
+        {1.45 * 0.5, 0, 2, "0.73"},  // 0.72499… as a double
+        {1 * 0.125, 0, 2, "0.13"},   // an exact tie
         {3 * 0.125, 0, 2, "0.38"},
-        {2.675, 0, 2, "2.68"},                  // 2.67499… as a double
+        {2.675, 0, 2, "2.68"},  // 2.67499… as a double
         {1234.565, 7, 2, "1234.57"},
         {145 * stored(1.1) / 100, 0, 2, "1.60"},  // 1.595 through a six-byte factor
-        {12 * stored(0.121), 7, 2, "   1.45"},  // 1.452 stays 1.45
-        {0.724999, 0, 2, "0.72"},               // below the half stays below
+        {12 * stored(0.121), 7, 2, "   1.45"},    // 1.452 stays 1.45
+        {0.724999, 0, 2, "0.72"},                 // below the half stays below
         {0.0049, 5, 2, " 0.00"},
         {-0.125, 0, 2, "-0.13"},
         {-1.0, 6, 2, " -1.00"},
-        {-0.001, 0, 2, "0.00"},                 // no "-0.00"
+        {-0.001, 0, 2, "0.00"},  // no "-0.00"
         {0.0, 8, 2, "    0.00"},
-        {99999.995, 8, 2, "100000.00"},         // widens its field
+        {99999.995, 8, 2, "100000.00"},  // widens its field
         {0.25, 4, 1, " 0.3"},
         {0.1205, 0, 3, "0.121"},
         {2.5, 0, 0, "3"},
@@ -49,9 +49,9 @@ TEST(TextFormat, HalfACentRoundsUpAwayFromZeroOnTheDecimalValue) {
 }
 
 TEST(TextFormat, WholeNumbersRoundTheSameWay) {
-    EXPECT_EQ(scaledHalfAway(1.21 / stored(0.121), 0), 10.0);   // 9.99999… as doubles
+    EXPECT_EQ(scaledHalfAway(1.21 / stored(0.121), 0), 10.0);  // 9.99999… as doubles
     EXPECT_EQ(scaledHalfAway(0.06 / stored(0.121), 0), 0.0);
-    EXPECT_EQ(scaledHalfAway(21 / 100.0 / 0.14, 0), 2.0);       // 1.49999… as doubles
+    EXPECT_EQ(scaledHalfAway(21 / 100.0 / 0.14, 0), 2.0);  // 1.49999… as doubles
     EXPECT_EQ(scaledHalfAway(0.0599 / 0.12, 0), 0.0);
     EXPECT_EQ(scaledHalfAway(-0.5, 0), -1.0);
 }

@@ -1,6 +1,6 @@
-#include "ui/typed_date.h"
+#include "base/typed_date.h"
 
-#include "ui/number_input.h"
+#include "base/number_input.h"
 
 namespace rz {
 
