@@ -79,7 +79,9 @@ void runQuitMenu(Program& p) {
     Ui& ui = p.ui;
     if (deleteMarkedEntries(ui, p.store, p.subscribers, entryStoreHooks(p)) != ChargeLoad::Loaded)
         endWithoutChargeFile(p);
-    openWindow(ui, 0, 15, 23, 8, 56, 16, FRAME_DISSOLVE, cp437("Quit - Menü"));
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 23, .top = 8, .right = 56, .bottom = 16},
+               FRAME_DISSOLVE, cp437("Quit - Menü"));
     const Menu menu = quitMenu();
     drawMenu(ui, menu);
     for (;;) {

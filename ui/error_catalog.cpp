@@ -245,7 +245,9 @@ std::string dosErrorText(int code, std::string_view name) {
 bool showDosError(Ui& ui, int code, std::string_view name) {
     if (code == 0) return true;
     beepLow(ui);
-    openWindow(ui, 14, 4, 10, 7, 70, 11, FRAME_PLAIN, "DOS - Fehler");
+    openWindow(ui,
+               {.foreground = 14, .background = 4, .left = 10, .top = 7, .right = 70, .bottom = 11},
+               FRAME_PLAIN, "DOS - Fehler");
     writeLine(ui.screen, "");
     if (namedOnOwnLine(code)) {
         setTextColour(ui.screen, 0);

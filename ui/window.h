@@ -15,6 +15,13 @@ enum FrameStyle { FRAME_PLAIN = 0, FRAME_GROW = 1, FRAME_DISSOLVE = 2 };
 
 constexpr int DISSOLVE_STEPS = 32 * 128;
 
+/// The text area of a window, inside its frame (absolute, 1-based, inclusive), and the colours
+/// it is cleared in.
+struct TextWindow {
+    int foreground = 0, background = 0;
+    int left = 1, top = 1, right = 80, bottom = 25;
+};
+
 /// The opening animations are presented in this many frames with this pause after each, so
 /// that they are seen on a terminal and take about 120 ms (no real time on the test backend).
 constexpr int ANIMATION_FRAMES = 6;
