@@ -45,7 +45,9 @@ ChargeLoad deleteMarkedEntries(Ui& ui, EntryStore& store, SubscriberTable& subsc
     if (!hasMarkedEntries(store)) return ChargeLoad::Loaded;
 
     saveScreen(ui);
-    drawWindow(ui, 0, 15, 13, 10, 67, 15, FRAME_PLAIN, cp437("Markierte Datensätze"));
+    drawWindow(
+        ui, {.foreground = 0, .background = 15, .left = 13, .top = 10, .right = 67, .bottom = 15},
+        FRAME_PLAIN, cp437("Markierte Datensätze"));
     setCursorVisible(ui, false);
     gotoXY(ui.screen, 1, 3);
     if (!askYesNo(ui, cp437("Einige Datensätze sind markiert. Löschen [J/N] ? "),

@@ -193,8 +193,9 @@ void showMessage(Ui& ui, MessageCode messageCode, std::string_view detail) {
     saveScreen(ui);
     showMousePointer(ui);
     if (ui.settings.soundOn) beepLow(ui);
-    drawWindow(ui, 14, 4, 5, 10, 75, 13, FRAME_PLAIN,
-               repeating ? "Fehler - Wiederholung" : "Fehler - Hinweis");
+    drawWindow(ui,
+               {.foreground = 14, .background = 4, .left = 5, .top = 10, .right = 75, .bottom = 13},
+               FRAME_PLAIN, repeating ? "Fehler - Wiederholung" : "Fehler - Hinweis");
     setCursorVisible(ui, false);
     writeLine(ui.screen, "");
 

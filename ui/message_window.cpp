@@ -8,8 +8,7 @@ void openWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
-    drawWindow(ui, window.foreground, window.background, window.left, window.top, window.right,
-               window.bottom, style, title);
+    drawWindow(ui, window, style, title);
     setCursorVisible(ui, false);
 }
 

@@ -47,8 +47,7 @@ uint16_t nextDissolveSeed(uint16_t seed);
 /// Frame two columns outside and one row above and below the text area, which becomes the
 /// active window, cleared in the given colours; the current colours are then foreground on
 /// background. All styles leave the same screen; windowAnimation 0 forces FRAME_PLAIN.
-void drawWindow(Ui& ui, int foreground, int background, int left, int top, int right, int bottom,
-                FrameStyle style, std::string_view title);
+void drawWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_view title);
 /// The program's background screen; the active window is then the work area (5,5)-(75,rows-3).
 void drawMainFrame(Ui& ui, std::string_view title, std::string_view version);
 /// Closes every window, shows the cursor, resets the mode and ends the program.
