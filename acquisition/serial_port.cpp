@@ -274,12 +274,6 @@ void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uin
     }
 }
 
-void sendToPbx(Waiter& waiter, SerialPort& serial, std::string_view text) {
-    clearError(serial);
-    sendString(waiter, serial, serial.activePort, text);
-    if (serial.serialErrorFlag) setError(serial, writeErrorText(serial.activePort));
-}
-
 void removePort(SerialPort& serial, int port, int /*irq*/) {
     SerialDevice* line = lineOf(serial, port);
     if (line == nullptr) return;

@@ -139,7 +139,6 @@ TEST_F(SerialPortTest, AnAbsentPortIsLeftAloneAndReportsNothing) {
     sendString(waiter, serial, 2, "ATZ");
     const uint8_t frame[] = {5, 0x63, 0, 0, 0};
     sendBytes(waiter, serial, 2, frame);
-    sendToPbx(waiter, serial, "x");
     removePort(serial, 2, 3);
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "");
@@ -473,7 +472,8 @@ TEST_F(SerialPortTest, NoFrameAtAllGivesCountZeroAndTheError) {
 
 TEST_F(SerialPortTest, SendingWritesEveryByteInOrder) {
     install();
-    sendToPbx(waiter, serial, std::string(3, '\0') + "\x05\x62");
+    const uint8_t wakeUp[] = {0, 0, 0, 0x05, 0x62};
+    sendBytes(waiter, serial, 1, wakeUp);
     const uint8_t frame[] = {0xCD, 0x29, 0x12, 0x34};
     sendBytes(waiter, serial, 1, frame);
     EXPECT_EQ(line->sent, "\0\0\0\x05\x62\xCD\x29\x12\x34"s);
@@ -507,7 +507,8 @@ TEST_F(SerialPortTest, TransmitWaitTexts) {
 TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     install();
     line->cts = false;
-    sendToPbx(waiter, serial, "abc");
+    const uint8_t text[] = {'a', 'b', 'c'};
+    sendBytes(waiter, serial, 1, text);
     EXPECT_TRUE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
     EXPECT_EQ(line->sent, "");
@@ -622,7 +623,8 @@ TEST(SerialPortOnAPseudoTerminal, TheEnvironmentNamesThePortAndLinesComeThrough)
     EXPECT_EQ(readLine(waiter, serial), line);
     EXPECT_FALSE(serial.serialErrorFlag);
 
-    sendToPbx(waiter, serial, std::string("\x05\x63\x00\x00\x00", 5));
+    const uint8_t frame[] = {0x05, 0x63, 0, 0, 0};
+    sendBytes(waiter, serial, 2, frame);
     EXPECT_FALSE(serial.serialErrorFlag);
     std::string reply;
     EXPECT_TRUE(eventually([&] {
