@@ -252,16 +252,6 @@ bool waitTransmitReady(Waiter& waiter, SerialPort& serial, int port, bool withCt
     return false;
 }
 
-void sendString(Waiter& waiter, SerialPort& serial, int port, std::string_view text) {
-    if (!portPresent(serial, port) || text.empty()) return;
-    for (const char c : text) {
-        if (serial.serialErrorFlag) return;
-        if (!waitTransmitReady(waiter, serial, port, true)) return;
-        if (!lineOf(serial, port)->writeByte(static_cast<uint8_t>(c)))
-            setError(serial, writeErrorText(port));
-    }
-}
-
 void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uint8_t> bytes) {
     clearError(serial);
     if (bytes.empty() || !portPresent(serial, port)) return;

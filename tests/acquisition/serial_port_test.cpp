@@ -136,7 +136,6 @@ TEST_F(SerialPortTest, AnAbsentPortIsLeftAloneAndReportsNothing) {
     resetReceiver(serial, 2);
     EXPECT_FALSE(ctsActive(serial, 2));
     EXPECT_FALSE(dataAvailable(serial));
-    sendString(waiter, serial, 2, "ATZ");
     const uint8_t frame[] = {5, 0x63, 0, 0, 0};
     sendBytes(waiter, serial, 2, frame);
     removePort(serial, 2, 3);
@@ -520,18 +519,23 @@ TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
 }
 
-TEST_F(SerialPortTest, SendStringStopsAtTheFirstFailureAndAfterAnEarlierOne) {
+TEST_F(SerialPortTest, SendingStartsAfreshAndStopsAtTheFirstFailure) {
     install();
-    serial.serialErrorFlag = true;  // left over: nothing is sent
-    sendString(waiter, serial, 1, "abc");
-    EXPECT_EQ(line->sent, "");
+    const uint8_t text[] = {'a', 'b', 'c'};
+    serial.serialErrorFlag = true;  // left over from earlier: does not stop sending
+    serial.serialErrorText = "PORTTEST: Abbruch durch ESC-Taste";
+    sendBytes(waiter, serial, 1, text);
+    EXPECT_EQ(line->sent, "abc");
+    EXPECT_FALSE(serial.serialErrorFlag);
+    EXPECT_EQ(serial.serialErrorText, "");
 
-    serial.serialErrorFlag = false;
+    line->sent.clear();
+    const auto before = h.backend.elapsedMs();
     h.backend.type("\x1b");  // ESC ends the wait of the first byte that must wait
     line->ready = false;
-    sendString(waiter, serial, 1, "abc");
-    EXPECT_EQ(serial.serialErrorText, "PORTTEST: Abbruch durch ESC-Taste");
-    EXPECT_EQ(h.backend.elapsedMs(), 2);
+    sendBytes(waiter, serial, 1, text);
+    EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
+    EXPECT_EQ(h.backend.elapsedMs() - before, 2);
     EXPECT_EQ(line->sent, "");
 }
 
