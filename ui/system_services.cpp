@@ -23,13 +23,6 @@ uint32_t secondsSince(uint32_t start, int startYear, uint32_t now) {
     return now + yearDays * SECONDS_PER_DAY - start;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 void detectOs(Ui& ui) {
@@ -102,20 +95,6 @@ std::string hexWord(unsigned value) {
     char text[5];
     std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
     return text;
-}
-
-HexValue parseHex(std::string_view text) {
-    HexValue result;
-    text = text.substr(0, 6);
-    for (size_t i = 0; i < text.size(); ++i) {
-        int digit = hexDigit(text[i]);
-        if (digit < 0) {
-            digit = 0;
-            result.badPosition = static_cast<int>(i) + 1;
-        }
-        result.value = static_cast<uint16_t>(result.value * 16 + digit);
-    }
-    return result;
 }
 
 std::string upperCaseGerman(std::string_view text) {

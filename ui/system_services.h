@@ -43,12 +43,6 @@ uint8_t readKey(Ui& ui);
 std::string hexByte(unsigned value);
 /// 4 upper-case hex digits of the low 16 bits, high byte first.
 std::string hexWord(unsigned value);
-struct HexValue {
-    uint16_t value = 0;
-    int badPosition = 0;  // 1-based position of the last non-hex character, 0 = none
-};
-/// The first 6 characters as hex digits; a non-hex character counts 0. Wraps in 16 bits.
-HexValue parseHex(std::string_view text);
 /// a..z and ä ö ü (CP437) to upper case; ß and everything else unchanged. At most 255
 /// characters.
 std::string upperCaseGerman(std::string_view text);

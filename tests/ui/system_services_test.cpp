@@ -20,23 +20,6 @@ DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int seco
     return t;
 }
 
-TEST(SystemServices, ParseHex) {
-    struct Case {
-        std::string_view text;
-        uint16_t value;
-        int badPosition;
-    };
-    for (const Case c :
-         {Case{"1G", 16, 2}, Case{"FFFF", 65535, 0}, Case{"ffff", 65535, 0}, Case{"", 0, 0},
-          Case{"G1", 1, 1}, Case{"X1Y", 16, 3}, Case{"10000", 0, 0},  // wraps in 16 bits
-          Case{"123456", 0x3456, 0},                                  // six digits, wrapped
-          Case{"12345G7", 0x3450, 6}, Case{"1234567G", 0x3456, 0}}) {
-        const HexValue v = parseHex(c.text);
-        EXPECT_EQ(v.value, c.value) << c.text;
-        EXPECT_EQ(v.badPosition, c.badPosition) << c.text;
-    }
-}
-
 TEST(SystemServices, UpperCaseGerman) {
     EXPECT_EQ(upperCaseGerman(cp437("abc xyz äöü ÄÖÜ ß é 1?")), cp437("ABC XYZ ÄÖÜ ÄÖÜ ß é 1?"));
     EXPECT_EQ(upperCaseGerman(std::string(300, 'a')), std::string(255, 'A'));
