@@ -138,9 +138,4 @@ std::string removeBlanks(std::string_view text) {
     return result;
 }
 
-bool bitEquals(uint16_t value, int bit, bool flag) {
-    const bool set = bit >= 0 && bit <= 15 && ((value >> bit) & 1u) != 0;
-    return set == flag;
-}
-
 }  // namespace rz

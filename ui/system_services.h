@@ -53,7 +53,5 @@ std::string todayText(Ui& ui);
 /// (more digits widen it; at most 10 characters of padding).
 std::string intText(unsigned value, int width);
 std::string removeBlanks(std::string_view text);
-/// True when bit (0..15) of value is set and flag is true, or clear and flag is false.
-bool bitEquals(uint16_t value, int bit, bool flag);
 
 }  // namespace rz

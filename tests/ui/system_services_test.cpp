@@ -57,10 +57,6 @@ TEST(SystemServices, TextFunctions) {
     EXPECT_EQ(hexWord(0xAB), "00AB");
     EXPECT_EQ(hexWord(0x12F45), "2F45");
     EXPECT_EQ(removeBlanks(" 0 89 / 12 "), "089/12");
-    EXPECT_TRUE(bitEquals(0x8000, 15, true));
-    EXPECT_TRUE(bitEquals(0x8000, 14, false));
-    EXPECT_FALSE(bitEquals(0x0001, 0, false));
-    EXPECT_FALSE(bitEquals(0x0000, 3, true));
 }
 
 TEST(SystemServices, TodayComesFromTheClock) {
