@@ -21,7 +21,9 @@ void LinkWindow::showEscapeHint() {
 }
 
 void LinkWindow::askForConfigurationPort() {
-    openWindow(ui_, 0, 15, 19, 10, 61, 15, FRAME_PLAIN, "Port - Control");
+    openWindow(
+        ui_, {.foreground = 0, .background = 15, .left = 19, .top = 10, .right = 61, .bottom = 15},
+        FRAME_PLAIN, "Port - Control");
     writeLine(ui_.screen, "");
     writeCentredLine(ui_, "RTS passiv!");
     writeLine(ui_.screen, "");

@@ -166,8 +166,14 @@ void showCallerDetail(MemoryMenuContext& menu, int i, int clickRow) {
     Screen& s = ui.screen;
     const CallerEntry& entry = menu.link.callers.entries[i - 1];
     const int top = clickRow <= 10 ? 15 : 5;
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, DETAIL_LEFT, top, DETAIL_RIGHT, top + 5, FRAME_PLAIN,
-               "Anrufer");
+    openWindow(ui,
+               {.foreground = MENU_TEXT,
+                .background = MENU_BACKGROUND,
+                .left = DETAIL_LEFT,
+                .top = top,
+                .right = DETAIL_RIGHT,
+                .bottom = top + 5},
+               FRAME_PLAIN, "Anrufer");
     writeLine(s, "  Eintrag Nr.: " + std::to_string(i));
     writeText(s, "  Teilnehmer : ");
     uint16_t index = 0;
@@ -226,8 +232,14 @@ void showCallerList(MemoryMenuContext& menu) {
     const int lastFirst = count - w.lines() + 1;  // first entry of the last page
     w.first = lastFirst;
     const int bottomRow = LIST_TOP + w.rows + 2;  // the Quit/Print line, counted from 0
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, LIST_LEFT, LIST_TOP, LIST_RIGHT,
-               LIST_TOP + w.rows + 3, FRAME_PLAIN, "Anruferliste");
+    openWindow(ui,
+               {.foreground = MENU_TEXT,
+                .background = MENU_BACKGROUND,
+                .left = LIST_LEFT,
+                .top = LIST_TOP,
+                .right = LIST_RIGHT,
+                .bottom = LIST_TOP + w.rows + 3},
+               FRAME_PLAIN, "Anruferliste");
     drawListFrame(menu, w);
     for (;;) {
         drawListLines(menu, w);
@@ -300,8 +312,14 @@ void showMemoryMenu(MemoryMenuContext& menu) {
     Ui& ui = menu.ui;
     const DateTime today = ui.backend.now();
     menu.link.reference = ReferenceDate{today.year - 1900, today.month};
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, 22, 8, 58, 18, FRAME_DISSOLVE,
-               cp437("Erweiterter Gebührenspeicher"));
+    openWindow(ui,
+               {.foreground = MENU_TEXT,
+                .background = MENU_BACKGROUND,
+                .left = 22,
+                .top = 8,
+                .right = 58,
+                .bottom = 18},
+               FRAME_DISSOLVE, cp437("Erweiterter Gebührenspeicher"));
     for (bool done = false; !done;) {
         const Menu rows = memoryMenu(menu);
         clearWindow(ui.screen);
@@ -350,8 +368,14 @@ void showMemoryMenu(MemoryMenuContext& menu) {
 }
 
 void showMemoryHint(Ui& ui) {
-    openWindow(ui, MENU_TEXT, MENU_BACKGROUND, 20, 8, 60, 16, FRAME_DISSOLVE,
-               cp437("Erweiterter Gebührenspeicher"));
+    openWindow(ui,
+               {.foreground = MENU_TEXT,
+                .background = MENU_BACKGROUND,
+                .left = 20,
+                .top = 8,
+                .right = 60,
+                .bottom = 16},
+               FRAME_DISSOLVE, cp437("Erweiterter Gebührenspeicher"));
     Screen& s = ui.screen;
     writeLine(s, "");
     writeLine(s, cp437(" Für diese Funktion muß das  Programm so"));

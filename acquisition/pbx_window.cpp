@@ -13,8 +13,14 @@
 namespace rz {
 
 void openPbxWindow(Ui& ui, int bottom, std::string_view title) {
-    openWindow(ui, 0, 15, PBX_WINDOW_LEFT, PBX_WINDOW_TOP, PBX_WINDOW_RIGHT, bottom, FRAME_PLAIN,
-               title);
+    openWindow(ui,
+               {.foreground = 0,
+                .background = 15,
+                .left = PBX_WINDOW_LEFT,
+                .top = PBX_WINDOW_TOP,
+                .right = PBX_WINDOW_RIGHT,
+                .bottom = bottom},
+               FRAME_PLAIN, title);
 }
 
 bool waitForYesNoKey(Ui& ui) {

@@ -253,16 +253,6 @@ bool waitTransmitReady(Waiter& waiter, SerialPort& serial, int port, bool withCt
     return false;
 }
 
-void sendString(Waiter& waiter, SerialPort& serial, int port, std::string_view text) {
-    if (!portPresent(serial, port) || text.empty()) return;
-    for (const char c : text) {
-        if (serial.serialErrorFlag) return;
-        if (!waitTransmitReady(waiter, serial, port, true)) return;
-        if (!lineOf(serial, port)->writeByte(static_cast<uint8_t>(c)))
-            setError(serial, writeErrorText(port));
-    }
-}
-
 void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uint8_t> bytes) {
     clearError(serial);
     if (bytes.empty() || !portPresent(serial, port)) return;
@@ -273,12 +263,6 @@ void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uin
             return;
         }
     }
-}
-
-void sendToPbx(Waiter& waiter, SerialPort& serial, std::string_view text) {
-    clearError(serial);
-    sendString(waiter, serial, serial.activePort, text);
-    if (serial.serialErrorFlag) setError(serial, writeErrorText(serial.activePort));
 }
 
 void removePort(SerialPort& serial, int port, int /*irq*/) {

@@ -108,13 +108,8 @@ std::string readEscapedLine(Waiter& waiter, SerialPort& serial);
 /// Polls up to 1000 times, 1 ms apart, until a byte can be sent (with CTS when withCts); ESC
 /// ends the wait.
 bool waitTransmitReady(Waiter& waiter, SerialPort& serial, int port, bool withCts);
-/// Sends every byte of text (a present port only); stops at the first failure, leaving the
-/// flag and the text of the transmit wait.
-void sendString(Waiter& waiter, SerialPort& serial, int port, std::string_view text);
 /// Sends the bytes to port; on a failure the text names the installed port.
 void sendBytes(Waiter& waiter, SerialPort& serial, int port, std::span<const uint8_t> bytes);
-/// Sends text to the installed port with the error text of the output path.
-void sendToPbx(Waiter& waiter, SerialPort& serial, std::string_view text);
 
 /// Closes the installed port, leaving RTS passive (the PBX keeps its reports) and stopping the
 /// reader thread. irq is not used (see installPort).

@@ -6,7 +6,9 @@
 namespace rz {
 
 void downloadSpeedDial(Ui& ui, MemoryLink& link) {
-    openWindow(ui, 0, 15, 20, 8, 60, 16, FRAME_DISSOLVE, "Kurzwahl Download");
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 20, .top = 8, .right = 60, .bottom = 16},
+               FRAME_DISSOLVE, "Kurzwahl Download");
     runMemoryOperation(link, DOWNLOAD_SPEED_DIAL_OP);
     restorePrinterPort(link);
     writeLine(ui.screen, "");

@@ -31,7 +31,14 @@ const char* const FILTERED_PRESET = "*.GEB";
 const char* const CHARGE_EXTENSION = ".GEB";
 
 void openSplitWindow(Ui& ui, const char* title) {
-    openWindow(ui, WINDOW_TEXT_COLOUR, WINDOW_BACKGROUND, 10, 5, 70, 20, FRAME_GROW, cp437(title));
+    openWindow(ui,
+               {.foreground = WINDOW_TEXT_COLOUR,
+                .background = WINDOW_BACKGROUND,
+                .left = 10,
+                .top = 5,
+                .right = 70,
+                .bottom = 20},
+               FRAME_GROW, cp437(title));
 }
 
 void waitToContinue(Ui& ui) {

@@ -185,8 +185,14 @@ bool handleKey(Program& p, const MenuKey& key) {
 
 void runFilterMenu(Program& p) {
     Ui& ui = p.ui;
-    openWindow(ui, MENU_TEXT_COLOUR, MENU_BACKGROUND, 20, 5, 60, 21, FRAME_DISSOLVE,
-               cp437("Filter - Menü"));
+    openWindow(ui,
+               {.foreground = MENU_TEXT_COLOUR,
+                .background = MENU_BACKGROUND,
+                .left = 20,
+                .top = 5,
+                .right = 60,
+                .bottom = 21},
+               FRAME_DISSOLVE, cp437("Filter - Menü"));
     bool open = true;
     while (open) {
         const Menu menu = filterMenu(p);

@@ -135,7 +135,14 @@ MemoryFigures measureMemoryFigures() {
 }
 
 void showMemoryInfo(Ui& ui, const MemoryInfo& info) {
-    openWindow(ui, 0, 15, INFO_LEFT, 8, INFO_RIGHT, 18, FRAME_DISSOLVE, "Memory - Info");
+    openWindow(ui,
+               {.foreground = 0,
+                .background = 15,
+                .left = INFO_LEFT,
+                .top = 8,
+                .right = INFO_RIGHT,
+                .bottom = 18},
+               FRAME_DISSOLVE, "Memory - Info");
     writeLine(ui.screen, "");
     writeParagraph(ui, cp437("  Noch verfügbarer freier Speicher:"));
     writeParagraph(ui, heapLine(info));
@@ -152,7 +159,14 @@ void showMemoryInfo(Ui& ui, const MemoryInfo& info) {
 }
 
 void showInterfaceInfo(Ui& ui, const SerialPort& serial) {
-    openWindow(ui, 0, 15, INFO_LEFT, 8, INFO_RIGHT, 20, FRAME_DISSOLVE, "Interface - Info");
+    openWindow(ui,
+               {.foreground = 0,
+                .background = 15,
+                .left = INFO_LEFT,
+                .top = 8,
+                .right = INFO_RIGHT,
+                .bottom = 20},
+               FRAME_DISSOLVE, "Interface - Info");
     writeLine(ui.screen, "");
     writeParagraph(ui, "  Schnittstellen Information:");
     for (int n = 1; n <= 4; ++n)
@@ -164,7 +178,9 @@ void showInterfaceInfo(Ui& ui, const SerialPort& serial) {
 }
 
 void showProgramInfo(Ui& ui) {
-    openWindow(ui, 0, 15, 10, 4, 71, 20, FRAME_DISSOLVE, "Programminformation");
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 10, .top = 4, .right = 71, .bottom = 20},
+               FRAME_DISSOLVE, "Programminformation");
     for (std::string_view line : {
              "",
              "  rirezor - Gebührenauswertung für kleine ISDN-TK-Anlagen",

@@ -40,7 +40,14 @@ NewData takeNewData(Ui& ui, LogIntakeState& intake, EntryStore& store, Subscribe
     UiReporter reporter(ui);
     UiWaiter waiter(ui);
     const IntakeShow show{[&ui] {
-                              openWindow(ui, 0, 15, 10, 8, 70, 20, FRAME_GROW, "Neue Daten");
+                              openWindow(ui,
+                                         {.foreground = 0,
+                                          .background = 15,
+                                          .left = 10,
+                                          .top = 8,
+                                          .right = 70,
+                                          .bottom = 20},
+                                         FRAME_GROW, "Neue Daten");
                               writeLine(ui.screen, "");
                           },
                           [&ui, verbose](IntakeResult result, int newCount) {

@@ -60,7 +60,14 @@ void runPrintMenu(Program& p, PrinterOutput& output) {
     const auto listLine = [&p, &printed](int v) {
         return formatListLine(p.ui, visibleEntry(p.store, v), printed);
     };
-    openWindow(ui, MENU_TEXT_COLOUR, 15, 23, 8, 57, 19, FRAME_DISSOLVE, cp437("Druck - Menü"));
+    openWindow(ui,
+               {.foreground = MENU_TEXT_COLOUR,
+                .background = 15,
+                .left = 23,
+                .top = 8,
+                .right = 57,
+                .bottom = 19},
+               FRAME_DISSOLVE, cp437("Druck - Menü"));
     const Menu menu = printMenu(p);
     drawMenu(ui, menu);
     for (;;) {

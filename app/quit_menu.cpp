@@ -46,7 +46,9 @@ ChargeLoad deleteMarkedEntries(Ui& ui, EntryStore& store, SubscriberTable& subsc
     if (!hasMarkedEntries(store)) return ChargeLoad::Loaded;
 
     saveScreen(ui);
-    drawWindow(ui, 0, 15, 13, 10, 67, 15, FRAME_PLAIN, cp437("Markierte Datensätze"));
+    drawWindow(
+        ui, {.foreground = 0, .background = 15, .left = 13, .top = 10, .right = 67, .bottom = 15},
+        FRAME_PLAIN, cp437("Markierte Datensätze"));
     setCursorVisible(ui, false);
     gotoXY(ui.screen, 1, 3);
     if (!askYesNo(ui, cp437("Einige Datensätze sind markiert. Löschen [J/N] ? "),
@@ -80,7 +82,9 @@ void runQuitMenu(Program& p) {
     Ui& ui = p.ui;
     if (deleteMarkedEntries(ui, p.store, p.subscribers, entryStoreHooks(p)) != ChargeLoad::Loaded)
         endWithoutChargeFile(p);
-    openWindow(ui, 0, 15, 23, 8, 56, 16, FRAME_DISSOLVE, cp437("Quit - Menü"));
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 23, .top = 8, .right = 56, .bottom = 16},
+               FRAME_DISSOLVE, cp437("Quit - Menü"));
     const Menu menu = quitMenu();
     drawMenu(ui, menu);
     for (;;) {

@@ -102,7 +102,9 @@ void showExitReminder(Program& p) {
     if (!receivesFromComPort(p) || !p.receive.rtsControlEnabled || p.receive.configPortOnly) return;
     Ui& ui = p.ui;
     const int port = p.config.receivePortInEffect;
-    openWindow(ui, 0, 14, 15, 5, 65, 8, FRAME_PLAIN, "Erinnerung");
+    openWindow(ui,
+               {.foreground = 0, .background = 14, .left = 15, .top = 5, .right = 65, .bottom = 8},
+               FRAME_PLAIN, "Erinnerung");
     writeLine(ui.screen, "");
     writeCentredLine(ui, "Bitte vergessen Sie nicht Ihre Anlage");
     writeCentredLine(ui, "jetzt wieder vom PC zu trennen!");

@@ -10,7 +10,9 @@ namespace rz {
 
 void showRtsControl(Ui& ui, SerialPort& serial, int port) {
     setRts(serial, port, false);
-    openWindow(ui, 0, 15, 22, 10, 58, 15, FRAME_PLAIN, "RTS - Control");
+    openWindow(
+        ui, {.foreground = 0, .background = 15, .left = 22, .top = 10, .right = 58, .bottom = 15},
+        FRAME_PLAIN, "RTS - Control");
     writeLine(ui.screen, "");
     writeCentredLine(ui, "RTS jetzt passiv!");
     writeLine(ui.screen, "");

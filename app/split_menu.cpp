@@ -96,8 +96,14 @@ void runSplitMenu(Program& p) {
     SplitSettings& s = p.split;
     // The date parts belong to the selected deletion; without it they start at 0.
     if (s.mode != SplitMode::DeleteBeforeDate) s.day = s.month = s.year = 0;
-    openWindow(ui, MENU_TEXT_COLOUR, MENU_BACKGROUND, 17, 7, 63, 16, FRAME_DISSOLVE,
-               cp437("Splitt - Menü"));
+    openWindow(ui,
+               {.foreground = MENU_TEXT_COLOUR,
+                .background = MENU_BACKGROUND,
+                .left = 17,
+                .top = 7,
+                .right = 63,
+                .bottom = 16},
+               FRAME_DISSOLVE, cp437("Splitt - Menü"));
     for (;;) {
         const Menu menu = splitMenu(p);
         setTextColour(ui.screen, MENU_TEXT_COLOUR);

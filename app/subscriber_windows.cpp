@@ -137,7 +137,9 @@ MenuKey showSmallMenu(Ui& ui, const Menu& menu) {
 void editSubscriber(Program& p, int s) {
     if (s < 0 || s >= CONFIG_SUBSCRIBERS) return;  // only 0..99 have a factor
     Ui& ui = p.ui;
-    openWindow(ui, 0, 15, 24, 4, 56, 12, FRAME_PLAIN, "Teilnehmerdaten");
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 24, .top = 4, .right = 56, .bottom = 12},
+               FRAME_PLAIN, "Teilnehmerdaten");
     for (;;) {
         const MenuKey key = showSmallMenu(ui, subscriberMenu(p, s));
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;
@@ -165,7 +167,10 @@ void showProjectAssignment(Program& p, int v) {
     Ui& ui = p.ui;
     const int clickRow = v - p.list.firstVisibleRow + FIRST_LIST_LINE_ROW;
     const int top = clickRow < 11 ? 14 : 4;
-    openWindow(ui, 0, 15, 20, top, 60, top + 6, FRAME_PLAIN, "Projektzuordnung");
+    openWindow(
+        ui,
+        {.foreground = 0, .background = 15, .left = 20, .top = top, .right = 60, .bottom = top + 6},
+        FRAME_PLAIN, "Projektzuordnung");
     writeLine(ui.screen, "");
     writeCentredLine(ui, cp437("Die gewählte Rufnummer gehört zu:"));
     writeLine(ui.screen, "");
@@ -198,7 +203,9 @@ void editProject(Program& p, int project) {
     if (project < 1 || project > PROJECT_COUNT) return;
     Ui& ui = p.ui;
     ConfigProject& data = p.config.record.projects[project - 1];
-    openWindow(ui, 0, 15, 18, 6, 62, 14, FRAME_PLAIN, "Projektbearbeitung");
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 18, .top = 6, .right = 62, .bottom = 14},
+               FRAME_PLAIN, "Projektbearbeitung");
     for (;;) {
         const MenuKey key = showSmallMenu(ui, projectMenu(p, project, ui.screen.window.width()));
         if (key.is(KEY_ENTER) || key.is(KEY_ESC)) break;

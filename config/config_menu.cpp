@@ -393,7 +393,13 @@ void openConfigurationMenu(Ui& ui, ConfigMenuContext& c) {
     bool portSettingsTouched = false;
     int page = 1;
 
-    openWindow(ui, WINDOW_TEXT, WINDOW_BACKGROUND, MENU_LEFT, MENU_TOP, MENU_RIGHT, MENU_BOTTOM,
+    openWindow(ui,
+               {.foreground = WINDOW_TEXT,
+                .background = WINDOW_BACKGROUND,
+                .left = MENU_LEFT,
+                .top = MENU_TOP,
+                .right = MENU_RIGHT,
+                .bottom = MENU_BOTTOM},
                FRAME_GROW, "Konfiguration");
     for (;;) {
         const Menu menu = configMenu(c, page);

@@ -331,8 +331,14 @@ void editSpeedDial(Ui& ui, SpeedDialEditContext& context, int visibleIndex,
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
-    drawWindow(ui, TEXT_COLOUR, BACKGROUND, 5, 3, 75, view.rows + 9, FRAME_PLAIN,
-               "Kurzwahlverzeichnis");
+    drawWindow(ui,
+               {.foreground = TEXT_COLOUR,
+                .background = BACKGROUND,
+                .left = 5,
+                .top = 3,
+                .right = 75,
+                .bottom = view.rows + 9},
+               FRAME_PLAIN, "Kurzwahlverzeichnis");
     setCursorVisible(ui, false);
     writeLine(ui.screen, "");
     writeCentredLine(ui, cp437("Eintrag auswählen und öffnen mit <Einfg> bzw <Shift>+<Einfg>"));

@@ -24,7 +24,9 @@ void saveDirectory(Ui& ui, SpeedDialDirectory& directory, int pbxModel) {
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
-    drawWindow(ui, 0, 15, 14, 13, 75, 22, FRAME_PLAIN, "Kurzwahl/Telefonbuch speichern");
+    drawWindow(
+        ui, {.foreground = 0, .background = 15, .left = 14, .top = 13, .right = 75, .bottom = 22},
+        FRAME_PLAIN, "Kurzwahl/Telefonbuch speichern");
     writeLine(ui.screen, "");
     setCursorVisible(ui, true);
     if (!directory.directoryChanged && !directory.phoneBookChanged) {

@@ -74,8 +74,9 @@ double subscriberTotal(const EntryStore& store, int subscriber) {
 }
 
 void showTariffDistribution(Ui& ui, const EntryStore& store, std::string_view currencySymbol) {
-    openWindow(ui, 0, 15, 20, 13, 67, 22, FRAME_PLAIN,
-               cp437("Verteilung Gebühren auf Tarifzeiten:"));
+    openWindow(
+        ui, {.foreground = 0, .background = 15, .left = 20, .top = 13, .right = 67, .bottom = 22},
+        FRAME_PLAIN, cp437("Verteilung Gebühren auf Tarifzeiten:"));
     writeLine(ui.screen, "");
     const TariffDistribution d = tariffDistribution(store);
     if (!(d.grandTotal > 0.1)) {
@@ -106,7 +107,10 @@ void showSubscriberDistribution(Ui& ui, const EntryStore& store, const Subscribe
     const int n = 1 + static_cast<int>(listed.size());
     const int bottom = std::min(n + TOP, screenRows(ui.screen) - 2);
     const int linesPerPage = bottom - TOP - 1;
-    openWindow(ui, 0, 15, 18, TOP, 60, bottom, FRAME_PLAIN, "Aufteilung auf Teilnehmer:");
+    openWindow(
+        ui,
+        {.foreground = 0, .background = 15, .left = 18, .top = TOP, .right = 60, .bottom = bottom},
+        FRAME_PLAIN, "Aufteilung auf Teilnehmer:");
     writeLine(ui.screen, "");
     if (listed.empty()) writeCentredLine(ui, cp437("Keine Einträge mit Gebühren gefunden"));
     int onPage = 0;
@@ -128,7 +132,9 @@ void showSubscriberDistribution(Ui& ui, const EntryStore& store, const Subscribe
 }
 
 void showCompensationHelp(Ui& ui) {
-    openWindow(ui, 0, 15, 13, 3, 68, 19, FRAME_PLAIN, cp437("Ausgleichsbuchung einfügen"));
+    openWindow(ui,
+               {.foreground = 0, .background = 15, .left = 13, .top = 3, .right = 68, .bottom = 19},
+               FRAME_PLAIN, cp437("Ausgleichsbuchung einfügen"));
     const auto line = [&](const char* utf8) { writeLine(ui.screen, cp437(utf8)); };
     line("");
     line(" Sollten die durch das Programm erfaßten Daten von den");

@@ -38,7 +38,14 @@ ExportResult finishExport(Reporter& reporter, int result, std::string_view fileN
 
 bool runInExportWindow(Ui& ui, std::string_view title,
                        const std::function<ExportResult(Reporter&)>& run) {
-    openWindow(ui, 0, 15, LEFT, TOP, RIGHT, BOTTOM, FRAME_PLAIN, title);
+    openWindow(ui,
+               {.foreground = 0,
+                .background = 15,
+                .left = LEFT,
+                .top = TOP,
+                .right = RIGHT,
+                .bottom = BOTTOM},
+               FRAME_PLAIN, title);
     UiReporter reporter(ui);
     const ExportResult result = run(reporter);
     if (result != ExportResult::NotCreated) {

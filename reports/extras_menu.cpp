@@ -197,7 +197,14 @@ void openExtrasMenu(Ui& ui, const EntryStore& store, const FilterSettings& filte
                     SpeedDialDirectory& directory, const ConfigState& config,
                     const ExtrasMenuHooks& hooks) {
     const Extras x{ui, store, filters, subscribers, costs, directory, config, hooks};
-    openWindow(ui, TEXT_COLOUR, 15, 15, 4, 65, 20, FRAME_DISSOLVE, cp437("Extras - Menü"));
+    openWindow(ui,
+               {.foreground = TEXT_COLOUR,
+                .background = 15,
+                .left = 15,
+                .top = 4,
+                .right = 65,
+                .bottom = 20},
+               FRAME_DISSOLVE, cp437("Extras - Menü"));
     bool open = true;
     while (open) {
         clearWindow(ui.screen);

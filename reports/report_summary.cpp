@@ -70,13 +70,6 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
     ++summary.shown;
 }
 
-ReportSummary summarize(const ReportInput& input, int& result) {
-    ReportSummary summary;
-    result = input.entries(
-        [&](const StoredEntry& entry) { addToSummary(summary, entry, input.sources); });
-    return summary;
-}
-
 std::vector<MonthTotal> everyMonth(const ReportSummary& summary) {
     std::vector<MonthTotal> months;
     if (summary.byMonth.empty()) return months;

@@ -102,9 +102,6 @@ struct MonthTotal {
 /// Adds one shown entry.
 void addToSummary(ReportSummary& summary, const StoredEntry& entry, const ReportSources& sources);
 
-/// The summary of all shown entries; result receives the I/O result of reading them.
-ReportSummary summarize(const ReportInput& input, int& result);
-
 /// Every month from the first to the last one of byMonth, in order, those without entries with
 /// zero: a gap in the calls stays visible.
 std::vector<MonthTotal> everyMonth(const ReportSummary& summary);

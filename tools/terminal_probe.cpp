@@ -45,7 +45,9 @@ int main() {
     rz::setTextMode(ui, false);
     rz::mouseInit(ui);
     // Text area columns 22..59, rows 9..15: the frame spans columns 20..61, rows 8..16.
-    rz::drawWindow(ui, 14, 1, 22, 9, 59, 15, rz::FRAME_PLAIN, rz::cp437("Terminal-Probe"));
+    rz::drawWindow(
+        ui, {.foreground = 14, .background = 1, .left = 22, .top = 9, .right = 59, .bottom = 15},
+        rz::FRAME_PLAIN, rz::cp437("Terminal-Probe"));
     rz::setCursorVisible(ui, false);
     rz::writeLine(ui.screen, "");
     rz::writeCentredLine(ui, rz::cp437("Taste oder Klick; Q beendet"));

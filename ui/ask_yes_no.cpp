@@ -28,7 +28,9 @@ char clickedAnswer(const MouseLayer& mouse) {
 
 bool askYesNo(Ui& ui, std::string_view question, bool beep) {
     question = question.substr(0, 60);
-    openWindow(ui, 15, 0, 5, 7, 75, 10, FRAME_PLAIN, ">> Abfrage <<");
+    openWindow(ui,
+               {.foreground = 15, .background = 0, .left = 5, .top = 7, .right = 75, .bottom = 10},
+               FRAME_PLAIN, ">> Abfrage <<");
     writeLine(ui.screen, "");
     writeCentredLine(ui, question);
     writeCentred(ui, "[ Ja ]      [ Nein ]");

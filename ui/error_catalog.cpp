@@ -14,8 +14,9 @@ void showMessage(Ui& ui, MessageCode messageCode, std::string_view detail) {
     saveScreen(ui);
     showMousePointer(ui);
     if (ui.settings.soundOn) beepLow(ui);
-    drawWindow(ui, 14, 4, 5, 10, 75, 13, FRAME_PLAIN,
-               repeating ? "Fehler - Wiederholung" : "Fehler - Hinweis");
+    drawWindow(ui,
+               {.foreground = 14, .background = 4, .left = 5, .top = 10, .right = 75, .bottom = 13},
+               FRAME_PLAIN, repeating ? "Fehler - Wiederholung" : "Fehler - Hinweis");
     setCursorVisible(ui, false);
     writeLine(ui.screen, "");
 
@@ -36,7 +37,9 @@ void showMessage(Ui& ui, MessageCode messageCode, std::string_view detail) {
 bool showDosError(Ui& ui, int code, std::string_view name) {
     if (code == 0) return true;
     beepLow(ui);
-    openWindow(ui, 14, 4, 10, 7, 70, 11, FRAME_PLAIN, "DOS - Fehler");
+    openWindow(ui,
+               {.foreground = 14, .background = 4, .left = 10, .top = 7, .right = 70, .bottom = 11},
+               FRAME_PLAIN, "DOS - Fehler");
     writeLine(ui.screen, "");
     if (namedOnOwnLine(code)) {
         setTextColour(ui.screen, 0);

@@ -221,9 +221,14 @@ std::string chooseFileWithStatus(Ui& ui, std::string_view mask, uint8_t attribut
     if (entries.size() == 1) return entries.front().name;
 
     ChooserView view = initialChooserView(static_cast<int>(entries.size()));
-    openWindow(ui, ui.settings.chooserTextColour, ui.settings.chooserBackgroundColour, AREA_LEFT,
-               AREA_TOP, AREA_RIGHT, AREA_TOP + view.bottom - view.top, FRAME_PLAIN,
-               "File-Auswahl");
+    openWindow(ui,
+               {.foreground = ui.settings.chooserTextColour,
+                .background = ui.settings.chooserBackgroundColour,
+                .left = AREA_LEFT,
+                .top = AREA_TOP,
+                .right = AREA_RIGHT,
+                .bottom = AREA_TOP + view.bottom - view.top},
+               FRAME_PLAIN, "File-Auswahl");
     clearMouseState(ui);
     std::string result;
     for (;;) {

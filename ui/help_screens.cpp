@@ -24,7 +24,14 @@ struct HelpWindow {
 
 // Every help window has the same colours and frame; the text starts with an empty line.
 void openHelp(Ui& ui, const HelpWindow& w) {
-    openWindow(ui, 0, 15, w.left, w.top, w.right, w.bottom, FRAME_PLAIN, cp437(w.title));
+    openWindow(ui,
+               {.foreground = 0,
+                .background = 15,
+                .left = w.left,
+                .top = w.top,
+                .right = w.right,
+                .bottom = w.bottom},
+               FRAME_PLAIN, cp437(w.title));
     writeLine(ui.screen, "");
 }
 

@@ -22,7 +22,9 @@ bool replacesProposal(uint8_t key) {
 
 void drawInputWindow(Ui& ui, std::string_view prompt) {
     Screen& s = ui.screen;
-    openWindow(ui, 0, 7, 10, 6, 70, 11, FRAME_PLAIN, cp437("Eingabefenster"));
+    openWindow(ui,
+               {.foreground = 0, .background = 7, .left = 10, .top = 6, .right = 70, .bottom = 11},
+               FRAME_PLAIN, cp437("Eingabefenster"));
     setCursorVisible(ui, true);
     setTextColour(s, 0);
     writeText(s, "(Hilfe mit F1)");

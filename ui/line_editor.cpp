@@ -308,7 +308,9 @@ void editInputLine(Ui& ui, InputLine& line, uint8_t character, uint8_t scanCode)
 
 void showInputHelp(Ui& ui) {
     Screen& s = ui.screen;
-    openWindow(ui, 14, 1, 9, 5, 71, 19, FRAME_DISSOLVE, cp437("Hilfe zur Texteingabe"));
+    openWindow(ui,
+               {.foreground = 14, .background = 1, .left = 9, .top = 5, .right = 71, .bottom = 19},
+               FRAME_DISSOLVE, cp437("Hilfe zur Texteingabe"));
     setBackgroundColour(s, 2);
     clearToEndOfLine(s);
     writeCentredLine(ui, cp437("Folgende Eingaben bzw. Befehle sind möglich:"));

@@ -4,12 +4,11 @@
 
 namespace rz {
 
-void openWindow(Ui& ui, int foreground, int background, int left, int top, int right, int bottom,
-                FrameStyle style, std::string_view title) {
+void openWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_view title) {
     hideMousePointer(ui);
     saveScreen(ui);
     showMousePointer(ui);
-    drawWindow(ui, foreground, background, left, top, right, bottom, style, title);
+    drawWindow(ui, window, style, title);
     setCursorVisible(ui, false);
 }
 

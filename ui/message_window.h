@@ -1,7 +1,8 @@
 #pragma once
 // The pattern every message window follows, in two halves around its content:
 //
-//     openWindow(ui, 14, 4, 5, 10, 75, 13, FRAME_PLAIN, "Titel");
+//     openWindow(ui, {.foreground = 14, .background = 4, .left = 5, .top = 10, .right = 75,
+//                     .bottom = 13}, FRAME_PLAIN, "Titel");
 //     writeLine(ui.screen, "");
 //     writeCentredLine(ui, cp437("erste Zeile"));
 //     writeCentred(ui, cp437("Weiter mit beliebiger Taste..."));
@@ -16,8 +17,7 @@ namespace rz {
 
 /// Hides the mouse pointer, saves the screen, shows the pointer, draws the window and hides
 /// the cursor.
-void openWindow(Ui& ui, int foreground, int background, int left, int top, int right, int bottom,
-                FrameStyle style, std::string_view title);
+void openWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_view title);
 /// Hides the mouse pointer, restores the screen beneath the window and shows the pointer.
 void closeWindow(Ui& ui);
 

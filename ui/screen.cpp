@@ -98,9 +98,6 @@ void gotoXY(Screen& screen, int x, int y) {
     syncCursor(screen);
 }
 
-int whereX(const Screen& screen) {
-    return screen.cursorX;
-}
 int whereY(const Screen& screen) {
     return screen.cursorY;
 }
@@ -139,14 +136,6 @@ void clearWindow(Screen& screen) {
 void clearToEndOfLine(Screen& screen) {
     blankRow(screen, screen.window.top + screen.cursorY - 1,
              screen.window.left + screen.cursorX - 1, screen.window.right);
-}
-
-Cell readCell(const Screen& screen) {
-    return cellAt(screen, screen.image.cursorColumn, screen.image.cursorRow);
-}
-
-void writeCell(Screen& screen, Cell cell) {
-    putCell(screen, screen.image.cursorColumn, screen.image.cursorRow, cell);
 }
 
 Cell cellAt(const Screen& screen, int column, int row) {

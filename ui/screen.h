@@ -48,7 +48,6 @@ void resetTextMode(Screen& screen, int rows);
 void setWindow(Screen& screen, int left, int top, int right, int bottom);
 /// Cursor relative to the window; positions outside it are ignored.
 void gotoXY(Screen& screen, int x, int y);
-int whereX(const Screen& screen);
 int whereY(const Screen& screen);
 /// Foreground above 15 sets foreground value and 15 plus the blink bit; 0..15 clear the blink.
 void setTextColour(Screen& screen, int colour);
@@ -66,10 +65,6 @@ void writeLine(Screen& screen, std::string_view text);
 void clearWindow(Screen& screen);
 /// From the cursor to the window's right edge, cursor unchanged.
 void clearToEndOfLine(Screen& screen);
-/// Cell under the cursor (for shadows).
-Cell readCell(const Screen& screen);
-/// Writes a cell under the cursor; the cursor does not move.
-void writeCell(Screen& screen, Cell cell);
 /// Absolute cell access, 1-based; cells outside the 80 x 50 buffer read as blank and are not
 /// written.
 Cell cellAt(const Screen& screen, int column, int row);

@@ -206,13 +206,12 @@ uint16_t nextDissolveSeed(uint16_t seed) {
     return seed;
 }
 
-void drawWindow(Ui& ui, int foreground, int background, int left, int top, int right, int bottom,
-                FrameStyle style, std::string_view title) {
+void drawWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_view title) {
     Screen& s = ui.screen;
     title = title.substr(0, 80);
-    setTextColour(s, foreground);
-    setBackgroundColour(s, background);
-    const Frame f{left - 2, top - 1, right + 2, bottom + 1};
+    setTextColour(s, window.foreground);
+    setBackgroundColour(s, window.background);
+    const Frame f{window.left - 2, window.top - 1, window.right + 2, window.bottom + 1};
     const bool showCursorAgain = s.cursorVisible;
     if (showCursorAgain) setCursorVisible(s, false);
     setWindow(s, 1, 1, SCREEN_COLUMNS, screenRows(s));

@@ -15,6 +15,13 @@ enum FrameStyle { FRAME_PLAIN = 0, FRAME_GROW = 1, FRAME_DISSOLVE = 2 };
 
 constexpr int DISSOLVE_STEPS = 32 * 128;
 
+/// The text area of a window, inside its frame (absolute, 1-based, inclusive), and the colours
+/// it is cleared in.
+struct TextWindow {
+    int foreground = 0, background = 0;
+    int left = 1, top = 1, right = 80, bottom = 25;
+};
+
 /// The opening animations are presented in this many frames with this pause after each, so
 /// that they are seen on a terminal and take about 120 ms (no real time on the test backend).
 constexpr int ANIMATION_FRAMES = 6;
@@ -40,8 +47,7 @@ uint16_t nextDissolveSeed(uint16_t seed);
 /// Frame two columns outside and one row above and below the text area, which becomes the
 /// active window, cleared in the given colours; the current colours are then foreground on
 /// background. All styles leave the same screen; windowAnimation 0 forces FRAME_PLAIN.
-void drawWindow(Ui& ui, int foreground, int background, int left, int top, int right, int bottom,
-                FrameStyle style, std::string_view title);
+void drawWindow(Ui& ui, const TextWindow& window, FrameStyle style, std::string_view title);
 /// The program's background screen; the active window is then the work area (5,5)-(75,rows-3).
 void drawMainFrame(Ui& ui, std::string_view title, std::string_view version);
 /// Closes every window, shows the cursor, resets the mode and ends the program.

@@ -136,10 +136,8 @@ TEST_F(SerialPortTest, AnAbsentPortIsLeftAloneAndReportsNothing) {
     resetReceiver(serial, 2);
     EXPECT_FALSE(ctsActive(serial, 2));
     EXPECT_FALSE(dataAvailable(serial));
-    sendString(waiter, serial, 2, "ATZ");
     const uint8_t frame[] = {5, 0x63, 0, 0, 0};
     sendBytes(waiter, serial, 2, frame);
-    sendToPbx(waiter, serial, "x");
     removePort(serial, 2, 3);
     EXPECT_FALSE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "");
@@ -473,7 +471,8 @@ TEST_F(SerialPortTest, NoFrameAtAllGivesCountZeroAndTheError) {
 
 TEST_F(SerialPortTest, SendingWritesEveryByteInOrder) {
     install();
-    sendToPbx(waiter, serial, std::string(3, '\0') + "\x05\x62");
+    const uint8_t wakeUp[] = {0, 0, 0, 0x05, 0x62};
+    sendBytes(waiter, serial, 1, wakeUp);
     const uint8_t frame[] = {0xCD, 0x29, 0x12, 0x34};
     sendBytes(waiter, serial, 1, frame);
     EXPECT_EQ(line->sent, "\0\0\0\x05\x62\xCD\x29\x12\x34"s);
@@ -507,7 +506,8 @@ TEST_F(SerialPortTest, TransmitWaitTexts) {
 TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     install();
     line->cts = false;
-    sendToPbx(waiter, serial, "abc");
+    const uint8_t text[] = {'a', 'b', 'c'};
+    sendBytes(waiter, serial, 1, text);
     EXPECT_TRUE(serial.serialErrorFlag);
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
     EXPECT_EQ(line->sent, "");
@@ -519,18 +519,23 @@ TEST_F(SerialPortTest, SendFailuresBecomeTheOutputText) {
     EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
 }
 
-TEST_F(SerialPortTest, SendStringStopsAtTheFirstFailureAndAfterAnEarlierOne) {
+TEST_F(SerialPortTest, SendingStartsAfreshAndStopsAtTheFirstFailure) {
     install();
-    serial.serialErrorFlag = true;  // left over: nothing is sent
-    sendString(waiter, serial, 1, "abc");
-    EXPECT_EQ(line->sent, "");
+    const uint8_t text[] = {'a', 'b', 'c'};
+    serial.serialErrorFlag = true;  // left over from earlier: does not stop sending
+    serial.serialErrorText = "PORTTEST: Abbruch durch ESC-Taste";
+    sendBytes(waiter, serial, 1, text);
+    EXPECT_EQ(line->sent, "abc");
+    EXPECT_FALSE(serial.serialErrorFlag);
+    EXPECT_EQ(serial.serialErrorText, "");
 
-    serial.serialErrorFlag = false;
+    line->sent.clear();
+    const auto before = h.backend.elapsedMs();
     h.backend.type("\x1b");  // ESC ends the wait of the first byte that must wait
     line->ready = false;
-    sendString(waiter, serial, 1, "abc");
-    EXPECT_EQ(serial.serialErrorText, "PORTTEST: Abbruch durch ESC-Taste");
-    EXPECT_EQ(h.backend.elapsedMs(), 2);
+    sendBytes(waiter, serial, 1, text);
+    EXPECT_EQ(serial.serialErrorText, "OUTPUT: Schreibfehler auf COM1");
+    EXPECT_EQ(h.backend.elapsedMs() - before, 2);
     EXPECT_EQ(line->sent, "");
 }
 
@@ -622,7 +627,8 @@ TEST(SerialPortOnAPseudoTerminal, TheEnvironmentNamesThePortAndLinesComeThrough)
     EXPECT_EQ(readLine(waiter, serial), line);
     EXPECT_FALSE(serial.serialErrorFlag);
 
-    sendToPbx(waiter, serial, std::string("\x05\x63\x00\x00\x00", 5));
+    const uint8_t frame[] = {0x05, 0x63, 0, 0, 0};
+    sendBytes(waiter, serial, 2, frame);
     EXPECT_FALSE(serial.serialErrorFlag);
     std::string reply;
     EXPECT_TRUE(eventually([&] {

@@ -155,7 +155,9 @@ TEST_F(CupsPrintTest, SpeedDialListingOfBothPartsIsOnePageEach) {
     directory.directoryParts = PART_ONE | PART_TWO;
     directory.entries[1] = {"089123", cp437("Müller") + '\0'};
     directory.entries[201] = {"0711", cp437("Schäfer") + '\0'};
-    openWindow(h.ui, 0, 15, 23, 8, 57, 19, FRAME_PLAIN, "Druck");
+    openWindow(h.ui,
+               {.foreground = 0, .background = 15, .left = 23, .top = 8, .right = 57, .bottom = 19},
+               FRAME_PLAIN, "Druck");
     h.backend.type("x");
     printSpeedDial(h.ui, output, config, directory);
     EXPECT_EQ(formFeeds(), 2);

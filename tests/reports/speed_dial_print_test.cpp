@@ -43,7 +43,10 @@ struct SpeedDialPrintTest : ::testing::Test {
         directory.entries[201] = {"0711xx", std::string("Firma Schmidt") + '\0'};
         directory.entries[400] = {"110", ""};  // never named
         // The print menu's window, which the print writes into.
-        openWindow(h.ui, 0, 15, 23, 8, 57, 19, FRAME_PLAIN, "Druck");
+        openWindow(
+            h.ui,
+            {.foreground = 0, .background = 15, .left = 23, .top = 8, .right = 57, .bottom = 19},
+            FRAME_PLAIN, "Druck");
     }
     void print() { printSpeedDial(h.ui, output, config, directory); }
     std::string prn() const { return folder.read("RIREZOR.PRN"); }

@@ -32,7 +32,12 @@ struct MenuRowsTest : ::testing::Test {
                            "ck"),
               }};
 
-    MenuRowsTest() { openWindow(h.ui, 0, 7, 11, 6, 40, 12, FRAME_PLAIN, "T"); }
+    MenuRowsTest() {
+        openWindow(
+            h.ui,
+            {.foreground = 0, .background = 7, .left = 11, .top = 6, .right = 40, .bottom = 12},
+            FRAME_PLAIN, "T");
+    }
 };
 
 TEST_F(MenuRowsTest, DrawsEachRowOnItsLineWithItsColours) {

@@ -44,7 +44,7 @@ TEST(Screen, WritingWrapsAtTheWindowEdgeAndScrollsTheWindowOnly) {
     EXPECT_EQ(screenRow(h.ui, 5, 10, 15), "fghij#");
     EXPECT_EQ(screenRow(h.ui, 6, 10, 15), "      ");
     EXPECT_EQ(attributeAt(h.ui, 12, 6), 0x1F);
-    EXPECT_EQ(whereX(s), 1);
+    EXPECT_EQ(s.cursorX, 1);
     EXPECT_EQ(whereY(s), 2);
     writeText(s, "k");
     EXPECT_EQ(screenRow(h.ui, 6, 10, 14), "k    ");
@@ -65,7 +65,7 @@ TEST(Screen, ControlCharacters) {
     EXPECT_EQ(s.bellCount, 1);
     gotoXY(s, 1, 1);
     writeText(s, "\b");  // no backspace beyond the left edge
-    EXPECT_EQ(whereX(s), 1);
+    EXPECT_EQ(s.cursorX, 1);
     clearWindow(s);
     writeLine(s, "1");
     writeLine(s, "2");
@@ -85,7 +85,7 @@ TEST(Screen, GlyphsTakeOneCellEachControlBytesToo) {
     EXPECT_EQ(attributeAt(h.ui, 2, 1), 0x1E);
     EXPECT_EQ(screenRow(h.ui, 2), "");
     EXPECT_EQ(s.bellCount, 0);
-    EXPECT_EQ(whereX(s), 10);
+    EXPECT_EQ(s.cursorX, 10);
     EXPECT_EQ(s.image.cursorColumn, 10);
     writeGlyphs(s, "cd");  // wraps at the window edge as writeText does
     EXPECT_EQ(screenRow(h.ui, 1), "a•◘◙♪b○←⌂c");
@@ -105,11 +105,11 @@ TEST(Screen, ClearWindowAndClearToEndOfLine) {
     EXPECT_EQ(screenRow(h.ui, 2), "012");
     EXPECT_EQ(attributeAt(h.ui, 10, 2), 0x20);
     EXPECT_EQ(attributeAt(h.ui, 11, 2), 0x07);
-    EXPECT_EQ(whereX(s), 4);
+    EXPECT_EQ(s.cursorX, 4);
     clearWindow(s);
     EXPECT_EQ(screenText(h.ui, 1, 4), "x\n\n\nx\n");
     EXPECT_EQ(attributeAt(h.ui, 5, 3), 0x20);
-    EXPECT_EQ(whereX(s), 1);
+    EXPECT_EQ(s.cursorX, 1);
     EXPECT_EQ(whereY(s), 1);
 }
 
@@ -125,22 +125,25 @@ TEST(Screen, InvalidWindowsAndPositionsAreIgnored) {
     gotoXY(s, 17, 1);
     gotoXY(s, 1, 7);
     gotoXY(s, 0, 1);
-    EXPECT_EQ(whereX(s), 3);
+    EXPECT_EQ(s.cursorX, 3);
     EXPECT_EQ(whereY(s), 2);
     EXPECT_EQ(s.image.cursorColumn, 7);
     EXPECT_EQ(s.image.cursorRow, 6);
 }
 
-TEST(Screen, CellUnderTheCursorForShadows) {
+TEST(Screen, AShadowCellKeepsItsCharacterAndLeavesTheCursor) {
     Screen s;
     setWindow(s, 10, 10, 20, 12);
     gotoXY(s, 2, 3);
     putCell(s, 11, 12, Cell{'q', 0x1E});
-    EXPECT_EQ(readCell(s), (Cell{'q', 0x1E}));
-    writeCell(s, Cell{readCell(s).character, SHADOW_ATTRIBUTE});
+    putCell(s, 12, 12, Cell{'r', 0x1E});
+    shadeCell(s, 11, 12);
     EXPECT_EQ(cellAt(s, 11, 12), (Cell{'q', SHADOW_ATTRIBUTE}));
-    EXPECT_EQ(whereX(s), 2);
-    EXPECT_EQ(cellAt(s, 81, 1), Cell{});  // outside the buffer
+    EXPECT_EQ(cellAt(s, 12, 12), (Cell{'r', 0x1E}));
+    EXPECT_EQ(s.cursorX, 2);
+    EXPECT_EQ(s.cursorY, 3);
+    shadeCell(s, 81, 1);                  // outside the buffer: nothing is written
+    EXPECT_EQ(cellAt(s, 81, 1), Cell{});  // and it reads as blank
 }
 
 }  // namespace

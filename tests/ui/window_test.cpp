@@ -59,20 +59,26 @@ TEST(Window, ThreeNestedWindowsRestoreEveryIntermediateState) {
     std::vector<ConsoleState> states{ConsoleState(s)};
 
     saveScreen(h.ui);
-    drawWindow(h.ui, 15, 1, 10, 5, 50, 12, FRAME_PLAIN, "Eins");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 50, .bottom = 12},
+               FRAME_PLAIN, "Eins");
     writeLine(s, "erste Zeile");
     writeText(s, "und weiter");
     states.emplace_back(s);
 
     saveScreen(h.ui);
-    drawWindow(h.ui, 0, 7, 20, 8, 70, 15, FRAME_GROW, "Zwei");
+    drawWindow(h.ui,
+               {.foreground = 0, .background = 7, .left = 20, .top = 8, .right = 70, .bottom = 15},
+               FRAME_GROW, "Zwei");
     setCursorVisible(h.ui, false);
     gotoXY(s, 3, 4);
     writeText(s, "zwei");
     states.emplace_back(s);
 
     saveScreen(h.ui);
-    drawWindow(h.ui, 14, 4, 5, 2, 30, 22, FRAME_DISSOLVE, "Drei");
+    drawWindow(h.ui,
+               {.foreground = 14, .background = 4, .left = 5, .top = 2, .right = 30, .bottom = 22},
+               FRAME_DISSOLVE, "Drei");
     writeText(s, "drei");
     EXPECT_EQ(windowDepth(h.ui), 3);
 
@@ -88,7 +94,9 @@ TEST(Window, ThreeNestedWindowsRestoreEveryIntermediateState) {
 TEST(Window, CursorVisibilityComesBackAsItWasWhenTheWindowOpened) {
     HeadlessUi h;
     saveScreen(h.ui);
-    drawWindow(h.ui, 15, 0, 10, 5, 30, 8, FRAME_PLAIN, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 0, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_PLAIN, "");
     EXPECT_TRUE(h.ui.screen.image.cursorVisible);
     setCursorVisible(h.ui, false);
     EXPECT_FALSE(h.ui.screen.image.cursorVisible);
@@ -99,7 +107,9 @@ TEST(Window, CursorVisibilityComesBackAsItWasWhenTheWindowOpened) {
 
     setCursorVisible(h.ui, false);
     saveScreen(h.ui);
-    drawWindow(h.ui, 15, 0, 10, 5, 30, 8, FRAME_PLAIN, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 0, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_PLAIN, "");
     EXPECT_FALSE(h.ui.screen.image.cursorVisible);  // drawing does not show a hidden cursor
     setCursorVisible(h.ui, true);
     restoreScreen(h.ui);
@@ -111,7 +121,9 @@ TEST(Window, CursorVisibilityComesBackAsItWasWhenTheWindowOpened) {
 
 TEST(Window, PlainFrameWithTitleShadowAndActiveTextArea) {
     HeadlessUi h;
-    drawWindow(h.ui, 15, 0, 5, 7, 75, 10, FRAME_PLAIN, ">> Abfrage <<");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 0, .left = 5, .top = 7, .right = 75, .bottom = 10},
+               FRAME_PLAIN, ">> Abfrage <<");
     // Frame columns 3..77, rows 6..11; shadow in column 78 and row 12.
     const std::string inner = "  ║" + std::string(73, ' ') + "║";
     EXPECT_EQ(screenText(h.ui, 5, 12),
@@ -138,7 +150,9 @@ TEST(Window, ShadowKeepsTheCharacterBeneath) {
     HeadlessUi h;
     fillPattern(h.ui.screen);
     const Cell beneath = cellAt(h.ui.screen, 30, 9);  // frame 8..29 x 4..8
-    drawWindow(h.ui, 15, 1, 10, 5, 27, 7, FRAME_PLAIN, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 27, .bottom = 7},
+               FRAME_PLAIN, "");
     EXPECT_EQ(cellAt(h.ui.screen, 30, 9), (Cell{beneath.character, SHADOW_ATTRIBUTE}));
 }
 
@@ -156,7 +170,14 @@ TEST(Window, AllStylesLeaveTheSameScreen) {
             h.backend.setAvailableRows(50);
             setTextMode(h.ui, true);
             fillPattern(h.ui.screen);
-            drawWindow(h.ui, 14, 4, a.left, a.top, a.right, a.bottom, style, "Titel");
+            drawWindow(h.ui,
+                       {.foreground = 14,
+                        .background = 4,
+                        .left = a.left,
+                        .top = a.top,
+                        .right = a.right,
+                        .bottom = a.bottom},
+                       style, "Titel");
             results.emplace_back(h.ui.screen);
         }
         EXPECT_TRUE(results[1] == results[0]) << "growing frame differs";
@@ -180,26 +201,38 @@ TEST(Window, DissolveSeedFollowsTheFeedbackSequenceAcrossWindows) {
 
     HeadlessUi h;
     EXPECT_EQ(h.ui.windows.dissolveSeed, 0x0123);
-    drawWindow(h.ui, 15, 1, 10, 5, 30, 8, FRAME_DISSOLVE, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_DISSOLVE, "");
     // 4096 steps are two full periods and two steps.
     EXPECT_EQ(h.ui.windows.dissolveSeed, 0x0648);
-    drawWindow(h.ui, 15, 1, 10, 5, 30, 8, FRAME_PLAIN, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_PLAIN, "");
     EXPECT_EQ(h.ui.windows.dissolveSeed, 0x0648);
-    drawWindow(h.ui, 15, 1, 10, 5, 30, 8, FRAME_DISSOLVE, "");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_DISSOLVE, "");
     EXPECT_EQ(h.ui.windows.dissolveSeed, nextDissolveSeed(nextDissolveSeed(0x0648)));
 }
 
 TEST(Window, AnimationIsPresentedBrieflyAndNoAnimationForcesThePlainFrame) {
     for (FrameStyle style : {FRAME_GROW, FRAME_DISSOLVE}) {
         HeadlessUi h;
-        drawWindow(h.ui, 15, 1, 5, 5, 75, 20, style, "");
+        drawWindow(
+            h.ui,
+            {.foreground = 15, .background = 1, .left = 5, .top = 5, .right = 75, .bottom = 20},
+            style, "");
         EXPECT_GE(h.backend.presentCount(), 3);
         EXPECT_LE(h.backend.elapsedMs(), 150);
     }
     for (FrameStyle style : {FRAME_GROW, FRAME_DISSOLVE}) {
         HeadlessUi h;
         h.ui.settings.windowAnimation = 0;
-        drawWindow(h.ui, 15, 1, 5, 5, 75, 20, style, "");
+        drawWindow(
+            h.ui,
+            {.foreground = 15, .background = 1, .left = 5, .top = 5, .right = 75, .bottom = 20},
+            style, "");
         EXPECT_EQ(h.backend.presentCount(), 0);
         EXPECT_EQ(h.backend.elapsedMs(), 0);
         EXPECT_EQ(h.ui.windows.dissolveSeed, 0x0123);
@@ -220,7 +253,9 @@ TEST(Window, CentredColumnRoundsHalvesAwayFromZero) {
 TEST(Window, CentredTextNeverStartsLeftOfTheWindow) {
     HeadlessUi h;
     // A title exactly as wide as the frame (columns 8..27) starts at its first column.
-    drawWindow(h.ui, 15, 1, 10, 5, 25, 6, FRAME_PLAIN, "1234567890123456");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 25, .bottom = 6},
+               FRAME_PLAIN, "1234567890123456");
     EXPECT_EQ(screenRow(h.ui, 4, 8, 27), "╡ 1234567890123456 ╞");
 
     setWindow(h.ui.screen, 11, 10, 30, 12);
@@ -288,10 +323,14 @@ TEST(Window, CloseUiClosesEveryWindowAndEndsWithTheExitCode) {
     h.backend.setAvailableRows(43);
     setTextMode(h.ui, true);
     saveScreen(h.ui);
-    drawWindow(h.ui, 15, 1, 10, 5, 30, 8, FRAME_PLAIN, "A");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 10, .top = 5, .right = 30, .bottom = 8},
+               FRAME_PLAIN, "A");
     setCursorVisible(h.ui, false);
     saveScreen(h.ui);
-    drawWindow(h.ui, 15, 1, 12, 6, 32, 9, FRAME_PLAIN, "B");
+    drawWindow(h.ui,
+               {.foreground = 15, .background = 1, .left = 12, .top = 6, .right = 32, .bottom = 9},
+               FRAME_PLAIN, "B");
     try {
         closeUi(h.ui, 3);
         FAIL() << "closeUi returned";
