@@ -81,11 +81,12 @@ class PbxSim {
         if (pid_ > 0) kill(pid_, SIGCONT);
     }
 
-    /// The exit code once pbxsim has ended, at most 10 s from now; -1 when it had to be ended.
+    /// The exit code once pbxsim has ended, at most 30 s from now (a loaded machine gives a
+    /// sanitizer build's exit seconds); -1 when it had to be ended.
     int finish() {
         if (pid_ <= 0) return -1;
         resume();
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
         int status = 0;
         while (waitpid(pid_, &status, WNOHANG) == 0) {
             if (Clock::now() > deadline) {
