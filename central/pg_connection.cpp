@@ -44,6 +44,10 @@ PgConnection connectDatabase(const std::string& conninfo, std::string& error, st
         return nullptr;
     }
     label = databaseLabel(connection.get());
+    // The server's notices ("already exists, skipping") would go to standard error, which is
+    // the service's log.
+    PQsetNoticeProcessor(
+        connection.get(), [](void*, const char*) {}, nullptr);
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         error = pgErrorText(connection.get());
         return nullptr;
