@@ -144,6 +144,15 @@ void PgCluster::start() {
         {bindir_ + "/pg_ctl", "-D", dataFolder_, "-l", logFile_, "-w", "-t", "60", "start"});
 }
 
+void PgCluster::requirePasswords() {
+    std::ofstream hba(dataFolder_ + "/pg_hba.conf", std::ios::trunc);
+    hba << "local all " << SUPERUSER << " trust\n"
+        << "local all all scram-sha-256\n";
+    hba.close();
+    if (!runServerProgram({bindir_ + "/pg_ctl", "-D", dataFolder_, "-w", "reload"}))
+        throw std::runtime_error("pg_ctl reload failed: " + folder_.read("server.log"));
+}
+
 void PgCluster::exec(const std::string& sql, const std::string& database) const {
     run(conninfo(database), sql);
 }

@@ -42,6 +42,9 @@ class PgCluster {
     /// Starts the stopped server and waits until it takes connections.
     void start();
 
+    /// From now on every role but the superuser logs in with its password (scram-sha-256).
+    void requirePasswords();
+
     /// Runs sql (one or more statements) in database; throws std::runtime_error with the
     /// server's message when it fails.
     void exec(const std::string& sql, const std::string& database = "postgres") const;
