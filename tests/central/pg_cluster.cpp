@@ -67,7 +67,7 @@ Result run(const std::string& conninfo, const std::string& sql) {
 
 }  // namespace
 
-PgCluster::PgCluster() {
+PgCluster::PgCluster(bool durable) {
     bindir_ = serverBindir();
     if (!executable(bindir_ + "/initdb") || !executable(bindir_ + "/pg_ctl")) {
         skipReason_ = "the PostgreSQL server is not installed (no initdb and pg_ctl in " + bindir_ +
@@ -109,7 +109,7 @@ PgCluster::PgCluster() {
     conf << "listen_addresses = ''\n"
          << "unix_socket_directories = " << quoted(socketFolder_) << "\n"
          << "port = " << PORT << "\n"
-         << "fsync = off\n"  // the machine does not go down under a test, only the server
+         << "fsync = " << (durable ? "on" : "off") << "\n"
          << "shared_buffers = 16MB\n";
     conf.close();
     start();
