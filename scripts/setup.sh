@@ -11,7 +11,7 @@ need=()
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need+=("$1"); }
 for p in cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev \
          tmux libshp-dev clang clang-format libclang-rt-14-dev libxlsxwriter-dev chromium-headless-shell \
-         python3-openpyxl libsystemd-dev cups-filters poppler-utils; do
+         python3-openpyxl libsystemd-dev cups-filters poppler-utils postgresql libpq-dev; do
   want "$p"
 done
 if ((${#need[@]})); then

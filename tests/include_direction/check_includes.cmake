@@ -3,7 +3,8 @@
 #   platform <- base <- ui <- charges <- config <- directory <- acquisition <- reports <- app,
 # where charges/ keeps off ui/ (the rules it shares with the screen are in base/); konvert/ only
 # ui/, base/ and platform/, rirezord/ up to acquisition/ but not ui/, rirezor_report/ up to
-# reports/;
+# reports/, central/ (the shared store) up to reports/ but not ui/, and rirezord/ and
+# rirezor_report/ also central/;
 # tools/ any program folder; tests/, bench/ and fuzz/ anything. No other folder includes tests/,
 # bench/ or fuzz/. Every offending include is printed; the script fails when there is one.
 #
@@ -17,10 +18,11 @@ endif()
 
 set(chain platform base ui charges config directory acquisition reports app)
 set(allowed_konvert konvert ui base platform)
-set(allowed_rirezord rirezord platform base charges config directory acquisition)
-set(allowed_rirezor_report rirezor_report platform base ui charges config directory acquisition
-    reports)
-set(allowed_tools tools konvert rirezord rirezor_report ${chain})
+set(allowed_central central platform base charges config directory acquisition reports)
+set(allowed_rirezord rirezord central platform base charges config directory acquisition)
+set(allowed_rirezor_report rirezor_report central platform base ui charges config directory
+    acquisition reports)
+set(allowed_tools tools konvert rirezord rirezor_report central ${chain})
 set(position 0)
 foreach(folder IN LISTS chain)
   math(EXPR position "${position} + 1")
@@ -29,7 +31,7 @@ endforeach()
 list(REMOVE_ITEM allowed_charges ui)
 
 set(violations 0)
-foreach(folder ${chain} konvert rirezord rirezor_report tools)
+foreach(folder ${chain} konvert central rirezord rirezor_report tools)
   file(GLOB_RECURSE sources LIST_DIRECTORIES false "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   list(SORT sources)
   foreach(source IN LISTS sources)
