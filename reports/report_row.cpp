@@ -1,7 +1,9 @@
 #include "reports/report_row.h"
 
 #include <bit>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "charges/cost_rules.h"
 #include "reports/report_text.h"
@@ -11,7 +13,10 @@ namespace rz {
 ReportRowMaker::ReportRowMaker(const ReportSources& sources) : sources_(sources) {
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code)
         subscriberNames_[code] = givenSubscriberName(sources, code);
-    for (int p = 1; p <= PROJECT_COUNT; ++p) projectNames_[p] = projectName(sources, p);
+    for (int p = 1; p <= PROJECT_COUNT; ++p) {
+        projectKeys_[p] = subscriberName(sources, PROJECT_CODE_BASE + p);
+        projectNames_[p] = projectName(sources, p);
+    }
 }
 
 void ReportRowMaker::fill(const StoredEntry& entry, NumberTexts& texts) const {
@@ -32,9 +37,10 @@ double ReportRowMaker::rounded(double amount) {
 void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
     const ChargeEntry& e = entry.record;
     const CostSettings& costs = sources_.costs;
-    row.type = static_cast<char>(e.callType);
+    row.entry = &e;
+    row.site = {};
     row.subscriber = e.subscriber;
-    row.subscriberName = &subscriberNames_[e.subscriber];
+    row.subscriberName = subscriberNames_[e.subscriber];
     // A compensation booking shows a text of its own in place of its number; the same number
     // under another directory entry comes from a directory that changed meanwhile.
     const NumberTexts* texts = &uncached_;
@@ -45,8 +51,8 @@ void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
         if (cached.directoryIndex == entry.directoryIndex) texts = &cached;
     }
     if (texts == &uncached_) fill(entry, uncached_);
-    row.number = &texts->number;
-    row.name = &texts->name;
+    row.number = texts->number;
+    row.name = texts->name;
     row.units = entryUnits(e, costs);
     row.project = entryProject(entry, costs);
     const double amount = entryAmount(e, row.project, costs);
@@ -58,7 +64,27 @@ void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
         row.counts = !contribution.unitOverflow;
         row.counted = contribution.amount;
     }
-    row.projectName = &projectNames_[row.project];
+    row.projectKey = projectKeys_[row.project];
+    row.projectName = projectNames_[row.project];
+}
+
+ShownRows rowsOfEntries(const ReportSources& sources, ShownEntries entries) {
+    return [sources, entries = std::move(entries)](const RowVisitor& visit) {
+        // The maker's caches last one visit: a writer makes one.
+        auto maker = std::make_unique<ReportRowMaker>(sources);
+        ReportRow row;
+        return entries([&](const StoredEntry& entry) {
+            maker->make(entry, row);
+            visit(row);
+        });
+    };
+}
+
+std::string defaultSubscriberName(int code) {
+    std::string name = initialSubscriberName(code);
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace rz

@@ -531,13 +531,14 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
         return REPORT_EXIT_FAILED;  // its error is reported
 
     const CostSettings costs = costSettingsFromConfig(config.record);
-    const ReportInput input{{subscribers, costs, config.record, directory},
-                            cp437(chargeFile.filename().string()),
-                            reportFilterLine(filter.filters, subscribers),
-                            chargeFileEntries(chargeFile.string(), filter, costs, directory,
-                                              LinkRule::FollowedForReading,
-                                              [&signals] { return signals.pending() != 0; }),
-                            now};
+    const ReportSources sources{subscribers, costs, config.record, directory};
+    const ReportInput input =
+        entriesReportInput(sources, cp437(chargeFile.filename().string()),
+                           reportFilterLine(filter.filters, subscribers),
+                           chargeFileEntries(chargeFile.string(), filter, costs, directory,
+                                             LinkRule::FollowedForReading,
+                                             [&signals] { return signals.pending() != 0; }),
+                           now);
     const int result = writeReport(options.kind, output.string(), input);
     if (const int signal = signals.pending(); signal != 0) {
         errors << PROGRAM << "abgebrochen (Signal " << signal << ")\n";
