@@ -86,24 +86,23 @@ class CsvRows {
     void append(std::string& out, const ReportRow& row) {
         const ChargeEntry& e = *row.entry;
         if (bySite_) {
-            if (row.site != site_ || siteField_.empty()) {
-                site_ = row.site;
+            if (*row.site != site_ || siteField_.empty()) {
+                site_ = *row.site;
                 siteField_ = csvField(site_) + CSV_SEPARATOR;
             }
             out += siteField_;
         }
-        const char typeByte = static_cast<char>(e.callType);
-        const std::string_view type(&typeByte, 1);
+        const std::string_view type(&row.type, 1);
         if (needsQuotes(type) || beginsLikeAFormula(type)) {
             out += csvField(type);
         } else {
             out += type;
         }
         out += CSV_SEPARATOR;
-        out += cached(subscribers_[row.subscriber], row.subscriberName, [&] {
+        out += cached(subscribers_[row.subscriber], *row.subscriberName, [&] {
             return std::to_string(row.subscriber) + CSV_SEPARATOR +
-                   csvField(row.subscriberName.empty() ? defaultSubscriberName(row.subscriber)
-                                                       : std::string(row.subscriberName)) +
+                   csvField(row.subscriberName->empty() ? defaultSubscriberName(row.subscriber)
+                                                        : *row.subscriberName) +
                    CSV_SEPARATOR;
         });
         if (hasCalendarDate(e)) {  // else empty: no program would read 2026-02-30
@@ -125,10 +124,10 @@ class CsvRows {
         appendNumber(out, row.units);
         out += CSV_SEPARATOR;
         out += amountField(row.amount);
-        out += cached(projects_[row.project], row.projectName, [&] {
+        out += cached(projects_[row.project], *row.projectName, [&] {
             return CSV_SEPARATOR + currency_ + CSV_SEPARATOR +
                    (row.project != 0 ? std::to_string(row.project) : std::string()) +
-                   CSV_SEPARATOR + csvField(row.projectName) + std::string(EXPORT_LINE_END);
+                   CSV_SEPARATOR + csvField(*row.projectName) + std::string(EXPORT_LINE_END);
         });
     }
 
@@ -156,7 +155,7 @@ class CsvRows {
     }
 
     static std::string makeNumberFields(const ReportRow& row) {
-        return csvField(row.number) + CSV_SEPARATOR + csvField(row.name);
+        return csvField(*row.number) + CSV_SEPARATOR + csvField(*row.name);
     }
 
     const std::string& numberFields(const ReportRow& row) {
@@ -168,8 +167,8 @@ class CsvRows {
         bool inserted = false;
         NumberFields& fields = numbers_.find(row.entry->number, inserted).value;
         if (inserted) {
-            fields = {std::string(row.number), std::string(row.name), makeNumberFields(row)};
-        } else if (fields.number != row.number || fields.name != row.name) {
+            fields = {*row.number, *row.name, makeNumberFields(row)};
+        } else if (fields.number != *row.number || fields.name != *row.name) {
             // The same number shown otherwise (a directory changed meanwhile, another site).
             uncached_ = makeNumberFields(row);
             return uncached_;

@@ -341,10 +341,9 @@ std::string callRow(const ReportRow& row) {
     const ChargeEntry& e = *row.entry;
     const std::string unitsOrTime =
         e.callType == CallType::Memory ? connectionTime(e) : std::to_string(row.units);
-    return "<tr>" + cell(std::string(1, static_cast<char>(e.callType))) +
-           cell(row.subscriberName.empty() ? subscriberKey(row.subscriber)
-                                           : std::string(row.subscriberName)) +
-           cell(entryDate(e)) + cell(timeOfDay(e)) + cell(row.number) + cell(row.name) +
+    return "<tr>" + cell(std::string(1, row.type)) +
+           cell(row.subscriberName->empty() ? subscriberKey(row.subscriber) : *row.subscriberName) +
+           cell(entryDate(e)) + cell(timeOfDay(e)) + cell(*row.number) + cell(*row.name) +
            numberCell(unitsOrTime) + numberCell(shownAmount(row.amount)) +
            cell(row.project != 0 ? std::to_string(row.project) : "--") + "</tr>\n";
 }

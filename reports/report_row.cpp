@@ -37,10 +37,11 @@ double ReportRowMaker::rounded(double amount) {
 void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
     const ChargeEntry& e = entry.record;
     const CostSettings& costs = sources_.costs;
+    row.type = static_cast<char>(e.callType);
     row.entry = &e;
-    row.site = {};
+    row.site = nullptr;
     row.subscriber = e.subscriber;
-    row.subscriberName = subscriberNames_[e.subscriber];
+    row.subscriberName = &subscriberNames_[e.subscriber];
     // A compensation booking shows a text of its own in place of its number; the same number
     // under another directory entry comes from a directory that changed meanwhile.
     const NumberTexts* texts = &uncached_;
@@ -51,8 +52,8 @@ void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
         if (cached.directoryIndex == entry.directoryIndex) texts = &cached;
     }
     if (texts == &uncached_) fill(entry, uncached_);
-    row.number = texts->number;
-    row.name = texts->name;
+    row.number = &texts->number;
+    row.name = &texts->name;
     row.units = entryUnits(e, costs);
     row.project = entryProject(entry, costs);
     const double amount = entryAmount(e, row.project, costs);
@@ -64,8 +65,8 @@ void ReportRowMaker::make(const StoredEntry& entry, ReportRow& row) {
         row.counts = !contribution.unitOverflow;
         row.counted = contribution.amount;
     }
-    row.projectKey = projectKeys_[row.project];
-    row.projectName = projectNames_[row.project];
+    row.projectKey = &projectKeys_[row.project];
+    row.projectName = &projectNames_[row.project];
 }
 
 ShownRows rowsOfEntries(const ReportSources& sources, ShownEntries entries) {

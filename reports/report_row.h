@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "reports/number_table.h"
 #include "reports/report_sources.h"
@@ -16,20 +15,21 @@
 namespace rz {
 
 struct ReportRow {
-    const ChargeEntry* entry = nullptr;  // the record: type, date, time, connection time, the
-                                         // PBX's amount
-    std::string_view site;               // the site it comes from, "" for a charge file
-    int subscriber = 0;                  // as loaded (loadedSubscriber)
-    std::string_view subscriberName;     // givenSubscriberName: "" without a name
-    std::string_view number;             // reportNumber
-    std::string_view name;               // directory name or ""
+    char type = 'G';
+    int subscriber = 0;                           // as loaded (loadedSubscriber)
+    const std::string* subscriberName = nullptr;  // givenSubscriberName: "" without a name
+    const std::string* number = nullptr;          // reportNumber
+    const std::string* name = nullptr;            // directory name or ""
     std::uint32_t units = 0;
     double amount = 0;    // as the list shows it, to the cent
     bool counts = false;  // the sum takes it: not K and V, nor a project call above its limit
     double counted = 0;   // what the sum takes of it
     int project = 0;
-    std::string_view projectKey;   // how the tables name the project ("P03"), "" for none
-    std::string_view projectName;  // "" for none
+    const std::string* projectName = nullptr;  // "" for none
+    const std::string* projectKey = nullptr;   // how the tables name the project ("P03")
+    // The record: date, time, connection time, the PBX's amount.
+    const ChargeEntry* entry = nullptr;
+    const std::string* site = nullptr;  // the site it comes from; none for a charge file
 };
 
 using RowVisitor = std::function<void(const ReportRow&)>;

@@ -49,11 +49,11 @@ void addToSummary(ReportSummary& summary, const ReportRow& row) {
     if (const int type = reportedTypeIndex(e.callType); type >= 0) ++summary.callsByType[type];
     summary.units += row.units;
     if (summary.bySubscriber[row.subscriber].calls == 0)
-        summary.subscriberNames[row.subscriber] = row.subscriberName;
+        summary.subscriberNames[row.subscriber] = *row.subscriberName;
     add(summary.bySubscriber[row.subscriber], amount, counts);
     if (summary.byProject[row.project].calls == 0) {
-        summary.projectKeys[row.project] = row.projectKey;
-        summary.projectNames[row.project] = row.projectName;
+        summary.projectKeys[row.project] = *row.projectKey;
+        summary.projectNames[row.project] = *row.projectName;
     }
     add(summary.byProject[row.project], amount, counts);
     const bool dated = hasCalendarDate(e);
@@ -70,14 +70,13 @@ void addToSummary(ReportSummary& summary, const ReportRow& row) {
         const std::string_view number = chargeNumberText(e);
         bool inserted = false;
         NumberTotal& total = summary.byNumber.find(number, inserted).value;
-        if (inserted)
-            total = {std::string(number), std::string(row.number), std::string(row.name), {}};
+        if (inserted) total = {std::string(number), *row.number, *row.name, {}};
         add(total.total, amount, counts);
     }
-    if (!row.site.empty()) {
-        auto site = summary.bySite.find(row.site);
+    if (row.site != nullptr) {
+        auto site = summary.bySite.find(*row.site);
         if (site == summary.bySite.end())
-            site = summary.bySite.emplace(std::string(row.site), AmountAndCalls{}).first;
+            site = summary.bySite.emplace(*row.site, AmountAndCalls{}).first;
         add(site->second, amount, counts);
     }
     ++summary.shown;

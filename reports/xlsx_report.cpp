@@ -130,13 +130,13 @@ class CallSheet {
         const ChargeEntry& e = *r.entry;
         ++row_;
         if (first_ != 0) {
-            worksheet_write_string(sheet_, row_, 0, std::string(r.site).c_str(), f_.text);
-            siteWidth_ = std::max(siteWidth_, shownLength(r.site));
+            worksheet_write_string(sheet_, row_, 0, r.site->c_str(), f_.text);
+            siteWidth_ = std::max(siteWidth_, shownLength(*r.site));
         }
-        typeText_[0] = static_cast<char>(e.callType);
+        typeText_[0] = r.type;
         text(TYPE, typeText_);
         number(SUBSCRIBER, r.subscriber, nullptr);
-        if (!r.subscriberName.empty()) text(SUBSCRIBER_NAME, r.subscriberName);
+        if (!r.subscriberName->empty()) text(SUBSCRIBER_NAME, *r.subscriberName);
         // A date the calendar does not have leaves the cell empty; a time of day it does not
         // have, the date alone.
         const int year = fullYear(e.year);
@@ -147,8 +147,8 @@ class CallSheet {
             worksheet_write_datetime(sheet_, row_, first_ + DATE_TIME, &when,
                                      timeExists ? f_.dateTime : f_.date);
         }
-        text(NUMBER, r.number);
-        if (!r.name.empty()) text(NAME, r.name);
+        text(NUMBER, *r.number);
+        if (!r.name->empty()) text(NAME, *r.name);
         if (e.callType == CallType::Memory) {
             const double seconds =
                 e.durationHours * 3600.0 + e.durationMinutes * 60.0 + e.durationSeconds;
@@ -160,7 +160,7 @@ class CallSheet {
         if (r.counts) number(COUNTED_AMOUNT, r.counted, f_.amount);
         if (r.project != 0) {
             number(PROJECT, r.project, nullptr);
-            text(PROJECT_NAME, r.projectName);
+            text(PROJECT_NAME, *r.projectName);
         }
     }
 
@@ -175,9 +175,8 @@ class CallSheet {
     }
 
   private:
-    void text(lxw_col_t column, std::string_view value) {
-        value_.assign(value);
-        worksheet_write_string(sheet_, row_, first_ + column, value_.c_str(), f_.text);
+    void text(lxw_col_t column, const std::string& value) {
+        worksheet_write_string(sheet_, row_, first_ + column, value.c_str(), f_.text);
         widths_[column] = std::max(widths_[column], shownLength(value));
     }
     void number(lxw_col_t column, double value, lxw_format* format) {
@@ -188,7 +187,6 @@ class CallSheet {
     const Formats& f_;
     lxw_col_t first_;  // of the columns after the site
     std::size_t siteWidth_ = 0;
-    std::string value_;  // a text with its NUL
     lxw_row_t row_ = 0;
     std::array<std::size_t, CALL_COLUMNS> widths_{};
     std::string typeText_ = " ";
