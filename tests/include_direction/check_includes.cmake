@@ -1,7 +1,7 @@
 # Checks the include direction of the folders under ROOT: a program folder includes only itself
 # and the folders to its left in
 #   platform <- ui <- charges <- config <- directory <- acquisition <- reports <- app,
-# konvert/ only ui/ and platform/, rirezord/ up to acquisition/, rirezor_report/ up to reports/;
+# konvert/ only ui/ and platform/, rirezord/ up to acquisition/, rirezor_report/ up to reports/ and central/;
 # tools/ any program folder; tests/, bench/ and fuzz/ anything. No other folder includes tests/,
 # bench/ or fuzz/. Every offending include is printed; the script fails when there is one.
 #
@@ -16,7 +16,7 @@ endif()
 set(chain platform ui charges config directory acquisition reports app)
 set(allowed_konvert konvert ui platform)
 set(allowed_rirezord rirezord platform ui charges config directory acquisition)
-set(allowed_rirezor_report rirezor_report platform ui charges config directory acquisition reports)
+set(allowed_rirezor_report rirezor_report platform ui charges config directory acquisition reports central)
 set(allowed_tools tools konvert rirezord rirezor_report ${chain})
 set(position 0)
 foreach(folder IN LISTS chain)
