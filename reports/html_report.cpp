@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -336,22 +335,60 @@ void writeTopNumbers(Page& page, const Report& r) {
     page << "</tbody>\n</table>\n</section>\n";
 }
 
-// The call table's row of a shown row.
-std::string callRow(const ReportRow& row) {
-    const ChargeEntry& e = *row.entry;
+// What the call table shows of a row, kept for the last rows: each slot's texts keep their
+// storage from row to row, so keeping a row makes no allocation.
+struct CallLine {
+    ChargeEntry entry;
+    char type = 'G';
+    int subscriber = 0;
+    std::string subscriberName, number, name;
+    std::uint32_t units = 0;
+    double amount = 0;
+    int project = 0;
+
+    void keep(const ReportRow& row) {
+        entry = *row.entry;
+        type = row.type;
+        subscriber = row.subscriber;
+        subscriberName = *row.subscriberName;
+        number = *row.number;
+        name = *row.name;
+        units = row.units;
+        amount = row.amount;
+        project = row.project;
+    }
+};
+
+// The last HTML_CALL_ROWS_LIMIT rows, oldest first from next.
+struct LastCalls {
+    std::vector<CallLine> lines;
+    std::size_t next = 0;
+
+    void keep(const ReportRow& row) {
+        if (lines.size() < HTML_CALL_ROWS_LIMIT) {
+            lines.emplace_back().keep(row);
+            return;
+        }
+        lines[next].keep(row);
+        next = (next + 1) % lines.size();
+    }
+};
+
+void writeCallRow(Page& page, const CallLine& line) {
+    const ChargeEntry& e = line.entry;
     const std::string unitsOrTime =
-        e.callType == CallType::Memory ? connectionTime(e) : std::to_string(row.units);
-    return "<tr>" + cell(std::string(1, row.type)) +
-           cell(row.subscriberName->empty() ? subscriberKey(row.subscriber) : *row.subscriberName) +
-           cell(entryDate(e)) + cell(timeOfDay(e)) + cell(*row.number) + cell(*row.name) +
-           numberCell(unitsOrTime) + numberCell(shownAmount(row.amount)) +
-           cell(row.project != 0 ? std::to_string(row.project) : "--") + "</tr>\n";
+        e.callType == CallType::Memory ? connectionTime(e) : std::to_string(line.units);
+    page << "<tr>" << cell(std::string(1, line.type))
+         << cell(line.subscriberName.empty() ? subscriberKey(line.subscriber) : line.subscriberName)
+         << cell(entryDate(e)) << cell(timeOfDay(e)) << cell(line.number) << cell(line.name)
+         << numberCell(unitsOrTime) << numberCell(shownAmount(line.amount))
+         << cell(line.project != 0 ? std::to_string(line.project) : "--") << "</tr>\n";
 }
 
-void writeCalls(Page& page, const Report& r, const std::deque<std::string>& lastCalls) {
+void writeCalls(Page& page, const Report& r, const LastCalls& lastCalls) {
     page << "<section id=\"calls\">\n<h2>Alle Gespräche</h2>\n";
     const std::uint64_t shown = r.summary.shown;
-    if (shown > lastCalls.size()) {
+    if (shown > lastCalls.lines.size()) {
         page << "<p class=\"note\" id=\"calls-limited\">"
              << htmlEscaped("Die Tabelle zeigt die letzten " +
                             std::to_string(HTML_CALL_ROWS_LIMIT) + " von " + std::to_string(shown) +
@@ -363,7 +400,9 @@ void writeCalls(Page& page, const Report& r, const std::deque<std::string>& last
                        "Betrag " + r.currency, "Prj"},
                       {false, false, false, false, false, false, true, true, false})
          << "<tbody>\n";
-    for (const std::string& row : lastCalls) page << row;
+    const std::size_t count = lastCalls.lines.size();
+    for (std::size_t i = 0; i < count; ++i)
+        writeCallRow(page, lastCalls.lines[(lastCalls.next + i) % count]);
     page << "</tbody>\n</table>\n</section>\n";
 }
 
@@ -372,11 +411,10 @@ void writeCalls(Page& page, const Report& r, const std::deque<std::string>& last
 int writeHtmlReport(const std::string& fileName, const ReportInput& input) {
     // One pass: the figures, and the entries the call table lists.
     ReportSummary summary;
-    std::deque<std::string> lastCalls;
+    LastCalls lastCalls;
     const int result = input.rows([&](const ReportRow& row) {
         addToSummary(summary, row);
-        lastCalls.push_back(callRow(row));
-        if (lastCalls.size() > HTML_CALL_ROWS_LIMIT) lastCalls.pop_front();
+        lastCalls.keep(row);
     });
     if (result != IO_OK) return result;
     Page page(fileName);
