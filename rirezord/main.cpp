@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "rirezord/history_command.h"
 #include "rirezord/service.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "rirezord: %s\n%s", parsed.error.c_str(), serviceHelpText().c_str());
         return EXIT_USAGE;
+    }
+    if (parsed.options.loadHistory) {
+        ServiceLog log(2);
+        return loadHistoryCommand(parsed.options, log);
     }
 
     // SIGTERM and SIGINT are taken by one thread that only waits for them (blocked everywhere

@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/folder_watch.h"
+#include "rirezord/service_database.h"
 #include "rirezord/service_waiter.h"
 #include "ui/error_catalog.h"
 
@@ -114,7 +115,8 @@ class Service final : private PbxLineEffects {
           hooks_(hooks),
           reporter_(log),
           folder_(absoluteFolder(options.folder)),
-          waiter_(hooks.waiter ? *hooks.waiter : ownWaiter_) {
+          waiter_(hooks.waiter ? *hooks.waiter : ownWaiter_),
+          database_(subscribers_, config_.record, directory_) {
         waiter_.watch(&serial_);
         serial_.ports[PORT - 1] = SerialPortEntry{options.port, true, 0};
         serial_.openDevice = [this](const SerialDeviceSetting& setting, SerialError& error,
@@ -165,7 +167,11 @@ class Service final : private PbxLineEffects {
     bool holding() const { return writeFailing_ || folderGone_; }
     void holdOrRelease();
     int64_t recordsInMemory() const { return std::ssize(unwritten_) + carriedRecords(spool_); }
-    void spoolFailed(int result);
+    void spoolFailed(int result, const char* file = SPOOL_NAME);
+    bool queueRecords();
+    void spoolStep(SpoolStep step) const {
+        if (hooks_.spoolStep) hooks_.spoolStep(step);
+    }
     void watchFolder();
     void leaveFolder();
     void enterFolderAgain();
@@ -205,7 +211,11 @@ class Service final : private PbxLineEffects {
     bool linkDropped_ = false;
 
     Spool spool_;
-    std::vector<ChargeEntry> unwritten_;       // records not yet on disk, oldest first
+    std::vector<ChargeEntry> unwritten_;  // records not yet on disk, oldest first
+    // With a database: the shared table's side, and how many of unwritten_ (from the front)
+    // are in its queue already (a spool that failed after the queue took them).
+    ServiceDatabase database_;
+    size_t queued_ = 0;
     std::vector<std::string> unwrittenLines_;  // their lines, logged once they are on disk
     bool writeFailing_ = false;
     bool folderGone_ = false;  // the open folder is no longer the one at folder_
@@ -309,6 +319,13 @@ std::optional<int> Service::start() {
     if (spooledRecords(spool_) > 0)
         log_.info(std::to_string(spooledRecords(spool_)) + cp437(" Einträge aus ") + SPOOL_NAME +
                   cp437(" warten auf die Übergabe"));
+    if (!o_.database.empty()) {
+        if (const int result = database_.start(o_.database, o_.site, spool_, log_);
+            result != IO_OK) {
+            log_.error(std::string(CALL_QUEUE_NAME) + ": " + dosErrorText(result, CALL_QUEUE_NAME));
+            return EXIT_FOLDER;
+        }
+    }
     publish();
     if (stopRequested()) return EXIT_STOPPED;
 
@@ -349,8 +366,9 @@ bool Service::loadConfig() {
 }
 
 void Service::refreshDirectory() {
-    // Only the text protocol names targets; without it nothing needs the directory.
-    if (config_.record.receiveProtocol != PROTOCOL_TEXT) return;
+    // Only the text protocol and the shared table name targets; without them nothing needs the
+    // directory.
+    if (config_.record.receiveProtocol != PROTOCOL_TEXT && o_.database.empty()) return;
     auto stamps = std::make_pair(directoryFileStamps("*.KWZ"), directoryFileStamps("*.KW2"));
     if (directoryRead_ == stamps) return;
     const std::vector<DirectoryFileStamp>& kwz = stamps.first;
@@ -361,6 +379,7 @@ void Service::refreshDirectory() {
     loadDirectory(reporter_, directory_, config_.record.pbxModel,
                   kwz.empty() ? std::string() : kwz.front().name);
     directoryRead_ = std::move(stamps);
+    database_.directoryChanged();
 }
 
 ReceiveProtocolContext Service::receiveProtocol() {
@@ -421,11 +440,10 @@ void Service::holdOrRelease() {
     setRts(serial_, PORT, !holding());
 }
 
-void Service::spoolFailed(int result) {
+void Service::spoolFailed(int result, const char* file) {
     if (!writeFailing_)
-        log_.error(std::string(SPOOL_NAME) + ": " + dosErrorText(result, SPOOL_NAME) +
-                   " - RTS aus, " + std::to_string(recordsInMemory()) +
-                   cp437(" Einträge im Speicher"));
+        log_.error(std::string(file) + ": " + dosErrorText(result, file) + " - RTS aus, " +
+                   std::to_string(recordsInMemory()) + cp437(" Einträge im Speicher"));
     writeFailing_ = true;
     holdOrRelease();  // the PBX holds its reports meanwhile
     nextWriteMs_ = waiter_.milliseconds() + WRITE_RETRY_MS;
@@ -471,10 +489,13 @@ void Service::enterFolderAgain() {
 
 void Service::writeRecords() {
     if (folderGone_ || recordsInMemory() == 0 || waiter_.milliseconds() < nextWriteMs_) return;
+    if (!queueRecords()) return;
     if (const int result = appendToSpool(spool_, unwritten_); result != IO_OK) {
         spoolFailed(result);
         return;
     }
+    if (!o_.database.empty()) database_.acknowledge();
+    queued_ = 0;
     for (const std::string& line : unwrittenLines_) log_.info(line);
     unwritten_.clear();
     unwrittenLines_.clear();
@@ -484,6 +505,19 @@ void Service::writeRecords() {
         holdOrRelease();
     }
     nextPublishMs_ = 0;
+}
+
+bool Service::queueRecords() {
+    if (o_.database.empty() || queued_ == unwritten_.size()) return true;
+    const std::span<const ChargeEntry> fresh(unwritten_.begin() + static_cast<long>(queued_),
+                                             unwritten_.end());
+    if (const int result = database_.queue(fresh, spool_); result != IO_OK) {
+        spoolFailed(result, CALL_QUEUE_NAME);
+        return false;
+    }
+    queued_ = unwritten_.size();
+    spoolStep(SpoolStep::Queued);
+    return true;
 }
 
 void Service::publish() {
@@ -545,16 +579,21 @@ void Service::finish() {
                 SPOOL_NAME;
     if (recordsInMemory() > 0)
         text += ", " + std::to_string(recordsInMemory()) + cp437(" Einträge nicht gespeichert");
+    // With --once the records go into the database before the end, unless it cannot take them.
+    if (const std::int64_t waiting = database_.stop(o_.once); waiting > 0)
+        text += ", " + std::to_string(waiting) + cp437(" Einträge warten in ") + CALL_QUEUE_NAME;
     log_.info(text);
     closeSpool(spool_);
 }
 
 int Service::run() {
     if (const std::optional<int> code = start()) {
-        if (*code == EXIT_STOPPED)
+        if (*code == EXIT_STOPPED) {
             finish();
-        else
+        } else {
+            database_.stop(false);
             closeSpool(spool_);
+        }
         return *code;
     }
     while (!stopRequested()) {

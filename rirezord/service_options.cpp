@@ -1,6 +1,10 @@
 #include "rirezord/service_options.h"
 
+#include <unistd.h>
+
 #include <charconv>
+
+#include "central/pg_connection.h"
 
 namespace rz {
 
@@ -59,6 +63,15 @@ ParsedCommandLine parseServiceCommandLine(const std::vector<std::string>& argume
             int ms = 0;
             if (!numberOf(value(), ms) || ms < 1) fail("--quiet nimmt Millisekunden (1 oder mehr)");
             o.quietMs = ms;
+        } else if (a == "--database") {
+            o.database = value();
+            if (const std::string problem = conninfoProblem(o.database); !problem.empty())
+                fail("--database: " + problem);
+        } else if (a == "--site") {
+            o.site = value();
+            if (o.site.empty()) fail("--site braucht einen Namen");
+        } else if (a == "--load-history") {
+            o.loadHistory = true;
         } else if (a.starts_with("-")) {
             fail("unbekannte Option " + a);
         } else if (o.folder.empty()) {
@@ -68,16 +81,25 @@ ParsedCommandLine parseServiceCommandLine(const std::vector<std::string>& argume
         }
     }
     if (parsed.help || parsed.version) return parsed;
-    if (o.portName.empty())
-        fail("--port fehlt");
-    else if (!portSetting(o.portName, o.port))
+    if (o.database.empty() && (o.loadHistory || !o.site.empty()))
+        fail(std::string(o.loadHistory ? "--load-history" : "--site") + " braucht --database");
+    if (!o.database.empty() && o.site.empty()) {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0) o.site = host;
+        if (o.site.empty()) fail("--site fehlt (kein Rechnername)");
+    }
+    if (o.portName.empty()) {
+        if (!o.loadHistory) fail("--port fehlt");  // the history needs no line
+    } else if (!portSetting(o.portName, o.port)) {
         fail("--port " + o.portName + ": weder COM1..COM4 noch ein Gerät noch tcp:HOST:PORT");
+    }
     if (o.folder.empty()) fail("der Datenordner fehlt");
     return parsed;
 }
 
 std::string serviceHelpText() {
     return "Aufruf: rirezord --port PORT [Optionen] ORDNER\n"
+           "       rirezord --database VERBINDUNG [--site NAME] --load-history ORDNER\n"
            "Empfängt die Gesprächsmeldungen der TK-Anlage ohne Bildschirm und übergibt sie\n"
            "rirezor (Empfangsmodus TSR) in ORDNER als ganze Log-Dateien (RIREZORD.LOG).\n"
            "\n"
@@ -88,13 +110,21 @@ std::string serviceHelpText() {
            "  --once           enden, wenn die Leitung still war oder weg ist (für Tests\n"
            "                   und Skripte)\n"
            "  --quiet MS       wie lange die Leitung für --once still ist (Vorgabe 3000)\n"
+           "  --database VERBINDUNG\n"
+           "                   jeden Eintrag auch in die Tabelle calls der PostgreSQL-\n"
+           "                   Datenbank schreiben (postgresql://... oder key=value; das\n"
+           "                   Passwort aus ~/.pgpass oder PGPASSFILE)\n"
+           "  --site NAME      der Standort in der Tabelle (Vorgabe: der Rechnername)\n"
+           "  --load-history   die Gebührendateien (*.GEB) in ORDNER einmal in die Tabelle\n"
+           "                   laden und enden\n"
            "  --help           diese Hilfe\n"
            "  --version        die Version\n"
            "\n"
            "Rückgabewerte: 0 beendet (SIGTERM, SIGINT, --once fertig), 1 falscher Aufruf,\n"
            "2 Datenordner, Konfiguration oder Spool unbrauchbar, 3 Port von einem anderen\n"
            "Programm belegt oder Einstellung abgelehnt (mit --once auch ein fehlendes Gerät\n"
-           "oder eine tcp:-Verbindung, die nicht zustande kommt).\n";
+           "oder eine tcp:-Verbindung, die nicht zustande kommt), 4 mit --load-history:\n"
+           "Datenbank nicht erreichbar oder abgelehnt.\n";
 }
 
 }  // namespace rz

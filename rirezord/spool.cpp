@@ -123,6 +123,10 @@ int openSpool(Spool& spool, const std::string& folder) {
     return openSpoolFile(spool);
 }
 
+int readySpool(Spool& spool) {
+    return spool.fd >= 0 ? IO_OK : openSpoolFile(spool);
+}
+
 void closeSpool(Spool& spool) {
     closeFiles(spool);
     spool.carried.clear();

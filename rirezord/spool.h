@@ -32,6 +32,7 @@ enum class SpoolStep {
     Written,    // records written, not yet on disk
     Flushed,    // records on disk
     Published,  // renamed to the log file name; no spool exists now
+    Queued,     // with a database: records in its queue on disk, not yet in the spool
 };
 
 struct Spool {
@@ -52,6 +53,9 @@ struct Spool {
 /// refused. When only the spool file failed the folder stays open, and the next append tries
 /// the file again.
 int openSpool(Spool& spool, const std::string& folder);
+/// Opens the spool file again when a publication has left none (the next append would).
+/// Returns an I/O result code as openSpool.
+int readySpool(Spool& spool);
 /// Closes the spool and its folder; carried records are dropped.
 void closeSpool(Spool& spool);
 

@@ -1,7 +1,8 @@
 # Checks the include direction of the folders under ROOT: a program folder includes only itself
 # and the folders to its left in
 #   platform <- ui <- charges <- config <- directory <- acquisition <- reports <- app,
-# konvert/ only ui/ and platform/, rirezord/ up to acquisition/, rirezor_report/ up to reports/ and central/;
+# konvert/ only ui/ and platform/, rirezord/ up to acquisition/, rirezor_report/ up to reports/,
+# central/ (the shared store) up to reports/, and rirezord/ and rirezor_report/ also central/;
 # tools/ any program folder; tests/, bench/ and fuzz/ anything. No other folder includes tests/,
 # bench/ or fuzz/. Every offending include is printed; the script fails when there is one.
 #
@@ -15,9 +16,11 @@ endif()
 
 set(chain platform ui charges config directory acquisition reports app)
 set(allowed_konvert konvert ui platform)
-set(allowed_rirezord rirezord platform ui charges config directory acquisition)
-set(allowed_rirezor_report rirezor_report platform ui charges config directory acquisition reports central)
-set(allowed_tools tools konvert rirezord rirezor_report ${chain})
+set(allowed_central central platform ui charges config directory acquisition reports)
+set(allowed_rirezord rirezord central platform ui charges config directory acquisition)
+set(allowed_rirezor_report rirezor_report central platform ui charges config directory acquisition
+    reports)
+set(allowed_tools tools konvert rirezord rirezor_report central ${chain})
 set(position 0)
 foreach(folder IN LISTS chain)
   math(EXPR position "${position} + 1")
@@ -25,7 +28,7 @@ foreach(folder IN LISTS chain)
 endforeach()
 
 set(violations 0)
-foreach(folder ${chain} konvert rirezord rirezor_report tools)
+foreach(folder ${chain} konvert central rirezord rirezor_report tools)
   file(GLOB_RECURSE sources LIST_DIRECTORIES false "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   list(SORT sources)
   foreach(source IN LISTS sources)

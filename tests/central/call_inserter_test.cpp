@@ -1,0 +1,109 @@
+// The thread that carries the queue into the table: records go in while the database is up,
+// wait in the queue file while it is down or refuses the login, and go in, in order, when it
+// is back; the loss and the return are logged once each.
+
+#include "central/call_inserter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "platform/dos_file.h"
+#include "platform/folder_watch.h"
+#include "tests/central/central_fixture.h"
+#include "tests/central/site_rows.h"
+#include "tests/support/eventually.h"
+#include "tests/support/temp_folder.h"
+
+namespace rz {
+namespace {
+
+struct CallInserterTest : CentralTest {
+    void TearDown() override {
+        inserter.reset();
+        if (folderFd >= 0) close(folderFd);
+    }
+    void start(const std::string& connection) {
+        ASSERT_EQ(openFolder(folder.root(), folderFd), IO_OK);
+        CallQueue queue;
+        ASSERT_EQ(openCallQueue(queue, folderFd), IO_OK);
+        inserter = std::make_unique<CallInserter>(
+            CallInserterSettings{connection, "berlin", "DM",
+                                 [this](bool error, const std::string& text) {
+                                     std::lock_guard lock(logMutex);
+                                     log.push_back((error ? "E " : "I ") + text);
+                                 }},
+            std::move(queue), std::deque<CallRow>{});
+    }
+    void add(std::vector<int> units) {
+        std::vector<ChargeEntry> entries;
+        std::vector<CallRow> calls;
+        for (int n : units) {
+            entries.push_back(numberedEntry(n));
+            calls.push_back(row(entries.back()));
+        }
+        ASSERT_EQ(inserter->add(entries, std::move(calls), {}), IO_OK);
+    }
+    bool rowsAre(const std::vector<int>& units) {
+        return eventually(
+            [&] {
+                try {
+                    return siteUnits(cluster(), database, "berlin") == units;
+                } catch (const std::exception&) {
+                    return false;  // the table is not there yet
+                }
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(20));
+    }
+    std::vector<std::string> logged() {
+        std::lock_guard lock(logMutex);
+        return log;
+    }
+
+    TempFolder folder;
+    int folderFd = -1;
+    std::unique_ptr<CallInserter> inserter;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+};
+
+TEST_F(CallInserterTest, RecordsWaitWhileTheServerIsDownAndGoInWhenItIsBack) {
+    start(conninfo);
+    add({1, 2, 3});
+    ASSERT_TRUE(rowsAre({1, 2, 3}));
+    cluster().stop();
+    add({4, 5});
+    ASSERT_TRUE(eventually([&] { return logged().size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(inserter->waiting(), 2);
+    // 1..3 are in: the file was cut back to its header, and holds the two.
+    EXPECT_EQ(std::filesystem::file_size(folder.path(CALL_QUEUE_NAME)), 64u + 2 * 54);
+    add({6});
+    cluster().start();
+    ASSERT_TRUE(rowsAre({1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(eventually([&] { return inserter->waiting() == 0; }));
+    EXPECT_EQ(std::filesystem::file_size(folder.path(CALL_QUEUE_NAME)), 64u);
+    const std::string label =
+        "Datenbank " + database + " auf " + cluster().socketFolder() + ":5432";
+    const std::vector<std::string> lines = logged();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "I " + label + ", Standort berlin");
+    EXPECT_TRUE(lines[1].starts_with("E " + label + ": ")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" - die Einträge warten in RIREZORD.DBQ")) << lines[1];
+    EXPECT_EQ(lines[2], "I " + label + " wieder erreichbar");
+}
+
+TEST_F(CallInserterTest, ARefusedLoginLetsTheRecordsWaitUntilTheRoleMayWrite) {
+    start(conninfo.substr(0, conninfo.find(" user=")) + " user=clerk" +
+          conninfo.substr(conninfo.find(" dbname=")));
+    add({1, 2});
+    ASSERT_TRUE(eventually([&] { return logged().size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_NE(logged()[0].find("role \"clerk\" does not exist"), std::string::npos) << logged()[0];
+    cluster().exec("CREATE ROLE clerk LOGIN; GRANT ALL ON SCHEMA public TO clerk", database);
+    ASSERT_TRUE(rowsAre({1, 2}));
+    EXPECT_EQ(logged().size(), 3u);
+}
+
+}  // namespace
+}  // namespace rz
