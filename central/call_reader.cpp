@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "central/pg_connection.h"
 #include "charges/charge_entry.h"
 #include "charges/entry_filters.h"
 #include "charges/filter_bounds.h"
@@ -17,26 +18,10 @@ namespace rz {
 
 namespace {
 
-struct ResultClearer {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultClearer>;
-
-std::string lastError(PGconn* connection) {
-    std::string text = PQerrorMessage(connection);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
 // Runs sql with text parameters; null with error unless it gave rows or ran.
-Result run(PGconn* connection, const char* sql, const std::vector<const char*>& values,
-           std::string& error) {
-    Result result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return result;
-    error = lastError(connection);
-    return nullptr;
+PgResult run(PGconn* connection, const char* sql, const std::vector<const char*>& values,
+             std::string& error) {
+    return execParams(connection, sql, static_cast<int>(values.size()), values.data(), error);
 }
 
 // A text[] literal of names: each in quotes, its quotes and backslashes escaped; it is a
@@ -177,7 +162,7 @@ struct CentralReader {
             "FETCH " + std::to_string(CENTRAL_ROWS_PER_BLOCK) + " FROM rirezor_report_rows";
         ReportRow row;
         for (;;) {
-            const Result block = run(connection, fetch.c_str(), {}, error);
+            const PgResult block = run(connection, fetch.c_str(), {}, error);
             if (!block) return CENTRAL_READ_FAILED;
             const int rows = PQntuples(block.get());
             for (int i = 0; i < rows; ++i) {
@@ -194,13 +179,13 @@ struct CentralReader {
 
 bool centralSites(PGconn* connection, std::vector<std::string>& sites, std::string& error) {
     // One step down the (site, call_time) index per site rather than a pass over every row.
-    const Result result = run(connection,
-                              "WITH RECURSIVE found(site) AS ("
-                              "(SELECT site FROM calls ORDER BY site LIMIT 1) UNION ALL "
-                              "SELECT (SELECT c.site FROM calls c WHERE c.site > found.site "
-                              "ORDER BY c.site LIMIT 1) FROM found WHERE found.site IS NOT NULL) "
-                              "SELECT site FROM found WHERE site IS NOT NULL ORDER BY site",
-                              {}, error);
+    const PgResult result = run(connection,
+                                "WITH RECURSIVE found(site) AS ("
+                                "(SELECT site FROM calls ORDER BY site LIMIT 1) UNION ALL "
+                                "SELECT (SELECT c.site FROM calls c WHERE c.site > found.site "
+                                "ORDER BY c.site LIMIT 1) FROM found WHERE found.site IS NOT NULL) "
+                                "SELECT site FROM found WHERE site IS NOT NULL ORDER BY site",
+                                {}, error);
     if (!result) return false;
     sites.clear();
     for (int i = 0; i < PQntuples(result.get()); ++i)
@@ -211,7 +196,7 @@ bool centralSites(PGconn* connection, std::vector<std::string>& sites, std::stri
 bool centralSubscriberNames(PGconn* connection, const std::vector<std::string>& sites,
                             SubscriberTable& names, std::string& error) {
     const std::string array = textArray(sites);
-    const Result result =
+    const PgResult result =
         run(connection,
             "SELECT DISTINCT ON (subscriber) subscriber, subscriber_name FROM calls "
             "WHERE site = ANY($1::text[]) AND subscriber_name <> '' ORDER BY subscriber, id DESC",
@@ -228,10 +213,10 @@ bool centralSubscriberNames(PGconn* connection, const std::vector<std::string>& 
 bool centralCurrency(PGconn* connection, const std::vector<std::string>& sites,
                      std::string& currency, std::string& error) {
     const std::string array = textArray(sites);
-    const Result result = run(connection,
-                              "SELECT currency FROM calls WHERE site = ANY($1::text[]) "
-                              "ORDER BY id LIMIT 1",
-                              {array.c_str()}, error);
+    const PgResult result = run(connection,
+                                "SELECT currency FROM calls WHERE site = ANY($1::text[]) "
+                                "ORDER BY id LIMIT 1",
+                                {array.c_str()}, error);
     if (!result) return false;
     currency = PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
     return true;

@@ -7,6 +7,7 @@
 
 #include "charges/cost_rules.h"
 #include "reports/report_text.h"
+#include "ui/text_format.h"
 
 namespace rz {
 
@@ -29,8 +30,13 @@ void ReportRowMaker::fill(const StoredEntry& entry, NumberTexts& texts) const {
 
 double ReportRowMaker::rounded(double amount) {
     const auto bits = std::bit_cast<std::uint64_t>(amount);
-    RoundedAmount& slot = roundedAmounts_[bits % roundedAmounts_.size()];
-    if (!slot.used || slot.bits != bits) slot = {true, bits, std::stod(shownAmount(amount))};
+    RoundedAmount& slot = roundedAmounts_[(bits * 0x9E3779B97F4A7C15u) >> (64 - AMOUNT_SLOT_BITS)];
+    if (!slot.used || slot.bits != bits) {
+        // The cents as the list rounds them; their quotient by 100 is the double nearest to the
+        // list's text, which reading that text would give. The list shows no "-0.00".
+        const double cents = scaledHalfAway(amount, 2);
+        slot = {true, bits, cents == 0 ? 0.0 : cents / 100};
+    }
     return slot.value;
 }
 

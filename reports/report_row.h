@@ -63,7 +63,8 @@ class ReportRowMaker {
     NumberTable<NumberTexts> numbers_;  // by the entry's number
     NumberTexts uncached_;
     // A file of years holds few distinct amounts: each is rounded as the list does once.
-    std::array<RoundedAmount, 1021> roundedAmounts_{};
+    static constexpr int AMOUNT_SLOT_BITS = 12;
+    std::array<RoundedAmount, std::size_t{1} << AMOUNT_SLOT_BITS> roundedAmounts_{};
 };
 
 /// The rows of entries made with the program's settings; what sources names must outlive the

@@ -24,7 +24,7 @@ struct OptionsFreer {
 
 // Why conninfo cannot be used, "" when it can. libpq's own text of a parse error is not
 // shown: it quotes the text around the fault, which may be a password.
-std::string conninfoProblem(const std::string& conninfo) {
+std::string unusableConninfo(const std::string& conninfo) {
     char* parseError = nullptr;
     const std::unique_ptr<PQconninfoOption, OptionsFreer> options(
         PQconninfoParse(conninfo.c_str(), &parseError));
@@ -40,14 +40,6 @@ std::string conninfoProblem(const std::string& conninfo) {
     return {};
 }
 
-// libpq's reason as one line.
-std::string connectionError(PGconn* connection) {
-    std::string text = connection != nullptr ? PQerrorMessage(connection) : "kein Speicher";
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -59,20 +51,17 @@ std::string joined(const std::vector<std::string>& names) {
 int prepareDatabaseReport(const ReportOptions& options, const DateTime& now,
                           std::function<bool()> stopRequested, std::ostream& errors,
                           DatabaseReport& report) {
-    if (const std::string problem = conninfoProblem(options.database); !problem.empty()) {
+    if (const std::string problem = unusableConninfo(options.database); !problem.empty()) {
         errors << PROGRAM << problem << "\n";
         return REPORT_EXIT_FAILED;
     }
-    const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
-    const char* const values[] = {options.database.c_str(), "rirezor-report", nullptr};
-    report.connection.reset(PQconnectdbParams(keywords, values, 1));
-    PGconn* connection = report.connection.get();
-    if (PQstatus(connection) != CONNECTION_OK) {
-        errors << PROGRAM << "keine Verbindung zur Datenbank: " << connectionError(connection)
-               << "\n";
+    std::string error, label;
+    report.connection = connectDatabase(options.database, error, label);
+    if (!report.connection) {
+        errors << PROGRAM << "keine Verbindung zur Datenbank: " << error << "\n";
         return REPORT_EXIT_FAILED;
     }
-    std::string error;
+    PGconn* connection = report.connection.get();
     const auto failed = [&] {
         errors << PROGRAM << "Datenbank: " << error << "\n";
         return REPORT_EXIT_FAILED;

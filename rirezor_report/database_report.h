@@ -4,23 +4,18 @@
 // holds a password is refused (it would stand in the process list), and no message names more
 // of it than libpq's own reason.
 
-#include <libpq-fe.h>
-
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
+#include "central/pg_connection.h"
 #include "reports/report_summary.h"
 #include "rirezor_report/report_command.h"
 
 namespace rz {
 
 struct DatabaseReport {
-    struct Closer {
-        void operator()(PGconn* connection) const { PQfinish(connection); }
-    };
-    std::unique_ptr<PGconn, Closer> connection;
+    PgConnection connection;
     std::string readError;  // why a visit of input.rows failed (CENTRAL_READ_FAILED)
     ReportInput input;
 };

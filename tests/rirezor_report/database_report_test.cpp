@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "central/calls_table.h"
+#include "central/history_load.h"
+#include "central/pg_connection.h"
 #include "charges/charge_entry.h"
 #include "config/config_record.h"
 #include "config/config_state.h"
-#include "reports/report_row.h"
 #include "rirezor_report/report_command.h"
 #include "tests/central/pg_cluster.h"
 #include "tests/support/temp_folder.h"
@@ -27,18 +29,6 @@ namespace rz {
 namespace {
 
 const DateTime TODAY{2027, 1, 15, 10, 0, 0, 0, 5};
-
-// The layout of the shared table, as the service makes it.
-constexpr const char* CALLS_TABLE = R"(
-CREATE TABLE calls (
-  id bigserial PRIMARY KEY, site text NOT NULL, seq bigint, record bytea NOT NULL,
-  call_type char(1) NOT NULL, subscriber smallint NOT NULL, subscriber_name text NOT NULL,
-  call_time timestamp, number text NOT NULL, directory_name text NOT NULL,
-  units integer NOT NULL, pbx_amount numeric(10,2) NOT NULL, amount numeric(12,2) NOT NULL,
-  counts boolean NOT NULL, counted numeric(12,2) NOT NULL, project smallint NOT NULL,
-  project_name text NOT NULL, duration interval, currency text NOT NULL,
-  inserted_at timestamptz NOT NULL DEFAULT now());
-CREATE INDEX calls_site_time ON calls (site, call_time);)";
 
 ChargeEntry call(CallType type, int subscriber, int day, int month, int hundredths) {
     ChargeEntry e;
@@ -62,13 +52,6 @@ std::string cents(double amount) {
     return text;
 }
 
-std::string hex(const ChargeRecordBytes& bytes) {
-    static const char DIGITS[] = "0123456789abcdef";
-    std::string text = "\\x";
-    for (const std::uint8_t b : bytes) text += {DIGITS[b >> 4], DIGITS[b & 15]};
-    return text;
-}
-
 // One site's folder as its program leaves it (configuration and charge file), and its rows in
 // the table, made from the same records with the same settings.
 struct Site {
@@ -89,7 +72,8 @@ struct Site {
         dir.write("DATEN.GEB", file);
     }
 
-    void insertRows(PGconn* connection) const {
+    // Loads the site's records as its service's history load does.
+    void loadHistory(PGconn* connection) const {
         ConfigState config;
         config.record = record;
         FilterSettings filters;
@@ -99,40 +83,15 @@ struct Site {
         const CostSettings costs = costSettingsFromConfig(config.record);
         const SpeedDialDirectory directory;
         const ReportSources sources{subscribers, costs, config.record, directory};
-        ReportRowMaker maker(sources);
-        for (const ChargeEntry& e : entries) {
-            StoredEntry entry;
-            entry.record = e;
-            entry.record.subscriber = loadedSubscriber(e.subscriber);
-            ReportRow row;
-            maker.make(entry, row);
-            const std::string texts[] = {name,
-                                         hex(encodeChargeEntry(e)),
-                                         std::string(1, row.type),
-                                         std::to_string(row.subscriber),
-                                         *row.subscriberName,
-                                         *row.number,
-                                         *row.name,
-                                         std::to_string(row.units),
-                                         cents(signedAmountHundredths(e) / 100.0),
-                                         cents(row.amount),
-                                         row.counts ? "t" : "f",
-                                         cents(row.counted),
-                                         std::to_string(row.project),
-                                         *row.projectName,
-                                         "EU"};
-            const char* values[std::size(texts)];
-            for (std::size_t i = 0; i < std::size(texts); ++i) values[i] = texts[i].c_str();
-            PGresult* result = PQexecParams(
-                connection,
-                "INSERT INTO calls (site, record, call_type, subscriber, subscriber_name, number, "
-                "directory_name, units, pbx_amount, amount, counts, counted, project, "
-                "project_name, currency) VALUES ($1, $2::bytea, $3, $4, $5, $6, $7, $8, $9, $10, "
-                "$11, $12, $13, $14, $15)",
-                std::size(texts), nullptr, values, nullptr, nullptr, 0);
-            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(connection);
-            PQclear(result);
-        }
+        CallRowMaker rows(sources);
+        std::vector<ChargeRecordBytes> records;
+        for (const ChargeEntry& e : entries) records.push_back(encodeChargeEntry(e));
+        std::string error;
+        std::int64_t inserted = 0;
+        ASSERT_TRUE(prepareCallsTable(connection, name, rows.currency(), error)) << error;
+        ASSERT_TRUE(insertHistory(connection, name, rows.currency(), rows, records, inserted, error))
+            << error;
+        EXPECT_EQ(inserted, static_cast<std::int64_t>(entries.size()));
     }
 };
 
@@ -149,7 +108,6 @@ class DatabaseReport : public ::testing::Test {
         conninfo = cluster_->createDatabase();
         database = conninfo.substr(conninfo.rfind('=') + 1);
         std::erase(database, '\'');
-        cluster_->exec(CALLS_TABLE, database);
 
         nord.name = "Nord";
         nord.record.currencySymbol = "EU";
@@ -167,11 +125,11 @@ class DatabaseReport : public ::testing::Test {
         nord.writeFolder();
         sued.writeFolder();
 
-        PGconn* connection = PQconnectdb(conninfo.c_str());
-        ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
-        nord.insertRows(connection);
-        sued.insertRows(connection);
-        PQfinish(connection);
+        std::string error, label;
+        const PgConnection connection = connectDatabase(conninfo, error, label);
+        ASSERT_TRUE(connection) << error;
+        nord.loadHistory(connection.get());
+        sued.loadHistory(connection.get());
     }
 
     int run(std::vector<std::string> arguments) {
