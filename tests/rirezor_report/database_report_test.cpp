@@ -278,6 +278,7 @@ TEST_F(DatabaseReport, ADatabaseThatCannotBeUsedSaysWhyWithoutThePassword) {
         {"postgresql://ich:Geheim42@/" + database, "kein Passwort in der Verbindungsangabe", ""},
         {conninfo + " user=gesperrt", "keine Verbindung zur Datenbank: ", "gesperrt"},
         {conninfo + " port=1", "keine Verbindung zur Datenbank: ", ".s.PGSQL.1"},
+        {cluster_->conninfo(), "Datenbank: ", "\"calls\""},  // a database without the table
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run({"--database", c.conninfo, out_dir.path("x.html")}), REPORT_EXIT_FAILED)
