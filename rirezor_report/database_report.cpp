@@ -40,10 +40,11 @@ std::string unusableConninfo(const std::string& conninfo) {
     return {};
 }
 
+// What the title names: the sites, "Datenbank" when there are none.
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
+    return text.empty() ? "Datenbank" : text;
 }
 
 }  // namespace
