@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "central/calls_table.h"
-#include "central/history_load.h"
-#include "central/pg_connection.h"
 #include "charges/charge_entry.h"
+#include "charges/real48.h"
 #include "config/config_record.h"
-#include "config/config_state.h"
 #include "rirezor_report/report_command.h"
 #include "tests/central/pg_cluster.h"
+#include "tests/support/directory_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 
@@ -72,26 +70,18 @@ struct Site {
         dir.write("DATEN.GEB", file);
     }
 
-    // Loads the site's records as its service's history load does.
-    void loadHistory(PGconn* connection) const {
-        ConfigState config;
-        config.record = record;
-        FilterSettings filters;
-        SubscriberGroups groups;
-        SubscriberTable subscribers;
-        deriveConfigValues(config, filters, groups, subscribers);
-        const CostSettings costs = costSettingsFromConfig(config.record);
-        const SpeedDialDirectory directory;
-        const ReportSources sources{subscribers, costs, config.record, directory};
-        CallRowMaker rows(sources);
-        std::vector<ChargeRecordBytes> records;
-        for (const ChargeEntry& e : entries) records.push_back(encodeChargeEntry(e));
-        std::string error;
-        std::int64_t inserted = 0;
-        ASSERT_TRUE(prepareCallsTable(connection, name, rows.currency(), error)) << error;
-        ASSERT_TRUE(insertHistory(connection, name, rows.currency(), rows, records, inserted, error))
-            << error;
-        EXPECT_EQ(inserted, static_cast<std::int64_t>(entries.size()));
+    // Loads the site's folder into the table as its service does, with its own settings.
+    void loadHistory(const std::string& conninfo) const {
+        const auto quoted = [](std::string text) {
+            for (std::size_t at = text.find('\''); at != std::string::npos;
+                 at = text.find('\'', at + 4))
+                text.replace(at, 1, "'\\''");
+            return "'" + text + "'";
+        };
+        EXPECT_EQ(commandOutput(std::string(RZ_BINARY_DIR) + "/rirezord --database " +
+                                quoted(conninfo) + " --site " + quoted(name) +
+                                " --load-history " + quoted(dir.root()) + " 2>/dev/null; echo $?"),
+                  "0\n");
     }
 };
 
@@ -112,9 +102,16 @@ class DatabaseReport : public ::testing::Test {
         nord.name = "Nord";
         nord.record.currencySymbol = "EU";
         nord.record.subscriberNames[21].name = "Chef";
+        // The first directory entry names 0711180 and books its calls on project 3 at 0.25 a
+        // unit.
+        nord.dir.write("NORD.KWZ", directoryWith("0711180", "M\x81ller & <S\x94hne>"));
+        nord.record.projects[2].name = "Umbau; \"Halle\" 3";
+        nord.record.projects[2].rate = encodeReal48(0.25);
+        nord.record.speedDialProject[1] = 3;
         using enum CallType;
         for (int i = 0; i < 40; ++i)
             nord.entries.push_back(call(Outgoing, 21 + i % 3, 1 + i % 28, 3 + i % 2, 40 + 7 * i));
+        nord.entries.push_back(call(Outgoing, 22, 9, 4, 180));
         nord.entries.push_back(call(Incoming, 21, 5, 3, 0));
         nord.entries.push_back(call(Memory, 22, 6, 4, 121));
         nord.entries.push_back(call(Compensation, 23, 30, 4, 50));
@@ -125,11 +122,8 @@ class DatabaseReport : public ::testing::Test {
         nord.writeFolder();
         sued.writeFolder();
 
-        std::string error, label;
-        const PgConnection connection = connectDatabase(conninfo, error, label);
-        ASSERT_TRUE(connection) << error;
-        nord.loadHistory(connection.get());
-        sued.loadHistory(connection.get());
+        nord.loadHistory(conninfo);
+        sued.loadHistory(conninfo);
     }
 
     int run(std::vector<std::string> arguments) {
@@ -182,6 +176,11 @@ TEST_F(DatabaseReport, OneSiteGivesTheReportOfItsChargeFile) {
             EXPECT_EQ(out_dir.read("db-" + output), expected) << shown << " " << output;
         }
     }
+    // The rows hold the directory's name and the project of its number, at its rate.
+    const std::string csv = out_dir.read("db-r.csv");
+    EXPECT_NE(csv.find(";0711180;Müller & <Söhne>;;15;3.75;EU;3;\"Umbau; \"\"Halle\"\" 3\"\r\n"),
+              std::string::npos)
+        << csv;
 }
 
 std::vector<std::string> lines(const std::string& text) {
