@@ -1,7 +1,7 @@
 // links: rz_central rz_pg_cluster
-// rirezor-report --database over 1 000 000 rows of the shared table "calls" (one site, the
-// calls of the other benchmarks' busy office over ten years, to 15 000 distinct numbers) on a
-// throw-away PostgreSQL cluster, the CSV and the HTML report, each run as the program itself
+// rirezor-report --database over 100 000 and 1 000 000 rows of the shared table "calls" (one
+// site, the calls of the other benchmarks' busy office over ten years, to 15 000 distinct
+// numbers) on a throw-away PostgreSQL cluster, the CSV and the HTML report, each run as the program itself
 // in a child process, beside psql copying every column of the same rows to /dev/null (the
 // floor: the server reading the rows and sending them). The goal: at most three times psql,
 // and a peak memory (counter max_rss_MB, the child's maximum resident set) that does not grow
@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@
 namespace rz {
 namespace {
 
-constexpr int ROWS = 1000000;
 const std::string REPORT_PROGRAM = std::string(RZ_BINARY_DIR) + "/rirezor-report";
 
 // Row n as COPY's text takes it: the record and the columns a service would store for it.
@@ -45,54 +45,63 @@ void appendRow(std::string& out, int n) {
            '\t' + (counts ? "t\t" + std::string(amount) : "f\t0.00") + "\t0\t\tDM\n";
 }
 
-// The cluster with its table of ROWS rows, made at the first use and kept for every benchmark.
+// Fills the table of the database of conninfo with rows rows.
+void fillTable(const std::string& conninfo, int rows) {
+    std::string error, label;
+    const PgConnection database = connectDatabase(conninfo, error, label);
+    if (!database || !prepareCallsTable(database.get(), "Buero", "DM", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+    PGconn* connection = database.get();
+    PGresult* copy = PQexec(connection,
+                            "COPY calls (site, record, call_type, subscriber, "
+                            "subscriber_name, number, directory_name, units, pbx_amount, "
+                            "amount, counts, counted, project, project_name, currency) "
+                            "FROM STDIN");
+    if (PQresultStatus(copy) != PGRES_COPY_IN) std::abort();
+    PQclear(copy);
+    std::string block;
+    for (int n = 0; n < rows; ++n) {
+        appendRow(block, n);
+        if (block.size() >= (1 << 20) || n + 1 == rows) {
+            if (PQputCopyData(connection, block.data(), static_cast<int>(block.size())) != 1)
+                std::abort();
+            block.clear();
+        }
+    }
+    if (PQputCopyEnd(connection, nullptr) != 1) std::abort();
+    PGresult* done = PQgetResult(connection);
+    if (PQresultStatus(done) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s\n", PQerrorMessage(connection));
+        std::abort();
+    }
+    PQclear(done);
+    if (!execCommand(connection, "VACUUM ANALYZE calls", error)) std::abort();
+}
+
+// The cluster with a database of 100 000 rows and one of 1 000 000, made at the first use
+// and kept for every benchmark.
 struct FilledCluster {
     PgCluster cluster;
-    std::string conninfo;
+    std::map<int, std::string> conninfo;  // by the number of rows
 
     FilledCluster() {
         if (!cluster.skipReason().empty()) {
             std::fprintf(stderr, "%s\n", cluster.skipReason().c_str());
             std::abort();
         }
-        conninfo = cluster.createDatabase();
-        std::string error, label;
-        const PgConnection database = connectDatabase(conninfo, error, label);
-        if (!database || !prepareCallsTable(database.get(), "Buero", "DM", error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::abort();
+        for (const int rows : {100000, 1000000}) {
+            conninfo[rows] = cluster.createDatabase();
+            fillTable(conninfo[rows], rows);
         }
-        PGconn* connection = database.get();
-        PGresult* copy = PQexec(connection,
-                                "COPY calls (site, record, call_type, subscriber, "
-                                "subscriber_name, number, directory_name, units, pbx_amount, "
-                                "amount, counts, counted, project, project_name, currency) "
-                                "FROM STDIN");
-        if (PQresultStatus(copy) != PGRES_COPY_IN) std::abort();
-        PQclear(copy);
-        std::string block;
-        for (int n = 0; n < ROWS; ++n) {
-            appendRow(block, n);
-            if (block.size() >= (1 << 20) || n + 1 == ROWS) {
-                if (PQputCopyData(connection, block.data(), static_cast<int>(block.size())) != 1)
-                    std::abort();
-                block.clear();
-            }
-        }
-        if (PQputCopyEnd(connection, nullptr) != 1) std::abort();
-        PGresult* done = PQgetResult(connection);
-        if (PQresultStatus(done) != PGRES_COMMAND_OK) {
-            std::fprintf(stderr, "%s\n", PQerrorMessage(connection));
-            std::abort();
-        }
-        PQclear(done);
-        cluster.exec("VACUUM ANALYZE calls", "db1");
     }
 };
 
-const FilledCluster& filled() {
+// The conninfo of the database of the benchmark's rows.
+const std::string& database(const benchmark::State& state) {
     static const FilledCluster cluster;
-    return cluster;
+    return cluster.conninfo.at(static_cast<int>(state.range(0)));
 }
 
 void run(benchmark::State& state, const std::vector<std::string>& command) {
@@ -100,28 +109,26 @@ void run(benchmark::State& state, const std::vector<std::string>& command) {
     double peak = 0;
     for (auto _ : state) peak = bench::runChild(command);
     state.counters["max_rss_MB"] = peak;
-    state.counters["rows"] = ROWS;
+    state.counters["rows"] = static_cast<double>(state.range(0));
 }
 
 void BM_PsqlCopy(benchmark::State& state) {
-    run(state, {"/usr/bin/psql", "-X", "-q", filled().conninfo, "-c",
+    run(state, {"/usr/bin/psql", "-X", "-q", database(state), "-c",
                 "\\copy (SELECT * FROM calls) TO '/dev/null'"});
 }
 
 void BM_CsvFromDatabase(benchmark::State& state) {
-    run(state, {REPORT_PROGRAM, "--database", filled().conninfo, "--site", "Buero",
-                "GESPRAECHE.CSV"});
+    run(state,
+        {REPORT_PROGRAM, "--database", database(state), "--site", "Buero", "GESPRAECHE.CSV"});
 }
 
 void BM_HtmlFromDatabase(benchmark::State& state) {
-    run(state, {REPORT_PROGRAM, "--database", filled().conninfo, "--site", "Buero",
-                "BERICHT.HTML"});
+    run(state, {REPORT_PROGRAM, "--database", database(state), "--site", "Buero", "BERICHT.HTML"});
 }
 
-BENCHMARK(BM_PsqlCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CsvFromDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HtmlFromDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+BENCHMARK(BM_PsqlCopy)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvFromDatabase)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HtmlFromDatabase)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace rz
 
