@@ -98,6 +98,20 @@ int layoutVersion(PGconn* connection, std::string& error) {
     return PQgetisnull(version.get(), 0, 0) ? 0 : std::atoi(PQgetvalue(version.get(), 0, 0));
 }
 
+/// Rows an upgrade left without a currency get their site's.
+bool giveSiteCurrency(PGconn* connection, const std::string& site, const std::string& currency,
+                      std::string& error) {
+    const char* values[] = {currency.c_str(), site.c_str()};
+    const PgResult left = execParams(
+        connection, "SELECT 1 FROM calls WHERE site = $2 AND currency = '' AND $1 <> '' LIMIT 1", 2,
+        values, error);
+    if (!left) return false;
+    return PQntuples(left.get()) == 0 ||
+           execParams(connection,
+                      "UPDATE calls SET currency = $1 WHERE site = $2 AND currency = ''", 2, values,
+                      error) != nullptr;
+}
+
 bool changeLayout(PGconn* connection, const std::string& site, const std::string& currency,
                   std::string& error) {
     const int version = layoutVersion(connection, error);
@@ -106,6 +120,8 @@ bool changeLayout(PGconn* connection, const std::string& site, const std::string
         error = "die Tabelle calls hat die neuere Version " + std::to_string(version);
         return false;
     }
+    // A layout that is current is left alone: a service's role need not own the table.
+    if (version == CALLS_LAYOUT_VERSION) return giveSiteCurrency(connection, site, currency, error);
     if (version == 0) {
         if (!execCommand(connection, CREATE_TABLE, error) ||
             !execCommand(connection,
@@ -113,15 +129,11 @@ bool changeLayout(PGconn* connection, const std::string& site, const std::string
                          "INSERT INTO rirezor_schema VALUES (2)",
                          error))
             return false;
-    } else if (version == 1 && !execCommand(connection, UPGRADE_FROM_1, error)) {
+    } else if (!execCommand(connection, UPGRADE_FROM_1, error)) {
         return false;
     }
-    if (!execCommand(connection, CREATE_INDEXES, error)) return false;
-    // Rows an upgrade left without a currency get their site's.
-    const char* values[] = {currency.c_str(), site.c_str()};
-    return execParams(connection,
-                      "UPDATE calls SET currency = $1 WHERE site = $2 AND currency = ''", 2, values,
-                      error) != nullptr;
+    return execCommand(connection, CREATE_INDEXES, error) &&
+           giveSiteCurrency(connection, site, currency, error);
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ std::string conninfoProblem(const std::string& conninfo) {
 }
 
 PgConnection connectDatabase(const std::string& conninfo, std::string& error, std::string& label) {
-    PgConnection connection(PQconnectdb(conninfo.c_str()));
+    // A host that does not answer holds the attempt no longer than 10 s (unless the connection
+    // string says otherwise), so that a stop of the service is not kept waiting for minutes.
+    const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* const values[] = {"10", conninfo.c_str(), nullptr};
+    PgConnection connection(PQconnectdbParams(keywords, values, 1));
     if (!connection) {
         error = "kein Speicher für die Verbindung";
         return nullptr;

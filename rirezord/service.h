@@ -8,7 +8,9 @@
 // written; the records wait in memory until a folder stands at the path again. A tcp: line
 // whose connection cannot be made is logged with the reason, again every 5 minutes while that
 // lasts, and when it is made. While nothing has arrived the service waits for the line's
-// bytes, so that a line reaches its record without a pause of its own.
+// bytes, so that a line reaches its record without a pause of its own. With a database
+// (--database) every record handed over also goes into the shared table, without the loop ever
+// waiting for it (rirezord/service_database.h).
 
 #include <atomic>
 #include <functional>

@@ -121,6 +121,28 @@ TEST_F(CallsTable, TheHistoryIsLoadedOnceAndAServiceRowClaimsItsHistoryRow) {
     EXPECT_EQ(units(), (std::vector<int>{1, 3, 2, 2}));
 }
 
+TEST_F(CallsTable, AServiceRoleWithTheRightsREADMEGivesWritesAndClaimsItsRows) {
+    prepare();
+    loadHistory({2});
+    cluster().exec(R"(
+        CREATE ROLE clerk LOGIN;
+        GRANT SELECT, INSERT, UPDATE (seq) ON calls TO clerk;
+        GRANT USAGE ON SEQUENCE calls_id_seq TO clerk;
+        GRANT SELECT ON rirezor_schema TO clerk)",
+                   database);
+    std::string error, label;
+    const PgConnection clerk = connectDatabase(conninfo + " user=clerk", error, label);
+    ASSERT_TRUE(clerk) << error;
+    ASSERT_TRUE(prepareCallsTable(clerk.get(), "berlin", "DM", error)) << error;
+    const std::vector<CallRow> calls = {serviceRow(numberedEntry(1), 1),
+                                        serviceRow(numberedEntry(2), 2)};
+    ASSERT_TRUE(insertServiceCalls(clerk.get(), "berlin", "DM", calls, error)) << error;
+    EXPECT_EQ(rows("SELECT units, seq FROM calls ORDER BY id"), (Rows{"2|2", "1|1"}));
+    // Nothing beyond that: it cannot change a call.
+    EXPECT_FALSE(execCommand(clerk.get(), "UPDATE calls SET units = 0", error));
+    EXPECT_EQ(error, "ERROR:  permission denied for table calls");
+}
+
 TEST_F(CallsTable, ARowHoldsTheRecordAndItsColumnsAsTheReportShowsThem) {
     prepare();
     ChargeEntry memory = numberedEntry(4);

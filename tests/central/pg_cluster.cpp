@@ -67,7 +67,7 @@ Result run(const std::string& conninfo, const std::string& sql) {
 
 }  // namespace
 
-PgCluster::PgCluster() {
+PgCluster::PgCluster(bool durable) {
     bindir_ = serverBindir();
     if (!executable(bindir_ + "/initdb") || !executable(bindir_ + "/pg_ctl")) {
         skipReason_ = "the PostgreSQL server is not installed (no initdb and pg_ctl in " + bindir_ +
@@ -109,7 +109,7 @@ PgCluster::PgCluster() {
     conf << "listen_addresses = ''\n"
          << "unix_socket_directories = " << quoted(socketFolder_) << "\n"
          << "port = " << PORT << "\n"
-         << "fsync = off\n"  // the machine does not go down under a test, only the server
+         << "fsync = " << (durable ? "on" : "off") << "\n"
          << "shared_buffers = 16MB\n";
     conf.close();
     start();
@@ -142,6 +142,15 @@ void PgCluster::stop() {
 void PgCluster::start() {
     running_ = runServerProgram(
         {bindir_ + "/pg_ctl", "-D", dataFolder_, "-l", logFile_, "-w", "-t", "60", "start"});
+}
+
+void PgCluster::requirePasswords() {
+    std::ofstream hba(dataFolder_ + "/pg_hba.conf", std::ios::trunc);
+    hba << "local all " << SUPERUSER << " trust\n"
+        << "local all all scram-sha-256\n";
+    hba.close();
+    if (!runServerProgram({bindir_ + "/pg_ctl", "-D", dataFolder_, "-w", "reload"}))
+        throw std::runtime_error("pg_ctl reload failed: " + folder_.read("server.log"));
 }
 
 void PgCluster::exec(const std::string& sql, const std::string& database) const {

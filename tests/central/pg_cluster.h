@@ -20,8 +20,10 @@ namespace rz {
 class PgCluster {
   public:
     /// Makes and starts the cluster; when the server binaries are missing or the cluster does
-    /// not start, skipReason() says why and nothing else may be called.
-    PgCluster();
+    /// not start, skipReason() says why and nothing else may be called. durable: the server
+    /// syncs its commits to disk as a production server does (for benchmarks); else it leaves
+    /// them to the system, which a test that stops only the server may.
+    explicit PgCluster(bool durable = false);
     ~PgCluster();
     PgCluster(const PgCluster&) = delete;
     PgCluster& operator=(const PgCluster&) = delete;
@@ -41,6 +43,9 @@ class PgCluster {
     void stop();
     /// Starts the stopped server and waits until it takes connections.
     void start();
+
+    /// From now on every role but the superuser logs in with its password (scram-sha-256).
+    void requirePasswords();
 
     /// Runs sql (one or more statements) in database; throws std::runtime_error with the
     /// server's message when it fails.

@@ -1,0 +1,145 @@
+// A service with a database killed with SIGKILL at every step of a batch (queued, written to
+// the spool, on disk there, published) and started again: the shared table then holds exactly
+// the records that reached rirezor, each once, in their order.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "rirezord/service.h"
+#include "tests/central/pg_cluster.h"
+#include "tests/central/site_rows.h"
+#include "tests/rirezord/service_fixture.h"
+
+namespace rz {
+namespace {
+
+struct DatabaseKill {
+    const char* name;
+    SpoolStep step;
+};
+
+void PrintTo(const DatabaseKill& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DatabaseKillTest : public ServiceFixture,
+                         public ::testing::WithParamInterface<DatabaseKill> {};
+
+// The service that is killed, in a process of its own started afresh from this test program
+// (see ServiceKillChild); disabled, so that only the parent runs it.
+TEST(DatabaseKillChild, DISABLED_RunsTheServiceUntilItIsKilled) {
+    const char* port = std::getenv("RIREZORD_TEST_PORT");
+    if (port == nullptr) GTEST_SKIP() << "only as the child of DatabaseKillTest";
+    ServiceOptions options;
+    options.portName = options.port.path = port;
+    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
+    options.database = std::getenv("RIREZORD_TEST_DATABASE");
+    options.site = "berlin";
+    options.firmware = 1;
+    options.baud = 9600;
+    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
+    int done = 0;
+    ServiceHooks hooks;
+    hooks.spoolStep = [&](SpoolStep step) {
+        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
+    };
+    ServiceLog log(2);
+    runService(options, log, hooks);
+}
+
+TEST_P(DatabaseKillTest, TheTableHoldsWhatReachedRirezorOnce) {
+    PgCluster cluster;
+    if (!cluster.skipReason().empty()) GTEST_SKIP() << cluster.skipReason();
+    const std::string database = cluster.createDatabase();
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    const std::string step = std::to_string(static_cast<int>(GetParam().step));
+    const pid_t child = fork();
+    if (child == 0) {  // only what may be done between fork and exec
+        dup2(log[1], 2);
+        [[maybe_unused]] const int root = chdir("/");
+        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
+        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
+        setenv("RIREZORD_TEST_DATABASE", database.c_str(), 1);
+        setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
+        execl("/proc/self/exe", "test_rirezord", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=DatabaseKillChild.DISABLED_RunsTheServiceUntilItIsKilled", nullptr);
+        _exit(127);
+    }
+    close(log[1]);
+    std::string text;
+    const auto readUntil = [&](const std::string& wanted) {
+        bool gone = false;
+        while (text.find(wanted) == std::string::npos && !gone) {
+            pollfd p{log[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return false;
+            char buffer[4096];
+            const ssize_t got = read(log[0], buffer, sizeof buffer);
+            gone = got <= 0;
+            if (got > 0) text.append(buffer, got);
+        }
+        return !gone;
+    };
+    ASSERT_TRUE(readUntil("RTS aktiv")) << text;
+    for (int n = 1; n <= 6; ++n) {
+        send(numberedLine(n));
+        if (!readUntil("<6>" + numberedLine(n))) break;
+        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
+            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
+            take();
+        }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(log[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
+
+    // Started again (the binary, --once: it puts the queue in before it ends), one more line.
+    take();
+    const std::vector<std::string> command = {
+        RIREZORD, "--port",     options.portName, "--firmware", "1",      "--once",     "--quiet",
+        "300",    "--database", database,         "--site",     "berlin", folder.root()};
+    {
+        Child service(command);
+        ASSERT_TRUE(service.waitFor("RTS aktiv")) << service.output();
+        send(numberedLine(20));
+        EXPECT_EQ(service.wait(), 0) << service.output();
+        // A batch queued but not yet in the spool is put there.
+        if (GetParam().step == SpoolStep::Queued) {
+            EXPECT_NE(
+                service.output().find("<6>1 Einträge aus RIREZORD.DBQ in RIREZORD.SPL übernommen"),
+                std::string::npos)
+                << service.output();
+        }
+    }
+    take();
+    {
+        Child service(command);  // publishes what waited for the name
+        EXPECT_EQ(service.wait(), 0) << service.output();
+    }
+    take();
+    const std::string name = database.substr(database.rfind("dbname='") + 8);
+    const std::vector<int> rows = siteUnits(cluster, name.substr(0, name.size() - 1), "berlin");
+    EXPECT_EQ(rows, taken);
+    EXPECT_EQ(taken.back(), 20);
+    for (const int n : taken) EXPECT_EQ(std::count(taken.begin(), taken.end(), n), 1) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, DatabaseKillTest,
+                         ::testing::Values(DatabaseKill{"Queued", SpoolStep::Queued},
+                                           DatabaseKill{"Written", SpoolStep::Written},
+                                           DatabaseKill{"Flushed", SpoolStep::Flushed},
+                                           DatabaseKill{"Published", SpoolStep::Published}),
+                         [](const ::testing::TestParamInfo<DatabaseKill>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace rz
