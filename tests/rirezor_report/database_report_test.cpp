@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -287,6 +288,38 @@ TEST_F(DatabaseReport, ADatabaseThatCannotBeUsedSaysWhyWithoutThePassword) {
         EXPECT_EQ(errors.str().find("Geheim42"), std::string::npos) << errors.str();
         EXPECT_FALSE(out_dir.exists("x.html"));
     }
+}
+
+// With passwords required, the report's role logs in with the one its pass file holds; a wrong
+// one is refused, and neither is shown.
+TEST_F(DatabaseReport, ThePasswordComesFromThePassFileAndAWrongOneIsRefused) {
+    const std::string role = "leser_" + database;
+    cluster_->exec("CREATE ROLE " + role + " LOGIN PASSWORD 'Geheim42'; GRANT SELECT ON calls TO " +
+                       role,
+                   database);
+    cluster_->requirePasswords();
+    conninfo += " user=" + role;
+    const std::string passFile = out_dir.path("pgpass");
+    const auto usePassword = [&](const std::string& password) {
+        out_dir.write("pgpass", "*:*:*:" + role + ":" + password + "\n");
+        ASSERT_EQ(chmod(passFile.c_str(), 0600), 0);
+    };
+    ASSERT_EQ(setenv("PGPASSFILE", passFile.c_str(), 1), 0);
+
+    usePassword("Falsch99");
+    EXPECT_EQ(fromDatabase({"--site", "Nord", out_dir.path("n.csv")}), REPORT_EXIT_FAILED);
+    EXPECT_EQ(errors.str().rfind("rirezor-report: keine Verbindung zur Datenbank: ", 0), 0u)
+        << errors.str();
+    EXPECT_NE(errors.str().find("password authentication failed"), std::string::npos)
+        << errors.str();
+    EXPECT_EQ(errors.str().find("Falsch99"), std::string::npos) << errors.str();
+    EXPECT_FALSE(out_dir.exists("n.csv"));
+
+    usePassword("Geheim42");
+    EXPECT_EQ(fromDatabase({"--site", "Nord", out_dir.path("n.csv")}), REPORT_EXIT_OK)
+        << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    unsetenv("PGPASSFILE");
 }
 
 }  // namespace
