@@ -94,6 +94,16 @@ inline ChargeEntry benchEntry(int n) {
     return e;
 }
 
+/// Charge entry n of the busy office kept for years: benchEntry with its number among the
+/// first 15 000, from 2000 onwards, 100 000 entries a year.
+inline ChargeEntry officeEntry(int n) {
+    constexpr int DISTINCT_NUMBERS = 15000;
+    ChargeEntry e = benchEntry(n);
+    e.number = benchEntry(n % DISTINCT_NUMBERS).number;
+    e.year = static_cast<std::uint8_t>(100 + n / 100000);
+    return e;
+}
+
 /// The records of entries first..first+count-1.
 inline std::string chargeFileBytes(int first, int count) {
     std::string bytes;

@@ -11,8 +11,6 @@
 // The calls are those of the other benchmarks' busy office, to 15 000 distinct numbers.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -24,19 +22,12 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/child_run.h"
 
 namespace rz {
 namespace {
 
-constexpr int DISTINCT_NUMBERS = 15000;
 const std::string REPORT_PROGRAM = std::string(RZ_BINARY_DIR) + "/rirezor-report";
-
-ChargeEntry officeEntry(int n) {
-    ChargeEntry e = bench::benchEntry(n);
-    e.number = bench::benchEntry(n % DISTINCT_NUMBERS).number;
-    e.year = static_cast<std::uint8_t>(100 + n / 100000);  // 2000 onwards, ten years
-    return e;
-}
 
 // The installation of the other benchmarks with a charge file of records entries, written in
 // pieces so that the benchmark itself stays small.
@@ -45,7 +36,7 @@ void writeChargeFile(int records) {
     std::ofstream out(bench::CHARGE_FILE, std::ios::binary | std::ios::trunc);
     std::string block;
     for (int n = 0; n < records; ++n) {
-        const ChargeRecordBytes bytes = encodeChargeEntry(officeEntry(n));
+        const ChargeRecordBytes bytes = encodeChargeEntry(bench::officeEntry(n));
         block.append(bytes.begin(), bytes.end());
         if (block.size() >= (1 << 20) || n + 1 == records) {
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -55,30 +46,11 @@ void writeChargeFile(int records) {
     if (!out) std::abort();
 }
 
-// Runs a program with its output thrown away; its peak resident memory in MB.
-double runChild(const std::vector<std::string>& command) {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (!freopen("/dev/null", "w", stdout)) _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        std::abort();
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
 void run(benchmark::State& state, const std::vector<std::string>& command) {
     bench::ScratchFolder folder;
     writeChargeFile(static_cast<int>(state.range(0)));
     double peak = 0;
-    for (auto _ : state) peak = runChild(command);
+    for (auto _ : state) peak = bench::runChild(command);
     state.counters["max_rss_MB"] = peak;
     state.counters["records"] = static_cast<double>(state.range(0));
 }
@@ -99,7 +71,7 @@ void BM_CsvReport(benchmark::State& state) {
 // measured on what the report writes.
 void writeReportOnce(const benchmark::State& state, const std::string& output) {
     writeChargeFile(static_cast<int>(state.range(0)));
-    runChild({REPORT_PROGRAM, bench::CHARGE_FILE, output});
+    bench::runChild({REPORT_PROGRAM, bench::CHARGE_FILE, output});
 }
 
 // The floor of the CSV: dd writing as many bytes as the CSV has to a file and putting it on
@@ -110,7 +82,7 @@ void BM_WriteCsvBytes(benchmark::State& state) {
     const std::string bytes = std::to_string(std::filesystem::file_size("GESPRAECHE.CSV"));
     double peak = 0;
     for (auto _ : state)
-        peak = runChild({"/usr/bin/dd", "if=/dev/zero", "of=NULLEN.CSV", "bs=1M", "count=" + bytes,
+        peak = bench::runChild({"/usr/bin/dd", "if=/dev/zero", "of=NULLEN.CSV", "bs=1M", "count=" + bytes,
                          "iflag=count_bytes", "conv=fsync", "status=none"});
     state.counters["max_rss_MB"] = peak;
     state.counters["records"] = static_cast<double>(state.range(0));

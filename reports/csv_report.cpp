@@ -5,7 +5,6 @@
 #include <charconv>
 #include <vector>
 
-#include "charges/cost_rules.h"
 #include "charges/full_year.h"
 #include "platform/dos_file.h"
 #include "reports/export_frame.h"
@@ -76,34 +75,36 @@ void appendTwoDigits(std::string& out, unsigned value) {
     out.append(digits, 2);
 }
 
-// Writes the CSV rows of entries. The fields that repeat from row to row are converted and
-// quoted once: those of each subscriber and project, of each distinct number with its directory
-// name, and of recently met amounts.
+// Writes the CSV rows. The fields that repeat from row to row are converted and quoted once:
+// those of each subscriber and project, of each distinct number with its directory name, and
+// of recently met amounts.
 class CsvRows {
   public:
-    explicit CsvRows(const ReportSources& sources) : sources_(sources) {
-        for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code)
-            subscribers_[code] = std::to_string(code) + CSV_SEPARATOR +
-                                 csvField(subscriberName(sources, code)) + CSV_SEPARATOR;
-        const std::string currency = csvField(trimmedReportText(sources.costs.currencySymbol));
-        for (int p = 0; p <= PROJECT_COUNT; ++p)
-            projects_[p] = CSV_SEPARATOR + currency + CSV_SEPARATOR +
-                           (p != 0 ? std::to_string(p) : std::string()) + CSV_SEPARATOR +
-                           csvField(projectName(sources, p)) + std::string(EXPORT_LINE_END);
-    }
+    CsvRows(const std::string& currency, bool bySite)
+        : currency_(csvField(currency)), bySite_(bySite) {}
 
-    void append(std::string& out, const StoredEntry& entry) {
-        const ChargeEntry& e = entry.record;
-        const CostSettings& costs = sources_.costs;
-        const char typeByte = static_cast<char>(e.callType);
-        const std::string_view type(&typeByte, 1);
+    void append(std::string& out, const ReportRow& row) {
+        const ChargeEntry& e = *row.entry;
+        if (bySite_) {
+            if (*row.site != site_ || siteField_.empty()) {
+                site_ = *row.site;
+                siteField_ = csvField(site_) + CSV_SEPARATOR;
+            }
+            out += siteField_;
+        }
+        const std::string_view type(&row.type, 1);
         if (needsQuotes(type) || beginsLikeAFormula(type)) {
             out += csvField(type);
         } else {
             out += type;
         }
         out += CSV_SEPARATOR;
-        out += subscribers_[e.subscriber];
+        out += cached(subscribers_[row.subscriber], *row.subscriberName, [&] {
+            return std::to_string(row.subscriber) + CSV_SEPARATOR +
+                   csvField(row.subscriberName->empty() ? defaultSubscriberName(row.subscriber)
+                                                        : *row.subscriberName) +
+                   CSV_SEPARATOR;
+        });
         if (hasCalendarDate(e)) {  // else empty: no program would read 2026-02-30
             appendNumber(out, static_cast<unsigned>(fullYear(e.year)));
             out += '-';
@@ -116,21 +117,30 @@ class CsvRows {
         out += ':';
         appendTwoDigits(out, e.minute);
         out += CSV_SEPARATOR;
-        out += numberFields(entry);
+        out += numberFields(row);
         out += CSV_SEPARATOR;
         out += connectionTime(e);
         out += CSV_SEPARATOR;
-        appendNumber(out, entryUnits(e, costs));
+        appendNumber(out, row.units);
         out += CSV_SEPARATOR;
-        const int project = entryProject(entry, costs);
-        out += amountField(entryAmount(e, project, costs));
-        out += projects_[project];
+        out += amountField(row.amount);
+        out += cached(projects_[row.project], *row.projectName, [&] {
+            return CSV_SEPARATOR + currency_ + CSV_SEPARATOR +
+                   (row.project != 0 ? std::to_string(row.project) : std::string()) +
+                   CSV_SEPARATOR + csvField(*row.projectName) + std::string(EXPORT_LINE_END);
+        });
     }
 
   private:
+    // The fields of a subscriber or project, made again when its name differs from the one
+    // they were made of (rows of another site).
+    struct NamedFields {
+        bool made = false;
+        std::string name, text;
+    };
     struct NumberFields {
-        std::uint16_t directoryIndex = 0;
-        std::string text;  // number;name
+        std::string number, name;  // what text was made of
+        std::string text;          // number;name
     };
     struct CachedAmount {
         bool used = false;
@@ -138,26 +148,29 @@ class CsvRows {
         std::string text;
     };
 
-    std::string makeNumberFields(const StoredEntry& entry) const {
-        const std::string name = entry.directoryIndex != 0
-                                     ? directoryName(sources_, entry.directoryIndex, entry.record)
-                                     : std::string();
-        return csvField(reportNumber(sources_, entry.record)) + CSV_SEPARATOR + csvField(name);
+    template <class Make>
+    static const std::string& cached(NamedFields& fields, std::string_view name, Make make) {
+        if (!fields.made || fields.name != name) fields = {true, std::string(name), make()};
+        return fields.text;
     }
 
-    const std::string& numberFields(const StoredEntry& entry) {
+    static std::string makeNumberFields(const ReportRow& row) {
+        return csvField(*row.number) + CSV_SEPARATOR + csvField(*row.name);
+    }
+
+    const std::string& numberFields(const ReportRow& row) {
         // A compensation booking shows a text of its own in place of its number.
-        if (entry.record.callType == CallType::Compensation) {
-            uncached_ = makeNumberFields(entry);
+        if (row.entry->callType == CallType::Compensation) {
+            uncached_ = makeNumberFields(row);
             return uncached_;
         }
         bool inserted = false;
-        NumberFields& fields = numbers_.find(entry.record.number, inserted).value;
+        NumberFields& fields = numbers_.find(row.entry->number, inserted).value;
         if (inserted) {
-            fields = {entry.directoryIndex, makeNumberFields(entry)};
-        } else if (fields.directoryIndex != entry.directoryIndex) {
-            // The same number found under another entry (a directory changed meanwhile).
-            uncached_ = makeNumberFields(entry);
+            fields = {*row.number, *row.name, makeNumberFields(row)};
+        } else if (fields.number != *row.number || fields.name != *row.name) {
+            // The same number shown otherwise (a directory changed meanwhile, another site).
+            uncached_ = makeNumberFields(row);
             return uncached_;
         }
         return fields.text;
@@ -170,9 +183,11 @@ class CsvRows {
         return slot.text;
     }
 
-    const ReportSources& sources_;
-    std::array<std::string, SUBSCRIBER_CODE_COUNT> subscribers_;  // "21;Chef;"
-    std::array<std::string, PROJECT_COUNT + 1> projects_;         // ";EUR;3;Projekt" CR LF
+    std::string currency_;
+    bool bySite_;
+    std::string site_, siteField_;                                // of the last row
+    std::array<NamedFields, SUBSCRIBER_CODE_COUNT> subscribers_;  // "21;Chef;"
+    std::array<NamedFields, PROJECT_COUNT + 1> projects_;         // ";EUR;3;Projekt" CR LF
     NumberTable<NumberFields> numbers_;                           // by the entry's number
     std::string uncached_;
     std::vector<CachedAmount> amounts_ = std::vector<CachedAmount>(AMOUNT_CACHE_SLOTS);
@@ -196,14 +211,14 @@ std::string csvField(std::string_view field) {
 int writeCsvReport(const std::string& fileName, const ReportInput& input) {
     ExportTextFile file(fileName);
     if (const int created = file.create(); created != IO_OK) return created;
-    file.writeLine(std::string(UTF8_BYTE_ORDER_MARK) +
+    file.writeLine(std::string(UTF8_BYTE_ORDER_MARK) + (input.bySite ? "Standort;" : "") +
                    "Typ;Tln;Teilnehmer;Datum;Uhrzeit;Rufnummer;Name;Dauer;Einheiten;Betrag;"
                    "Währung;Proj.-Nr.;Projekt");
-    CsvRows rows(input.sources);
+    CsvRows rows(input.currency, input.bySite);
     std::string piece;
     piece.reserve(OUTPUT_PIECE_BYTES + OUTPUT_PIECE_BYTES / 8);
-    const int result = input.entries([&](const StoredEntry& entry) {
-        rows.append(piece, entry);
+    const int result = input.rows([&](const ReportRow& row) {
+        rows.append(piece, row);
         if (piece.size() >= OUTPUT_PIECE_BYTES) {
             file.write(piece);
             piece.clear();

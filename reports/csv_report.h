@@ -7,6 +7,8 @@
 // temporary file that replaces the target only when complete.
 //
 //     Typ;Tln;Teilnehmer;Datum;Uhrzeit;Rufnummer;Name;Dauer;Einheiten;Betrag;Währung;Proj.-Nr.;Projekt
+//
+// A report of several sites begins each row with the site ("Standort;Typ;...").
 
 #include <string>
 #include <string_view>

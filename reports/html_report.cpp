@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -110,12 +109,11 @@ struct Report {
     const ReportSummary& summary;
     std::string currency;
 
-    const ReportSources& sources() const { return input.sources; }
     std::string amount(double value) const { return shownAmount(value) + " " + currency; }
 };
 
 void writeHead(Page& page, const Report& r) {
-    const std::string file = reportText(r.input.chargeFileName);
+    const std::string& file = r.input.title;
     page << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\"/>\n"
          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
          << "<title>" << htmlEscaped("Gebührenauswertung " + file) << "</title>\n"
@@ -135,7 +133,7 @@ void writeHead(Page& page, const Report& r) {
                                 " um " + zeroPadded(static_cast<unsigned>(made.hour), 2) + ":" +
                                 zeroPadded(static_cast<unsigned>(made.minute), 2);
     page << "<p class=\"meta\" id=\"period\">" << htmlEscaped(period) << "</p>\n"
-         << "<p class=\"meta\" id=\"filter\">" << htmlEscaped(trimmedReportText(r.input.filterLine))
+         << "<p class=\"meta\" id=\"filter\">" << htmlEscaped(r.input.filterLine)
          << "</p>\n<p class=\"meta\" id=\"created\">" << htmlEscaped(created)
          << "</p>\n</header>\n";
 }
@@ -169,6 +167,7 @@ struct Breakdown {
         AmountAndCalls total;
     };
     std::vector<Row> rows;
+    bool withNames = true;
 };
 
 // The chart of bars in pieces of at most KEPT_ROWS bars on one scale, each a chart of its own
@@ -197,11 +196,13 @@ void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
     page << "<section id=\"" << b.id << "\"" << (kept ? " class=\"keep\"" : "") << ">\n<h2>"
          << htmlEscaped(b.title) << "</h2>\n"
          << (kept ? "<div class=\"pair\">\n" : "") << "<table class=\"summary\">\n"
-         << headerRow({b.keyHeader, "Name", "Gespräche", "Betrag"}, {false, false, true, true})
+         << (b.withNames ? headerRow({b.keyHeader, "Name", "Gespräche", "Betrag"},
+                                     {false, false, true, true})
+                         : headerRow({b.keyHeader, "Gespräche", "Betrag"}, {false, true, true}))
          << "<tbody>\n";
     std::vector<ChartBar> bars;
     for (const Breakdown::Row& row : b.rows) {
-        page << "<tr>" << cell(row.key) << cell(row.name)
+        page << "<tr>" << cell(row.key) << (b.withNames ? cell(row.name) : "")
              << numberCell(std::to_string(row.total.calls))
              << numberCell(r.amount(row.total.amount), b.figurePrefix + row.figure) << "</tr>\n";
         const std::string label = row.name.empty() ? row.key : row.key + " " + row.name;
@@ -212,13 +213,21 @@ void writeBreakdown(Page& page, const Report& r, const Breakdown& b) {
          << (kept ? "</div>\n" : "") << "</section>\n";
 }
 
+Breakdown siteBreakdown(const Report& r) {
+    Breakdown b{"sites", "Standorte", "Standort", "site-", {}, false};
+    int index = 0;
+    for (const auto& [site, total] : r.summary.bySite)
+        b.rows.push_back({site, "", std::to_string(++index), total});
+    return b;
+}
+
 Breakdown subscriberBreakdown(const Report& r) {
     Breakdown b{"subscribers", "Teilnehmer", "Tln", "subscriber-", {}};
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         const AmountAndCalls& total = r.summary.bySubscriber[code];
         if (total.calls == 0) continue;
-        b.rows.push_back({subscriberKey(code), givenSubscriberName(r.sources(), code),
-                          std::to_string(code), total});
+        b.rows.push_back(
+            {subscriberKey(code), r.summary.subscriberNames[code], std::to_string(code), total});
     }
     return b;
 }
@@ -228,8 +237,8 @@ Breakdown projectBreakdown(const Report& r) {
     for (int p = 1; p <= PROJECT_COUNT; ++p) {
         const AmountAndCalls& total = r.summary.byProject[p];
         if (total.calls == 0) continue;
-        b.rows.push_back({subscriberName(r.sources(), PROJECT_CODE_BASE + p),
-                          projectName(r.sources(), p), std::to_string(p), total});
+        b.rows.push_back(
+            {r.summary.projectKeys[p], r.summary.projectNames[p], std::to_string(p), total});
     }
     if (r.summary.byProject[0].calls > 0)
         b.rows.push_back({"--", "(ohne Projektzuordnung)", "0", r.summary.byProject[0]});
@@ -320,35 +329,67 @@ void writeTopNumbers(Page& page, const Report& r) {
     int place = 0;
     for (const NumberTotal& n : mostExpensiveNumbers(r.summary, TOP_NUMBER_COUNT)) {
         ++place;
-        ChargeEntry probe;
-        probe.number = n.number;
-        page << "<tr>" << numberCell(std::to_string(place))
-             << cell(reportNumber(r.sources(), probe))
-             << cell(directoryName(r.sources(), n.directoryIndex, probe))
+        page << "<tr>" << numberCell(std::to_string(place)) << cell(n.shown) << cell(n.name)
              << numberCell(std::to_string(n.total.calls))
              << numberCell(r.amount(n.total.amount), "top-" + std::to_string(place)) << "</tr>\n";
     }
     page << "</tbody>\n</table>\n</section>\n";
 }
 
-void writeCallRow(Page& page, const Report& r, const StoredEntry& entry) {
-    const ChargeEntry& e = entry.record;
-    const int project = entryProject(entry, r.sources().costs);
-    const std::string unitsOrTime = e.callType == CallType::Memory
-                                        ? connectionTime(e)
-                                        : std::to_string(entryUnits(e, r.sources().costs));
-    page << "<tr>" << cell(std::string(1, static_cast<char>(e.callType)))
-         << cell(subscriberLabel(r.sources(), e.subscriber)) << cell(entryDate(e))
-         << cell(timeOfDay(e)) << cell(reportNumber(r.sources(), e))
-         << cell(directoryName(r.sources(), entry.directoryIndex, e)) << numberCell(unitsOrTime)
-         << numberCell(shownAmount(entryAmount(e, project, r.sources().costs)))
-         << cell(project != 0 ? std::to_string(project) : "--") << "</tr>\n";
+// What the call table shows of a row, kept for the last rows: each slot's texts keep their
+// storage from row to row, so keeping a row makes no allocation.
+struct CallLine {
+    ChargeEntry entry;
+    char type = 'G';
+    int subscriber = 0;
+    std::string subscriberName, number, name;
+    std::uint32_t units = 0;
+    double amount = 0;
+    int project = 0;
+
+    void keep(const ReportRow& row) {
+        entry = *row.entry;
+        type = row.type;
+        subscriber = row.subscriber;
+        subscriberName = *row.subscriberName;
+        number = *row.number;
+        name = *row.name;
+        units = row.units;
+        amount = row.amount;
+        project = row.project;
+    }
+};
+
+// The last HTML_CALL_ROWS_LIMIT rows, oldest first from next.
+struct LastCalls {
+    std::vector<CallLine> lines;
+    std::size_t next = 0;
+
+    void keep(const ReportRow& row) {
+        if (lines.size() < HTML_CALL_ROWS_LIMIT) {
+            lines.emplace_back().keep(row);
+            return;
+        }
+        lines[next].keep(row);
+        next = (next + 1) % lines.size();
+    }
+};
+
+void writeCallRow(Page& page, const CallLine& line) {
+    const ChargeEntry& e = line.entry;
+    const std::string unitsOrTime =
+        e.callType == CallType::Memory ? connectionTime(e) : std::to_string(line.units);
+    page << "<tr>" << cell(std::string(1, line.type))
+         << cell(line.subscriberName.empty() ? subscriberKey(line.subscriber) : line.subscriberName)
+         << cell(entryDate(e)) << cell(timeOfDay(e)) << cell(line.number) << cell(line.name)
+         << numberCell(unitsOrTime) << numberCell(shownAmount(line.amount))
+         << cell(line.project != 0 ? std::to_string(line.project) : "--") << "</tr>\n";
 }
 
-void writeCalls(Page& page, const Report& r, const std::deque<StoredEntry>& lastCalls) {
+void writeCalls(Page& page, const Report& r, const LastCalls& lastCalls) {
     page << "<section id=\"calls\">\n<h2>Alle Gespräche</h2>\n";
     const std::uint64_t shown = r.summary.shown;
-    if (shown > lastCalls.size()) {
+    if (shown > lastCalls.lines.size()) {
         page << "<p class=\"note\" id=\"calls-limited\">"
              << htmlEscaped("Die Tabelle zeigt die letzten " +
                             std::to_string(HTML_CALL_ROWS_LIMIT) + " von " + std::to_string(shown) +
@@ -360,7 +401,9 @@ void writeCalls(Page& page, const Report& r, const std::deque<StoredEntry>& last
                        "Betrag " + r.currency, "Prj"},
                       {false, false, false, false, false, false, true, true, false})
          << "<tbody>\n";
-    for (const StoredEntry& entry : lastCalls) writeCallRow(page, r, entry);
+    const std::size_t count = lastCalls.lines.size();
+    for (std::size_t i = 0; i < count; ++i)
+        writeCallRow(page, lastCalls.lines[(lastCalls.next + i) % count]);
     page << "</tbody>\n</table>\n</section>\n";
 }
 
@@ -369,18 +412,18 @@ void writeCalls(Page& page, const Report& r, const std::deque<StoredEntry>& last
 int writeHtmlReport(const std::string& fileName, const ReportInput& input) {
     // One pass: the figures, and the entries the call table lists.
     ReportSummary summary;
-    std::deque<StoredEntry> lastCalls;
-    const int result = input.entries([&](const StoredEntry& entry) {
-        addToSummary(summary, entry, input.sources);
-        lastCalls.push_back(entry);
-        if (lastCalls.size() > HTML_CALL_ROWS_LIMIT) lastCalls.pop_front();
+    LastCalls lastCalls;
+    const int result = input.rows([&](const ReportRow& row) {
+        addToSummary(summary, row);
+        lastCalls.keep(row);
     });
     if (result != IO_OK) return result;
     Page page(fileName);
     if (const int created = page.create(); created != IO_OK) return created;
-    const Report r{input, summary, trimmedReportText(input.sources.costs.currencySymbol)};
+    const Report r{input, summary, input.currency};
     writeHead(page, r);
     writeTotals(page, r);
+    if (input.bySite) writeBreakdown(page, r, siteBreakdown(r));
     writeBreakdown(page, r, subscriberBreakdown(r));
     writeBreakdown(page, r, projectBreakdown(r));
     writeMonths(page, r);

@@ -40,16 +40,16 @@ ExportResult writeReport(Reporter& reporter, const ReportSources& sources, const
     const OutputKind kind = outputKind(output);
     const std::string name = chargeExportFileName(store, kind.extension);
     startExportProgress(reporter, name);
-    const ReportInput input{sources, store.chargeFileName,
-                            reportFilterLine(filters, sources.subscribers),
-                            [&store, &reporter](const EntryVisitor& visit) {
-                                for (int v = 1; v <= store.visibleCount(); ++v) {
-                                    visit(visibleEntry(store, v));
-                                    reporter.progressMark('D');
-                                }
-                                return IO_OK;
-                            },
-                            now};
+    const ReportInput input = entriesReportInput(
+        sources, store.chargeFileName, reportFilterLine(filters, sources.subscribers),
+        [&store, &reporter](const EntryVisitor& visit) {
+            for (int v = 1; v <= store.visibleCount(); ++v) {
+                visit(visibleEntry(store, v));
+                reporter.progressMark('D');
+            }
+            return IO_OK;
+        },
+        now);
     const int result = kind.write(name, input);
     if (result != IO_OK) return abandonExport(reporter, result, name);
     return finishExport(reporter, result, name, kind.completion);

@@ -1,20 +1,22 @@
 #pragma once
-// One shown entry as the workbook writes it: the fields as UTF-8 texts and values, with the
-// names of subscribers and projects converted once per report, and the number with its
-// directory name once per distinct number, not once per entry.
+// One shown entry as the report writers take it: the fields as UTF-8 texts and values. Rows
+// are made either from an entry with the program's settings (ReportRowMaker: the names of
+// subscribers and projects converted once per report, the number with its directory name once
+// per distinct number) or from a store that keeps what a row shows (the central table).
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "reports/number_table.h"
-#include "reports/report_summary.h"
+#include "reports/report_sources.h"
 
 namespace rz {
 
 struct ReportRow {
     char type = 'G';
-    int subscriber = 0;
+    int subscriber = 0;                           // as loaded (loadedSubscriber)
     const std::string* subscriberName = nullptr;  // givenSubscriberName: "" without a name
     const std::string* number = nullptr;          // reportNumber
     const std::string* name = nullptr;            // directory name or ""
@@ -23,13 +25,23 @@ struct ReportRow {
     bool counts = false;  // the sum takes it: not K and V, nor a project call above its limit
     double counted = 0;   // what the sum takes of it
     int project = 0;
-    const std::string* projectName = nullptr;
+    const std::string* projectName = nullptr;  // "" for none
+    const std::string* projectKey = nullptr;   // how the tables name the project ("P03")
+    // The record: date, time, connection time, the PBX's amount.
+    const ChargeEntry* entry = nullptr;
+    const std::string* site = nullptr;  // the site it comes from; none for a charge file
 };
+
+using RowVisitor = std::function<void(const ReportRow&)>;
+/// Visits every shown row in order; its texts hold during the call. Returns the I/O result of
+/// reading them (0 when all were read), or REPORT_STOPPED. Each call visits the same rows; the
+/// report writers make one call each.
+using ShownRows = std::function<int(const RowVisitor&)>;
 
 class ReportRowMaker {
   public:
     explicit ReportRowMaker(const ReportSources& sources);
-    /// Fills row from entry; its texts hold until the next call.
+    /// Fills row from entry; its texts hold until the next call, its entry while entry lives.
     void make(const StoredEntry& entry, ReportRow& row);
 
   private:
@@ -47,11 +59,20 @@ class ReportRowMaker {
 
     const ReportSources& sources_;
     std::array<std::string, SUBSCRIBER_CODE_COUNT> subscriberNames_;
-    std::array<std::string, PROJECT_COUNT + 1> projectNames_;
+    std::array<std::string, PROJECT_COUNT + 1> projectKeys_, projectNames_;
     NumberTable<NumberTexts> numbers_;  // by the entry's number
     NumberTexts uncached_;
     // A file of years holds few distinct amounts: each is rounded as the list does once.
-    std::array<RoundedAmount, 1021> roundedAmounts_{};
+    static constexpr int AMOUNT_SLOT_BITS = 12;
+    std::array<RoundedAmount, std::size_t{1} << AMOUNT_SLOT_BITS> roundedAmounts_{};
 };
+
+/// The rows of entries made with the program's settings; what sources names must outlive the
+/// result.
+ShownRows rowsOfEntries(const ReportSources& sources, ShownEntries entries);
+
+/// The name a table gives a subscriber without a given name: its number, "-----" for AVA
+/// (the trimmed initial name).
+std::string defaultSubscriberName(int code);
 
 }  // namespace rz

@@ -1,6 +1,7 @@
 #include "reports/report_summary.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "charges/cost_rules.h"
 #include "charges/filter_bounds.h"
@@ -35,21 +36,26 @@ int reportedTypeIndex(CallType type) {
     return -1;
 }
 
-void addToSummary(ReportSummary& summary, const StoredEntry& entry, const ReportSources& sources) {
-    const ChargeEntry& e = entry.record;
-    const int project = entryProject(entry, sources.costs);
+void addToSummary(ReportSummary& summary, const ReportRow& row) {
+    const ChargeEntry& e = *row.entry;
+    // A call of the types the sum takes that it does not take is a project call above its
+    // limit: it counts 0.
     const bool counts = countsInSum(e);
-    double amount = 0;
+    const double amount = counts ? row.counted : 0;
     if (counts) {
-        const SumContribution contribution = sumContribution(e, project, sources.costs);
-        amount = contribution.amount;
         summary.sum += amount;
-        if (contribution.unitOverflow) ++summary.unitOverflows;
+        if (!row.counts) ++summary.unitOverflows;
     }
     if (const int type = reportedTypeIndex(e.callType); type >= 0) ++summary.callsByType[type];
-    summary.units += entryUnits(e, sources.costs);
-    add(summary.bySubscriber[e.subscriber], amount, counts);
-    add(summary.byProject[project], amount, counts);
+    summary.units += row.units;
+    if (summary.bySubscriber[row.subscriber].calls == 0)
+        summary.subscriberNames[row.subscriber] = *row.subscriberName;
+    add(summary.bySubscriber[row.subscriber], amount, counts);
+    if (summary.byProject[row.project].calls == 0) {
+        summary.projectKeys[row.project] = *row.projectKey;
+        summary.projectNames[row.project] = *row.projectName;
+    }
+    add(summary.byProject[row.project], amount, counts);
     const bool dated = hasCalendarDate(e);
     if (dated) {
         const ReportDay day = dayOf(e);
@@ -64,10 +70,24 @@ void addToSummary(ReportSummary& summary, const StoredEntry& entry, const Report
         const std::string_view number = chargeNumberText(e);
         bool inserted = false;
         NumberTotal& total = summary.byNumber.find(number, inserted).value;
-        if (inserted) total = {std::string(number), entry.directoryIndex, {}};
+        if (inserted) total = {std::string(number), *row.number, *row.name, {}};
         add(total.total, amount, counts);
     }
+    if (row.site != nullptr) {
+        auto site = summary.bySite.find(*row.site);
+        if (site == summary.bySite.end())
+            site = summary.bySite.emplace(*row.site, AmountAndCalls{}).first;
+        add(site->second, amount, counts);
+    }
     ++summary.shown;
+}
+
+ReportInput entriesReportInput(const ReportSources& sources, const std::string& chargeFileName,
+                               const std::string& filterLine, ShownEntries entries,
+                               const DateTime& created) {
+    return {reportText(chargeFileName), trimmedReportText(filterLine),
+            trimmedReportText(sources.costs.currencySymbol),
+            rowsOfEntries(sources, std::move(entries)), created};
 }
 
 std::vector<MonthTotal> everyMonth(const ReportSummary& summary) {

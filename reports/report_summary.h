@@ -15,43 +15,29 @@
 #include <string>
 #include <vector>
 
-#include "charges/cost_settings.h"
-#include "charges/entry_store.h"
-#include "charges/subscriber_table.h"
-#include "config/config_record.h"
-#include "directory/speed_dial_directory.h"
 #include "platform/date_time.h"
 #include "reports/distribution.h"
 #include "reports/number_table.h"
+#include "reports/report_row.h"
+#include "reports/report_sources.h"
 
 namespace rz {
 
-/// What the reports read besides the entries.
-struct ReportSources {
-    const SubscriberTable& subscribers;
-    const CostSettings& costs;   // amounts, currency, projects of numbers
-    const ConfigRecord& record;  // project names, shortenDigits of the numbers shown
-    const SpeedDialDirectory& directory;
-};
-
-using EntryVisitor = std::function<void(const StoredEntry&)>;
-/// Visits every shown entry in order (directoryIndex set); returns the I/O result of reading
-/// them (0 when all were read), or REPORT_STOPPED. Each call visits the same entries; the
-/// report writers make one call each.
-using ShownEntries = std::function<int(const EntryVisitor&)>;
-
-/// Result of ShownEntries that ended early because the report was asked to stop (a signal):
-/// the writers abandon the report as after a read error.
-constexpr int REPORT_STOPPED = 1002;
-
 /// What a report is made of.
 struct ReportInput {
-    ReportSources sources;
-    std::string chargeFileName;  // CP437, as the title names it
-    std::string filterLine;      // CP437, reportFilterLine
-    ShownEntries entries;
-    DateTime created;  // the caller's clock: when the report is made
+    std::string title;       // UTF-8: what the title names (the charge file's name)
+    std::string filterLine;  // UTF-8, trimmed: the trimmed reportFilterLine
+    std::string currency;    // UTF-8, trimmed: the currency text of the amounts
+    ShownRows rows;
+    DateTime created;     // the caller's clock: when the report is made
+    bool bySite = false;  // rows of several sites: a table per site and a site column
 };
+
+/// The input of a report of entries made with the program's settings: chargeFileName and
+/// filterLine in CP437.
+ReportInput entriesReportInput(const ReportSources& sources, const std::string& chargeFileName,
+                               const std::string& filterLine, ShownEntries entries,
+                               const DateTime& created);
 
 struct AmountAndCalls {
     double amount = 0;  // of the entries that count in the sum
@@ -59,8 +45,9 @@ struct AmountAndCalls {
 };
 
 struct NumberTotal {
-    std::string number;                // chargeNumberText of the entries
-    std::uint16_t directoryIndex = 0;  // of the first entry with this number
+    std::string number;  // chargeNumberText of the entries
+    std::string shown;   // the number as the first entry's row shows it
+    std::string name;    // its directory name in that row
     AmountAndCalls total;
 };
 
@@ -92,6 +79,10 @@ struct ReportSummary {
     TariffDistribution tariff;          // the PBX's amounts, as the distribution window takes them
     NumberTable<NumberTotal> byNumber;  // outgoing and memory entries
     ReportDay firstDay, lastDay;        // of the earliest and the latest entry in byMonth
+    // The names the first row of a subscriber or project gave it.
+    std::array<std::string, SUBSCRIBER_CODE_COUNT> subscriberNames;
+    std::array<std::string, PROJECT_COUNT + 1> projectKeys, projectNames;
+    std::map<std::string, AmountAndCalls, std::less<>> bySite;  // rows with a site
 };
 
 struct MonthTotal {
@@ -99,8 +90,8 @@ struct MonthTotal {
     AmountAndCalls total;
 };
 
-/// Adds one shown entry.
-void addToSummary(ReportSummary& summary, const StoredEntry& entry, const ReportSources& sources);
+/// Adds one shown row.
+void addToSummary(ReportSummary& summary, const ReportRow& row);
 
 /// Every month from the first to the last one of byMonth, in order, those without entries with
 /// zero: a gap in the calls stays visible.

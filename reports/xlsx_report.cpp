@@ -41,6 +41,7 @@ enum CallColumn : lxw_col_t {
     PROJECT_NAME,
     CALL_COLUMNS
 };
+constexpr const char* SITE_HEADER = "Standort";
 constexpr std::array<const char*, CALL_COLUMNS> CALL_HEADERS = {
     "Typ",   "Tln",       "Teilnehmer", "Datum",           "Rufnummer", "Name",
     "Dauer", "Einheiten", "Betrag",     "Betrag in Summe", "Proj.-Nr.", "Projekt"};
@@ -107,11 +108,17 @@ double amountValue(const std::string& shown) {
     return std::stod(shown);
 }
 
+// A report of several sites has the site in a column in front of the others.
 class CallSheet {
   public:
-    CallSheet(lxw_worksheet* sheet, const Formats& formats) : sheet_(sheet), f_(formats) {
+    CallSheet(lxw_worksheet* sheet, const Formats& formats, bool bySite)
+        : sheet_(sheet), f_(formats), first_(bySite ? 1 : 0) {
+        if (bySite) {
+            worksheet_write_string(sheet_, 0, 0, SITE_HEADER, f_.header);
+            siteWidth_ = shownLength(SITE_HEADER);
+        }
         for (lxw_col_t c = 0; c < CALL_COLUMNS; ++c) {
-            worksheet_write_string(sheet_, 0, c, CALL_HEADERS[c], f_.header);
+            worksheet_write_string(sheet_, 0, first_ + c, CALL_HEADERS[c], f_.header);
             widths_[c] = shownLength(CALL_HEADERS[c]);
         }
         widths_[DATE_TIME] = std::max<std::size_t>(widths_[DATE_TIME], 16);
@@ -119,11 +126,16 @@ class CallSheet {
         widths_[COUNTED_AMOUNT] = std::max<std::size_t>(widths_[COUNTED_AMOUNT], 12);
     }
 
-    void add(const ReportRow& r, const ChargeEntry& e) {
+    void add(const ReportRow& r) {
+        const ChargeEntry& e = *r.entry;
         ++row_;
+        if (first_ != 0) {
+            worksheet_write_string(sheet_, row_, 0, r.site->c_str(), f_.text);
+            siteWidth_ = std::max(siteWidth_, shownLength(*r.site));
+        }
         typeText_[0] = r.type;
         text(TYPE, typeText_);
-        worksheet_write_number(sheet_, row_, SUBSCRIBER, r.subscriber, nullptr);
+        number(SUBSCRIBER, r.subscriber, nullptr);
         if (!r.subscriberName->empty()) text(SUBSCRIBER_NAME, *r.subscriberName);
         // A date the calendar does not have leaves the cell empty; a time of day it does not
         // have, the date alone.
@@ -132,7 +144,7 @@ class CallSheet {
             const bool timeExists = e.hour < 24 && e.minute < 60;
             lxw_datetime when = {
                 year, e.month, e.day, timeExists ? e.hour : 0, timeExists ? e.minute : 0, 0};
-            worksheet_write_datetime(sheet_, row_, DATE_TIME, &when,
+            worksheet_write_datetime(sheet_, row_, first_ + DATE_TIME, &when,
                                      timeExists ? f_.dateTime : f_.date);
         }
         text(NUMBER, *r.number);
@@ -140,34 +152,41 @@ class CallSheet {
         if (e.callType == CallType::Memory) {
             const double seconds =
                 e.durationHours * 3600.0 + e.durationMinutes * 60.0 + e.durationSeconds;
-            worksheet_write_number(sheet_, row_, CONNECTION_TIME, seconds / SECONDS_PER_DAY,
-                                   f_.duration);
+            number(CONNECTION_TIME, seconds / SECONDS_PER_DAY, f_.duration);
         }
-        worksheet_write_number(sheet_, row_, UNITS, r.units, nullptr);
-        worksheet_write_number(sheet_, row_, AMOUNT, r.amount, f_.amount);
+        number(UNITS, r.units, nullptr);
+        number(AMOUNT, r.amount, f_.amount);
         // Empty for a call the sum does not take, which adds nothing to the column's sum.
-        if (r.counts) worksheet_write_number(sheet_, row_, COUNTED_AMOUNT, r.counted, f_.amount);
+        if (r.counts) number(COUNTED_AMOUNT, r.counted, f_.amount);
         if (r.project != 0) {
-            worksheet_write_number(sheet_, row_, PROJECT, r.project, nullptr);
+            number(PROJECT, r.project, nullptr);
             text(PROJECT_NAME, *r.projectName);
         }
     }
 
     void finish() {
         worksheet_freeze_panes(sheet_, 1, 0);
-        worksheet_autofilter(sheet_, 0, 0, row_, CALL_COLUMNS - 1);
+        worksheet_autofilter(sheet_, 0, 0, row_, first_ + CALL_COLUMNS - 1);
+        if (first_ != 0)
+            worksheet_set_column(sheet_, 0, 0, static_cast<double>(siteWidth_ + 2), nullptr);
         for (lxw_col_t c = 0; c < CALL_COLUMNS; ++c)
-            worksheet_set_column(sheet_, c, c, static_cast<double>(widths_[c] + 2), nullptr);
+            worksheet_set_column(sheet_, first_ + c, first_ + c,
+                                 static_cast<double>(widths_[c] + 2), nullptr);
     }
 
   private:
     void text(lxw_col_t column, const std::string& value) {
-        worksheet_write_string(sheet_, row_, column, value.c_str(), f_.text);
+        worksheet_write_string(sheet_, row_, first_ + column, value.c_str(), f_.text);
         widths_[column] = std::max(widths_[column], shownLength(value));
+    }
+    void number(lxw_col_t column, double value, lxw_format* format) {
+        worksheet_write_number(sheet_, row_, first_ + column, value, format);
     }
 
     lxw_worksheet* sheet_;
     const Formats& f_;
+    lxw_col_t first_;  // of the columns after the site
+    std::size_t siteWidth_ = 0;
     lxw_row_t row_ = 0;
     std::array<std::size_t, CALL_COLUMNS> widths_{};
     std::string typeText_ = " ";
@@ -241,21 +260,24 @@ class OverviewSheet {
     lxw_row_t row_ = 0;
 };
 
-void writeOverview(OverviewSheet& overview, const ReportSummary& summary,
-                   const ReportSources& sources) {
+void writeOverview(OverviewSheet& overview, const ReportSummary& summary, bool bySite) {
     std::vector<OverviewSheet::Row> rows;
+    if (bySite) {
+        for (const auto& [site, total] : summary.bySite) rows.push_back({site, "", total});
+        overview.table("Standorte", "Standort", false, rows, summary.sum, LXW_CHART_BAR);
+        rows.clear();
+    }
     for (int code = 0; code < SUBSCRIBER_CODE_COUNT; ++code) {
         if (summary.bySubscriber[code].calls == 0) continue;
         rows.push_back(
-            {subscriberKey(code), givenSubscriberName(sources, code), summary.bySubscriber[code]});
+            {subscriberKey(code), summary.subscriberNames[code], summary.bySubscriber[code]});
     }
     overview.table("Teilnehmer", "Tln", true, rows, summary.sum, LXW_CHART_BAR);
 
     rows.clear();
     for (int p = 1; p <= PROJECT_COUNT; ++p) {
         if (summary.byProject[p].calls == 0) continue;
-        rows.push_back({subscriberName(sources, PROJECT_CODE_BASE + p), projectName(sources, p),
-                        summary.byProject[p]});
+        rows.push_back({summary.projectKeys[p], summary.projectNames[p], summary.byProject[p]});
     }
     if (summary.byProject[0].calls > 0)
         rows.push_back({"--", "(ohne Projektzuordnung)", summary.byProject[0]});
@@ -278,30 +300,26 @@ int writeXlsxReport(const std::string& fileName, const ReportInput& input) {
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
     lxw_workbook* book = workbook_new_opt(replacement.descriptorPath().c_str(), &options);
     if (book == nullptr) return IO_DISK_WRITE_ERROR;
-    const Formats formats =
-        makeFormats(book, trimmedReportText(input.sources.costs.currencySymbol));
+    const Formats formats = makeFormats(book, input.currency);
     lxw_worksheet* callSheet = workbook_add_worksheet(book, CALLS_SHEET);
     // The rows go to libxlsxwriter's temporary file through a stdio buffer of one disk block;
     // a larger one saves most of the system calls of a long file.
     std::vector<char> rowBuffer(ROW_BUFFER_BYTES);
     if (callSheet != nullptr && callSheet->optimize_tmpfile != nullptr)
         setvbuf(callSheet->optimize_tmpfile, rowBuffer.data(), _IOFBF, rowBuffer.size());
-    CallSheet calls(callSheet, formats);
+    CallSheet calls(callSheet, formats, input.bySite);
     OverviewSheet overview(book, workbook_add_worksheet(book, OVERVIEW_SHEET), formats);
 
     // One pass: the rows, and the figures of the overview, which is written after them.
     ReportSummary summary;
-    ReportRowMaker maker(input.sources);
-    ReportRow row;
-    int result = input.entries([&](const StoredEntry& entry) {
-        addToSummary(summary, entry, input.sources);
+    int result = input.rows([&](const ReportRow& row) {
+        addToSummary(summary, row);
         if (summary.shown > WORKBOOK_MAX_ENTRIES) return;
-        maker.make(entry, row);
-        calls.add(row, entry.record);
+        calls.add(row);
     });
     if (result == IO_OK && summary.shown > WORKBOOK_MAX_ENTRIES) result = WORKBOOK_TOO_MANY_ENTRIES;
     calls.finish();
-    writeOverview(overview, summary, input.sources);
+    writeOverview(overview, summary, input.bySite);
     const int closed = resultOf(workbook_close(book));
     if (result == IO_OK) result = closed;
     if (result != IO_OK) return result;  // the replacement removes the temporary file

@@ -8,8 +8,9 @@
 // "Übersicht" with the totals per subscriber, per project and per month (every month from the first
 // to the last, then the entries "ohne gültiges Datum") and a chart of each over the key texts, made
 // by the spreadsheet itself so that it follows the cells. Amounts are the charge list's to the
-// cent. The entries are read once. Written to a temporary file that replaces the target only when
-// complete.
+// cent. A report of several sites has the site in the first column of "Gespräche" and a table of
+// the sites at the top of "Übersicht". The entries are read once. Written to a temporary file that
+// replaces the target only when complete.
 
 #include <cstdint>
 #include <string>

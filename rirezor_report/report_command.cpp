@@ -18,6 +18,7 @@
 #include "base/number_input.h"
 #include "base/reporter.h"
 #include "base/typed_date.h"
+#include "central/call_reader.h"
 #include "charges/filter_bounds.h"
 #include "charges/full_year.h"
 #include "charges/shortened_number.h"
@@ -32,6 +33,7 @@
 #include "reports/html_report.h"
 #include "reports/report_text.h"
 #include "reports/xlsx_report.h"
+#include "rirezor_report/database_report.h"
 
 namespace rz {
 
@@ -40,11 +42,18 @@ namespace {
 constexpr std::string_view PROGRAM = "rirezor-report: ";
 
 constexpr std::string_view USAGE = R"(Aufruf: rirezor-report [Optionen] GEBÜHRENDATEI AUSGABE
+       rirezor-report --database VERBINDUNG [--site NAME]... [Optionen] AUSGABE
 
 Schreibt einen Bericht über die Gespräche der Gebührendatei (*.GEB): AUSGABE mit der
 Endung .html gibt den HTML-Bericht mit Diagrammen, .xlsx eine Arbeitsmappe, .csv eine
 CSV-Datei. Kosten, Namen und Währung stammen aus RIREZOR.DAT und dem Kurzwahlverzeichnis
 im Ordner der Gebührendatei. Ohne Filter werden alle Gespräche ausgewertet.
+
+Mit --database kommen die Gespräche aus der Tabelle calls der PostgreSQL-Datenbank
+(VERBINDUNG wie libpq sie nimmt, ohne Passwort: das steht in ~/.pgpass), mit Beträgen,
+Namen und Währung, wie der Dienst des Standorts sie gespeichert hat; --site wählt
+Standorte (mehrmals möglich, ohne: alle). Mehrere Standorte geben eine Tabelle je
+Standort und eine Spalte Standort.
 
 Optionen (wie im Filter-Menü):
   --from TT.MM.JJ       Gespräche ab diesem Tag (auch TT.MM.JJJJ)
@@ -59,10 +68,12 @@ Optionen (wie im Filter-Menü):
   --directory DATEI     dieses Kurzwahlverzeichnis (*.KWZ) statt des einzigen im Ordner
   --shorten N           Rufnummern um N Ziffern kürzen: die letzten N Ziffern als x
                         (0 bis 9, 0 = ganze Rufnummern), statt der Einstellung in RIREZOR.DAT
+  --database VERBINDUNG die Gespräche aus der Datenbank statt aus einer Gebührendatei
+  --site NAME           nur die Gespräche dieses Standorts (mit --database)
   --help                diese Hilfe
   --version             die Version
 
-Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar,
+Rückgabewerte: 0 geschrieben, 1 Datei oder Datenbank nicht lesbar oder nicht schreibbar,
 2 falscher Aufruf, 128 + Signalnummer nach TERM, INT oder HUP (abgebrochen).
 )";
 
@@ -193,15 +204,28 @@ class OptionReader {
             (this->*handler->second)(name, value);
         }
         if (!line_.error.empty()) return;
-        if (positional.size() < 2) {
+        ReportOptions& o = line_.options;
+        if (!o.database.empty()) {
+            // The names and costs are the sites' own.
+            if (!o.directoryFile.empty() || o.shortenDigits)
+                line_.error = "--directory und --shorten gehen nicht mit --database";
+            else if (positional.empty())
+                line_.error = "AUSGABE fehlt";
+            else if (positional.size() > 1)
+                line_.error = "zu viele Argumente: " + positional[1];
+            else
+                o.output = positional[0];
+        } else if (!o.sites.empty()) {
+            line_.error = "--site geht nur mit --database";
+        } else if (positional.size() < 2) {
             line_.error = "GEBÜHRENDATEI und AUSGABE fehlen";
         } else if (positional.size() > 2) {
             line_.error = "zu viele Argumente: " + positional[2];
         } else {
-            line_.options.chargeFile = positional[0];
-            line_.options.output = positional[1];
-            outputKind();
+            o.chargeFile = positional[0];
+            o.output = positional[1];
         }
+        if (line_.error.empty()) outputKind();
     }
 
   private:
@@ -310,6 +334,16 @@ class OptionReader {
         line_.options.shortenDigits = digits;
     }
 
+    void database(const std::string&, const std::string& value) {
+        if (value.empty()) line_.error = "--database braucht einen Wert";
+        line_.options.database = value;
+    }
+
+    void site(const std::string&, const std::string& value) {
+        if (value.empty()) line_.error = "--site braucht einen Wert";
+        line_.options.sites.push_back(value);
+    }
+
     void outputKind() {
         const std::string out = lowerCase(line_.options.output);
         if (endsWith(out, ".html")) {
@@ -333,7 +367,8 @@ const std::map<std::string, OptionReader::Handler> OptionReader::VALUE_OPTIONS =
     {"--after", &OptionReader::time},      {"--before", &OptionReader::time},
     {"--month", &OptionReader::month},     {"--subscriber", &OptionReader::subscriber},
     {"--hide", &OptionReader::hide},       {"--directory", &OptionReader::directory},
-    {"--shorten", &OptionReader::shorten},
+    {"--shorten", &OptionReader::shorten}, {"--database", &OptionReader::database},
+    {"--site", &OptionReader::site},
 };
 
 // What the configuration and directory readers report: errors and messages as lines on the
@@ -451,6 +486,27 @@ int writeReport(ReportKind kind, const std::string& output, const ReportInput& i
     return IO_OK;
 }
 
+// Writes the report of input to output (the absolute path of options.output); readError is
+// the reason of a failed read from the database.
+int finishReport(const ReportOptions& options, const std::string& output, const ReportInput& input,
+                 const HeldStopSignals& signals, const std::string& readError,
+                 std::ostream& errors) {
+    const int result = writeReport(options.kind, output, input);
+    if (const int signal = signals.pending(); signal != 0) {
+        errors << PROGRAM << "abgebrochen (Signal " << signal << ")\n";
+        return REPORT_EXIT_SIGNAL_BASE + signal;
+    }
+    if (result == CENTRAL_READ_FAILED) {
+        errors << PROGRAM << "Datenbank: " << readError << "\n";
+        return REPORT_EXIT_FAILED;
+    }
+    if (result != IO_OK) {
+        errors << PROGRAM << StreamReporter::fileErrorText(result, options.output) << "\n";
+        return REPORT_EXIT_FAILED;
+    }
+    return REPORT_EXIT_OK;
+}
+
 }  // namespace
 
 ReportCommandLine readReportCommandLine(const std::vector<std::string>& arguments,
@@ -467,6 +523,14 @@ std::string reportUsage() {
 int runReport(const ReportOptions& options, const DateTime& now, std::ostream& errors) {
     namespace fs = std::filesystem;
     const HeldStopSignals signals;
+    if (!options.database.empty()) {
+        DatabaseReport report;
+        const int prepared = prepareDatabaseReport(
+            options, now, [&signals] { return signals.pending() != 0; }, errors, report);
+        if (prepared != REPORT_EXIT_OK) return prepared;
+        return finishReport(options, fs::absolute(options.output).string(), report.input, signals,
+                            report.readError, errors);
+    }
     const fs::path chargeFile = fs::absolute(options.chargeFile);
     const fs::path output = fs::absolute(options.output);
     const std::string directoryFile = options.directoryFile.empty()
@@ -532,23 +596,15 @@ int runReport(const ReportOptions& options, const DateTime& now, std::ostream& e
         return REPORT_EXIT_FAILED;  // its error is reported
 
     const CostSettings costs = costSettingsFromConfig(config.record);
-    const ReportInput input{{subscribers, costs, config.record, directory},
-                            cp437(chargeFile.filename().string()),
-                            reportFilterLine(filter.filters, subscribers),
-                            chargeFileEntries(chargeFile.string(), filter, costs, directory,
-                                              LinkRule::FollowedForReading,
-                                              [&signals] { return signals.pending() != 0; }),
-                            now};
-    const int result = writeReport(options.kind, output.string(), input);
-    if (const int signal = signals.pending(); signal != 0) {
-        errors << PROGRAM << "abgebrochen (Signal " << signal << ")\n";
-        return REPORT_EXIT_SIGNAL_BASE + signal;
-    }
-    if (result != IO_OK) {
-        errors << PROGRAM << StreamReporter::fileErrorText(result, options.output) << "\n";
-        return REPORT_EXIT_FAILED;
-    }
-    return REPORT_EXIT_OK;
+    const ReportSources sources{subscribers, costs, config.record, directory};
+    const ReportInput input =
+        entriesReportInput(sources, cp437(chargeFile.filename().string()),
+                           reportFilterLine(filter.filters, subscribers),
+                           chargeFileEntries(chargeFile.string(), filter, costs, directory,
+                                             LinkRule::FollowedForReading,
+                                             [&signals] { return signals.pending() != 0; }),
+                           now);
+    return finishReport(options, output.string(), input, signals, {}, errors);
 }
 
 int reportMain(const std::vector<std::string>& arguments, const DateTime& today, std::ostream& out,

@@ -2,6 +2,7 @@
 // The command line of rirezor-report, for scripts and cron:
 //
 //     rirezor-report [options] CHARGEFILE OUTPUT
+//     rirezor-report --database CONNINFO [--site NAME]... [options] OUTPUT
 //
 // OUTPUT ending in ".html" gives the HTML report, ".xlsx" the workbook, ".csv" the CSV (any
 // case). The filters are those of the filter menu; without options every entry is shown (the
@@ -10,9 +11,14 @@
 // charge file's folder, names of numbers from the directory ("*.KWZ" and its ".KW2") there.
 // Numbers are shortened as "RIREZOR.DAT" says, or as --shorten says when it is given.
 //
-// Exit codes: 0 written; 1 a file could not be read or written; 2 wrong command line; 128 +
-// the signal when SIGTERM, SIGINT or SIGHUP stopped it (no temporary file is left; a report
-// that was complete when the signal came stays written).
+// With --database the rows come from the shared table "calls" (CONNINFO as libpq takes it,
+// without a password: libpq reads that from ~/.pgpass, PGPASSFILE or its environment), of the
+// sites named with --site or of every site; amounts, names and currency are those the service
+// of each site stored. A report of several sites adds a table of the sites and a site column.
+//
+// Exit codes: 0 written; 1 a file or the database could not be read or written; 2 wrong command
+// line; 128 + the signal when SIGTERM, SIGINT or SIGHUP stopped it (no temporary file is left; a
+// report that was complete when the signal came stays written).
 
 #include <optional>
 #include <ostream>
@@ -40,6 +46,8 @@ struct ReportOptions {
     std::string subscriberText;        // --subscriber as typed; read against the configured names
     FilterSettings filters;            // dates, times and types; bounds not yet computed
     std::optional<int> shortenDigits;  // --shorten 0..9, in place of the configuration's
+    std::string database;              // --database CONNINFO; empty: from chargeFile
+    std::vector<std::string> sites;    // --site, in the order given; empty: every site
     bool help = false;
     bool version = false;
 };

@@ -16,6 +16,7 @@
 #include "directory/speed_dial_fields.h"
 #include "platform/headless_backend.h"
 #include "tests/app/mark_config.h"
+#include "tests/support/directory_file.h"
 #include "tests/support/headless_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,21 +52,6 @@ inline std::string configBytes(const ConfigRecord& record) {
     ConfigRecordBytes bytes = encodeConfigRecord(record);
     bytes[CONFIG_RECORD_SIZE - 1] = configChecksum(bytes);
     return std::string(bytes.begin(), bytes.end());
-}
-
-/// A ".KWZ" file whose first entry gives number the name (CP437).
-inline std::string directoryWith(const std::string& number, const std::string& name) {
-    std::string bytes = std::string(headerForModel(0)) + '\0';
-    for (int i = 0; i < 200; ++i) {
-        const NumberField field = encodeNumberField(i == 0 ? number : "");
-        bytes.append(field.begin(), field.end());
-    }
-    for (int i = 0; i < 200; ++i) {
-        const NameField field = encodeNameField((i == 0 ? name : std::string()) + '\0');
-        bytes.append(field.begin(), field.end());
-    }
-    bytes.append(LOCAL_AND_BLOCKED_SIZE, '\0');
-    return bytes;
 }
 
 /// A ".KWZ" file with one entry: 089123 "Müller" (CP437).

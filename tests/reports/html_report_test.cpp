@@ -167,12 +167,11 @@ TEST_F(HtmlReport, AVeryLongListShowsItsLastRowsAndSaysSo) {
     const StoredEntry first = fixture.entries[0];
     StoredEntry last = fixture.entries[1];
     const std::size_t count = HTML_CALL_ROWS_LIMIT + 2;
-    ReportInput input = fixture.input();
-    input.entries = [&](const EntryVisitor& visit) {
+    const ReportInput input = fixture.input([&](const EntryVisitor& visit) {
         for (std::size_t i = 0; i + 1 < count; ++i) visit(first);
         visit(last);
         return 0;
-    };
+    });
     const ParsedReport r = parse(write(input));
     EXPECT_EQ(r.callRows, static_cast<int>(HTML_CALL_ROWS_LIMIT));
     EXPECT_EQ(r.texts.at("calls-limited"),

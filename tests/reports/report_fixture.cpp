@@ -61,12 +61,16 @@ ReportFixture::ReportFixture() {
 }
 
 ReportInput ReportFixture::input() const {
-    return {sources(), "MAERZ.GEB", reportFilterLine(FilterSettings{}, subscribers),
-            [this](const EntryVisitor& visit) {
-                for (const StoredEntry& entry : entries) visit(entry);
-                return 0;
-            },
-            CREATED};
+    return input([this](const EntryVisitor& visit) {
+        for (const StoredEntry& entry : entries) visit(entry);
+        return 0;
+    });
+}
+
+ReportInput ReportFixture::input(ShownEntries shown) const {
+    return entriesReportInput(sources(), "MAERZ.GEB",
+                              reportFilterLine(FilterSettings{}, subscribers), std::move(shown),
+                              CREATED);
 }
 
 std::int64_t ReportFixture::cents(const StoredEntry& entry) const {

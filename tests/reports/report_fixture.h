@@ -29,7 +29,9 @@ struct ReportFixture {
     ReportFixture();
 
     ReportSources sources() const { return {subscribers, costs, record, directory}; }
+    /// The report of entries; input(shown) of other entries, made with the fixture's settings.
     ReportInput input() const;
+    ReportInput input(ShownEntries shown) const;
 
     /// When the reports of the fixture are made.
     static constexpr DateTime CREATED{2026, 12, 30, 11, 40, 5, 0, 3};

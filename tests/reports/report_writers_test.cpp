@@ -32,13 +32,12 @@ TEST(ReportWriters, ReadTheEntriesOnceAndAnErrorOrAStopKeepsTheOldFile) {
             TempFolder dir;
             ReportFixture fixture;
             dir.write(w.file, "old");
-            ReportInput input = fixture.input();
             int passes = 0;
-            input.entries = [&](const EntryVisitor& visit) {
+            const ReportInput input = fixture.input([&](const EntryVisitor& visit) {
                 ++passes;
                 visit(fixture.entries[0]);
                 return outcome;
-            };
+            });
             EXPECT_EQ(w.write(dir.path(w.file), input), outcome) << w.file;
             EXPECT_EQ(passes, 1) << w.file;
             EXPECT_EQ(dir.read(w.file) == "old", outcome != IO_OK) << w.file << " " << outcome;

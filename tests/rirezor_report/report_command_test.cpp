@@ -77,6 +77,13 @@ TEST(ReportCommandLine, OptionsSetTheFiltersOfTheFilterMenu) {
     EXPECT_EQ(o.chargeFile, "-A.GEB");
     EXPECT_EQ(o.kind, ReportKind::Xlsx);
     EXPECT_EQ(readLine({"A.GEB", "b.Csv"}).options.kind, ReportKind::Csv);
+    const ReportCommandLine database = readLine(
+        {"--database", "host=/run/db dbname=rz", "--site", "Nord", "--site=Süd", "b.csv"});
+    ASSERT_EQ(database.error, "");
+    EXPECT_EQ(database.options.database, "host=/run/db dbname=rz");
+    EXPECT_EQ(database.options.sites, (std::vector<std::string>{"Nord", "Süd"}));
+    EXPECT_EQ(database.options.output, "b.csv");
+    EXPECT_EQ(database.options.kind, ReportKind::Csv);
     EXPECT_TRUE(readLine({"A.GEB", "--help"}).options.help);
 }
 
@@ -112,6 +119,16 @@ TEST(ReportCommandLine, WrongCommandLinesSayWhatIsWrong) {
          "--month und --last-month gehen nicht mit --from oder --to oder miteinander"},
         {{"--hide", "GX", "A.GEB", "b.html"}, "--hide kennt nur G, K, V und M: GX"},
         {{"--subscriber=", "A.GEB", "b.html"}, "--subscriber braucht einen Wert"},
+        // From the database: the output alone, the names and costs the sites stored.
+        {{"--site", "Nord", "A.GEB", "b.html"}, "--site geht nur mit --database"},
+        {{"--database", "dbname=rz"}, "AUSGABE fehlt"},
+        {{"--database", "dbname=rz", "A.GEB", "b.html"}, "zu viele Argumente: b.html"},
+        {{"--database", "dbname=rz", "b.pdf"},
+         "AUSGABE muss auf .html, .xlsx oder .csv enden: b.pdf"},
+        {{"--database", "dbname=rz", "--shorten", "2", "b.html"},
+         "--directory und --shorten gehen nicht mit --database"},
+        {{"--database=", "b.html"}, "--database braucht einen Wert"},
+        {{"--database", "dbname=rz", "--site=", "b.html"}, "--site braucht einen Wert"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readLine(c.arguments).error, c.error);

@@ -221,14 +221,16 @@ TEST_F(ServiceTest, ADeviceThatGoesAwayIsOpenedAgainWhenItIsBack) {
     RunningService service(options);
     send(numberedLine(1));
     ASSERT_TRUE(service.waitForLog("<6>" + numberedLine(1)));
-    pbx.reset();  // the adapter is pulled
+    // The adapter is pulled. Its name goes first: the number of a pseudo-terminal is soon given
+    // to another one (another test's terminal), which the service must not open in its place.
+    std::filesystem::remove(link);
+    pbx.reset();
     ASSERT_TRUE(service.waitForLog("<4>" + link + ": Verbindung unterbrochen"));
 
     std::string path;
     SerialError error = SerialError::OpenFailed;
     pbx = openPseudoTerminal(path, error);
     ASSERT_NE(pbx, nullptr);
-    std::filesystem::remove(link);
     std::filesystem::create_symlink(path, link);
     ASSERT_TRUE(service.waitForLog("<6>" + link + ": wieder offen, RTS aktiv"));
     send(numberedLine(2));
