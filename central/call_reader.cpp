@@ -147,7 +147,10 @@ struct CentralReader {
     }
 
     int visit(const RowVisitor& visitor) {
-        if (!run(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, error))
+        // A double is written as the shortest text that reads back exactly only while
+        // extra_float_digits is above 0, whatever a role's or database's setting says.
+        if (!run(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, error) ||
+            !run(connection, "SET LOCAL extra_float_digits = 3", {}, error))
             return CENTRAL_READ_FAILED;
         const int result = read(visitor);
         std::string ignored;

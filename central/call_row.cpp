@@ -1,5 +1,6 @@
 #include "central/call_row.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,13 @@ std::optional<std::string> callTimeText(const ChargeEntry& e) {
 
 std::string centsText(double amount) {
     return hundredthsText(std::llround(amount * 100));
+}
+
+// The shortest text that reads back as the same double (as the server writes a double too).
+std::string exactText(double value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 }  // namespace
@@ -71,7 +79,7 @@ CallRow CallRowMaker::make(const ChargeRecordBytes& record) {
     row.pbxAmount = hundredthsText(signedAmountHundredths(e));
     row.amount = centsText(shown.amount);
     row.counts = shown.counts;
-    row.counted = centsText(shown.counted);
+    row.counted = exactText(shown.counted);
     row.project = std::to_string(shown.project);
     row.projectName = *shown.projectName;
     if (e.callType == CallType::Memory) {

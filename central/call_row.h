@@ -28,7 +28,7 @@ struct CallRow {
     std::string pbxAmount;  // "-1.50"
     std::string amount;     // "0.36"
     bool counts = false;
-    std::string counted;
+    std::string counted;  // exactly as computed: "0.17249999999999999"
     std::string project;
     std::string projectName;              // UTF-8
     std::optional<std::string> duration;  // "01:02:03", entries of type M only

@@ -12,7 +12,8 @@ const char* const CALL_ROW_COLUMNS =
     "duration, currency";
 const char* const CALL_ROW_VALUES =
     "$1::text, $2::bigint, $3::bytea, $4::char(1), $5::smallint, $6::text, $7::timestamp, "
-    "$8::text, $9::text, $10::integer, $11::numeric, $12::numeric, $13::boolean, $14::numeric, "
+    "$8::text, $9::text, $10::integer, $11::numeric, $12::numeric, $13::boolean, $14::double "
+    "precision, "
     "$15::smallint, $16::text, $17::interval, $18::text";
 
 namespace {
@@ -33,7 +34,7 @@ CREATE TABLE calls (
   pbx_amount      numeric(10,2) NOT NULL,
   amount          numeric(12,2) NOT NULL,
   counts          boolean     NOT NULL,
-  counted         numeric(12,2) NOT NULL,
+  counted         double precision NOT NULL,
   project         smallint    NOT NULL,
   project_name    text        NOT NULL,
   duration        interval,
@@ -49,10 +50,11 @@ CREATE INDEX IF NOT EXISTS calls_site_time ON calls (site, call_time);
 CREATE INDEX IF NOT EXISTS calls_site_history ON calls (site, record) WHERE seq IS NULL)";
 
 // Version 1 had neither the currency nor what the sum takes; the sum takes the amount of a row
-// that counts.
+// that counts. What the sum takes is kept as the program computes it, not to the cent, so that a
+// sum over the table is the sum the charge file's report gives.
 constexpr const char* UPGRADE_FROM_1 = R"(
 ALTER TABLE calls ADD COLUMN currency text NOT NULL DEFAULT '',
-                  ADD COLUMN counted numeric(12,2) NOT NULL DEFAULT 0;
+                  ADD COLUMN counted double precision NOT NULL DEFAULT 0;
 UPDATE calls SET counted = amount WHERE counts;
 ALTER TABLE calls ALTER COLUMN currency DROP DEFAULT, ALTER COLUMN counted DROP DEFAULT;
 UPDATE rirezor_schema SET version = 2)";

@@ -49,7 +49,7 @@ TEST_F(CallsTable, IsMadeWithItsIndexesAndVersionOnceAndThenLeftAlone) {
         Rows{"id:bigint,site:text,seq:bigint,record:bytea,call_type:character,"
              "subscriber:smallint,subscriber_name:text,call_time:timestamp without time "
              "zone,number:text,directory_name:text,units:integer,pbx_amount:numeric,"
-             "amount:numeric,counts:boolean,counted:numeric,project:smallint,"
+             "amount:numeric,counts:boolean,counted:double precision,project:smallint,"
              "project_name:text,duration:interval,currency:text,inserted_at:timestamp "
              "with time zone"});
     EXPECT_EQ(rows("SELECT indexname FROM pg_indexes WHERE tablename = 'calls' ORDER BY 1"),
@@ -78,7 +78,7 @@ TEST_F(CallsTable, AnOlderLayoutIsUpgradedWithWhatAReportOfItsRowsWouldShow) {
     EXPECT_EQ(rows("SELECT version FROM rirezor_schema"), Rows{"2"});
     // The other site's currency comes with its own service's start.
     EXPECT_EQ(rows("SELECT site, seq, counted, currency FROM calls ORDER BY site, seq"),
-              (Rows{"berlin|1|0.36|DM", "berlin|2|0.00|DM", "essen|1|0.61|"}));
+              (Rows{"berlin|1|0.36|DM", "berlin|2|0|DM", "essen|1|0.61|"}));
     std::string error;
     ASSERT_TRUE(prepareCallsTable(connection.get(), "essen", "EUR", error)) << error;
     EXPECT_EQ(rows("SELECT currency FROM calls WHERE site = 'essen'"), Rows{"EUR"});
@@ -172,9 +172,9 @@ TEST_F(CallsTable, ARowHoldsTheRecordAndItsColumnsAsTheReportShowsThem) {
     EXPECT_EQ(all[1].substr(all[1].find("|M|")),
               "|M|21|2026-02-03 14:05:00|0301234567|4|0.48|0.48|t|0.48|01:02:03|DM");
     EXPECT_EQ(all[2].substr(all[2].find("|G|")),
-              "|G|21|NULL|0301234567|5|0.60|0.60|t|0.60|NULL|DM");
+              "|G|21|NULL|0301234567|5|0.60|0.60|t|0.6|NULL|DM");
     EXPECT_EQ(all[3].substr(all[3].find("|A|")),
-              "|A|21|1997-02-03 14:05:00|[- Ausgleich -]|0|-1.50|-1.50|t|-1.50|NULL|DM");
+              "|A|21|1997-02-03 14:05:00|[- Ausgleich -]|0|-1.50|-1.50|t|-1.5|NULL|DM");
 }
 
 }  // namespace

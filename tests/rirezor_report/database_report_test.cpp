@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,8 +80,8 @@ struct Site {
             return "'" + text + "'";
         };
         EXPECT_EQ(commandOutput(std::string(RZ_BINARY_DIR) + "/rirezord --database " +
-                                quoted(conninfo) + " --site " + quoted(name) +
-                                " --load-history " + quoted(dir.root()) + " 2>/dev/null; echo $?"),
+                                quoted(conninfo) + " --site " + quoted(name) + " --load-history " +
+                                quoted(dir.root()) + " 2>/dev/null; echo $?"),
                   "0\n");
     }
 };
@@ -103,11 +103,11 @@ class DatabaseReport : public ::testing::Test {
         nord.name = "Nord";
         nord.record.currencySymbol = "EU";
         nord.record.subscriberNames[21].name = "Chef";
-        // The first directory entry names 0711180 and books its calls on project 3 at 0.25 a
-        // unit.
+        // The first directory entry names 0711180 and books its calls on project 3 at 0.115 a
+        // unit: amounts between two cents, which the sums must take as the file's report does.
         nord.dir.write("NORD.KWZ", directoryWith("0711180", "M\x81ller & <S\x94hne>"));
         nord.record.projects[2].name = "Umbau; \"Halle\" 3";
-        nord.record.projects[2].rate = encodeReal48(0.25);
+        nord.record.projects[2].rate = encodeReal48(0.115);
         nord.record.speedDialProject[1] = 3;
         using enum CallType;
         for (int i = 0; i < 40; ++i)
@@ -171,15 +171,15 @@ TEST_F(DatabaseReport, OneSiteGivesTheReportOfItsChargeFile) {
             ASSERT_EQ(run(file), REPORT_EXIT_OK) << shown << errors.str();
             ASSERT_EQ(fromDatabase(table), REPORT_EXIT_OK) << shown << errors.str();
             EXPECT_EQ(errors.str(), "");
-            const std::string expected = replaced(out_dir.read("file-" + output),
-                                                  "Gebührenauswertung DATEN.GEB",
-                                                  "Gebührenauswertung Nord");
+            const std::string expected =
+                replaced(out_dir.read("file-" + output), "Gebührenauswertung DATEN.GEB",
+                         "Gebührenauswertung Nord");
             EXPECT_EQ(out_dir.read("db-" + output), expected) << shown << " " << output;
         }
     }
     // The rows hold the directory's name and the project of its number, at its rate.
     const std::string csv = out_dir.read("db-r.csv");
-    EXPECT_NE(csv.find(";0711180;Müller & <Söhne>;;15;3.75;EU;3;\"Umbau; \"\"Halle\"\" 3\"\r\n"),
+    EXPECT_NE(csv.find(";0711180;Müller & <Söhne>;;15;1.73;EU;3;\"Umbau; \"\"Halle\"\" 3\"\r\n"),
               std::string::npos)
         << csv;
 }
@@ -202,7 +202,8 @@ std::string figure(const std::string& html, const std::string& name) {
 // the table of the sites holds the sum of each.
 TEST_F(DatabaseReport, SeveralSitesGiveATableOfTheSitesAndASiteColumn) {
     for (Site* site : {&nord, &sued}) {
-        ASSERT_EQ(run({"--month", "04.26", site->dir.path("DATEN.GEB"), out_dir.path(site->name + ".csv")}),
+        ASSERT_EQ(run({"--month", "04.26", site->dir.path("DATEN.GEB"),
+                       out_dir.path(site->name + ".csv")}),
                   REPORT_EXIT_OK);
         ASSERT_EQ(run({site->dir.path("DATEN.GEB"), out_dir.path(site->name + ".html")}),
                   REPORT_EXIT_OK);
@@ -258,8 +259,8 @@ TEST_F(DatabaseReport, ASiteWithoutRowsGivesAnEmptyReportAndSaysSo) {
 
 // What the README promises the reports' role: SELECT on calls is enough.
 TEST_F(DatabaseReport, ARoleThatMayOnlySelectFromCallsMakesTheReport) {
-    cluster_->exec("CREATE ROLE berichte_" + database + " LOGIN; GRANT SELECT ON calls TO berichte_" +
-                       database,
+    cluster_->exec("CREATE ROLE berichte_" + database +
+                       " LOGIN; GRANT SELECT ON calls TO berichte_" + database,
                    database);
     conninfo += " user=berichte_" + database;
     ASSERT_EQ(fromDatabase({"--site", "Nord", out_dir.path("n.csv")}), REPORT_EXIT_OK)
@@ -294,9 +295,9 @@ TEST_F(DatabaseReport, ADatabaseThatCannotBeUsedSaysWhyWithoutThePassword) {
 // one is refused, and neither is shown.
 TEST_F(DatabaseReport, ThePasswordComesFromThePassFileAndAWrongOneIsRefused) {
     const std::string role = "leser_" + database;
-    cluster_->exec("CREATE ROLE " + role + " LOGIN PASSWORD 'Geheim42'; GRANT SELECT ON calls TO " +
-                       role,
-                   database);
+    cluster_->exec(
+        "CREATE ROLE " + role + " LOGIN PASSWORD 'Geheim42'; GRANT SELECT ON calls TO " + role,
+        database);
     cluster_->requirePasswords();
     conninfo += " user=" + role;
     const std::string passFile = out_dir.path("pgpass");
