@@ -21,19 +21,20 @@ bool succeeded(const PGresult* result) {
 }  // namespace
 
 std::string conninfoProblem(const std::string& conninfo) {
+    // libpq's own text of a parse error is not shown: it quotes the text around the fault,
+    // which may be a password.
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parseError);
-    if (!options) {
-        std::string text = parseError ? oneLine(parseError) : "nicht lesbar";
-        PQfreemem(parseError);
-        return text;
-    }
+    PQfreemem(parseError);
+    if (!options)
+        return "Verbindungsangabe nicht lesbar (libpq: Schlüssel=Wert ... oder "
+               "postgresql://...)";
     bool password = false;
     for (const PQconninfoOption* o = options; o->keyword; ++o)
         if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) password = true;
     PQconninfoFree(options);
-    return password ? "kein Passwort in der Verbindungsangabe: es gehört in ~/.pgpass oder "
-                      "PGPASSFILE"
+    return password ? "kein Passwort in der Verbindungsangabe: libpq liest es aus ~/.pgpass, "
+                      "PGPASSFILE oder PGPASSWORD"
                     : std::string();
 }
 

@@ -18,28 +18,6 @@ namespace {
 
 constexpr std::string_view PROGRAM = "rirezor-report: ";
 
-struct OptionsFreer {
-    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
-};
-
-// Why conninfo cannot be used, "" when it can. libpq's own text of a parse error is not
-// shown: it quotes the text around the fault, which may be a password.
-std::string unusableConninfo(const std::string& conninfo) {
-    char* parseError = nullptr;
-    const std::unique_ptr<PQconninfoOption, OptionsFreer> options(
-        PQconninfoParse(conninfo.c_str(), &parseError));
-    PQfreemem(parseError);
-    if (!options)
-        return "Verbindungsangabe für --database nicht lesbar (libpq: Schlüssel=Wert ... oder "
-               "postgresql://...)";
-    for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
-        if (std::string_view(o->keyword) == "password" && o->val != nullptr && o->val[0] != '\0')
-            return "kein Passwort in der Verbindungsangabe für --database: libpq liest es aus "
-                   "~/.pgpass, PGPASSFILE oder PGPASSWORD";
-    }
-    return {};
-}
-
 // What the title names: the sites, "Datenbank" when there are none.
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
@@ -52,8 +30,8 @@ std::string joined(const std::vector<std::string>& names) {
 int prepareDatabaseReport(const ReportOptions& options, const DateTime& now,
                           std::function<bool()> stopRequested, std::ostream& errors,
                           DatabaseReport& report) {
-    if (const std::string problem = unusableConninfo(options.database); !problem.empty()) {
-        errors << PROGRAM << problem << "\n";
+    if (const std::string problem = conninfoProblem(options.database); !problem.empty()) {
+        errors << PROGRAM << "--database: " << problem << "\n";
         return REPORT_EXIT_FAILED;
     }
     std::string error, label;

@@ -274,9 +274,10 @@ TEST_F(DatabaseReport, ADatabaseThatCannotBeUsedSaysWhyWithoutThePassword) {
         std::string conninfo;
         std::string error, reason;  // the message begins with error, libpq's reason holds reason
     } cases[] = {
-        {"dbname='offen", "Verbindungsangabe für --database nicht lesbar", ""},
-        {"password=Geheim42 " + conninfo, "kein Passwort in der Verbindungsangabe", ""},
-        {"postgresql://ich:Geheim42@/" + database, "kein Passwort in der Verbindungsangabe", ""},
+        {"dbname='offen", "--database: Verbindungsangabe nicht lesbar", ""},
+        {"dbname=x password Geheim42", "--database: Verbindungsangabe nicht lesbar", ""},
+        {"password=Geheim42 " + conninfo, "--database: kein Passwort in der Verbindungsangabe", ""},
+        {"postgresql://ich:Geheim42@/" + database, "--database: kein Passwort in der Verbindungsangabe", ""},
         {conninfo + " user=gesperrt", "keine Verbindung zur Datenbank: ", "gesperrt"},
         {conninfo + " port=1", "keine Verbindung zur Datenbank: ", ".s.PGSQL.1"},
         {cluster_->conninfo(), "Datenbank: ", "\"calls\""},  // a database without the table

@@ -17,8 +17,11 @@ namespace {
 
 TEST(DatabaseCommandLine, OptionsAndTheirErrors) {
     const std::string noPassword =
-        "--database: kein Passwort in der Verbindungsangabe: es gehört in ~/.pgpass oder "
-        "PGPASSFILE";
+        "--database: kein Passwort in der Verbindungsangabe: libpq liest es aus ~/.pgpass, "
+        "PGPASSFILE oder PGPASSWORD";
+    const std::string unreadable =
+        "--database: Verbindungsangabe nicht lesbar (libpq: Schlüssel=Wert ... oder "
+        "postgresql://...)";
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -27,8 +30,9 @@ TEST(DatabaseCommandLine, OptionsAndTheirErrors) {
         {{"--database", "host=db dbname=calls", "--load-history", "d"}, ""},
         {{"--port", "COM1", "--database", "postgresql://u:geheim@db/calls", "d"}, noPassword},
         {{"--port", "COM1", "--database", "host=db password=geheim", "d"}, noPassword},
-        {{"--port", "COM1", "--database", "host='db", "d"},
-         "--database: unterminated quoted string in connection info string"},
+        {{"--port", "COM1", "--database", "host='db", "d"}, unreadable},
+        // libpq's text of this fault would quote the password.
+        {{"--port", "COM1", "--database", "host=db password geheim", "d"}, unreadable},
         {{"--port", "COM1", "--site", "b", "d"}, "--site braucht --database"},
         {{"--load-history", "d"}, "--load-history braucht --database"},
         {{"--port", "COM1", "--database", "host=db", "--site", "", "d"},
