@@ -1,8 +1,9 @@
 // The real programs of many sites: two PBX simulators, two rirezord writing to one database as
 // two sites; while the calls arrive the server is stopped and started again, and one service is
 // killed with SIGKILL and started again. Then each site's rows equal the records its service
-// published to rirezor, none twice, and the service that ran through it logged the database's
-// loss and return once each.
+// published to rirezor, none twice, the report from the database equals the report of a charge
+// file of those records, and the service that ran through it logged the database's loss and
+// return once each.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,6 +33,7 @@ struct Site {
     std::unique_ptr<Child> pbx, service;
     std::string pty;
     std::vector<int> published;  // the units of what it published, as rirezor took it
+    std::string records;         // the records of what it published
 
     int last() const { return first + LINES - 1; }
     void startPbx() {
@@ -56,6 +58,7 @@ struct Site {
         std::vector<ChargeEntry> entries;
         if (!folder.exists(PUBLISHED_LOG_NAME) || readChargeFile(log, entries) != 0) return;
         for (const ChargeEntry& e : entries) published.push_back(e.units);
+        records += folder.read(PUBLISHED_LOG_NAME);
         unlink(log.c_str());
     }
     /// The service stopped with SIGTERM; its whole log.
@@ -124,6 +127,23 @@ TEST(DatabaseEndToEnd, EachSiteHoldsWhatItsServicePublishedOnceThroughARestartAn
         EXPECT_TRUE(std::is_sorted(site.published.begin(), site.published.end()));
         EXPECT_EQ(std::adjacent_find(site.published.begin(), site.published.end()),
                   site.published.end());
+
+        // The report of the site from the database is that of the charge file rirezor would
+        // have made of what was published.
+        site.folder.write("ALLES.GEB", site.records);
+        const std::string report = std::string(RZ_BINARY_DIR) + "/rirezor-report ";
+        ASSERT_EQ(std::system((report + "'" + site.folder.path("ALLES.GEB") + "' '" +
+                               site.folder.path("file.csv") + "' 2>/dev/null")
+                                  .c_str()),
+                  0);
+        ASSERT_EQ(std::system((report + "--database \"" + database + "\" --site " + site.name +
+                               " '" + site.folder.path("table.csv") + "' 2>/dev/null")
+                                  .c_str()),
+                  0);
+        const std::string fromFile = site.folder.read("file.csv");
+        EXPECT_TRUE(site.folder.read("table.csv") == fromFile);
+        EXPECT_EQ(std::count(fromFile.begin(), fromFile.end(), '\n'),
+                  static_cast<long>(site.published.size()) + 1);  // the heading and a row each
     }
     // The killed service loses what it had read and not yet acknowledged; the other nothing.
     EXPECT_EQ(sites[1].published.size(), static_cast<size_t>(LINES));
