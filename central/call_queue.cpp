@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "platform/disk_sync.h"
 #include "platform/dos_file.h"
@@ -69,13 +70,27 @@ int readAll(int fd, std::string& bytes) {
     return IO_OK;
 }
 
+// A queue file made anew (deleted, a new data folder, another machine) must not issue the
+// numbers its site's rows hold already, which the table would skip as sent before: its numbers
+// start at a random multiple of 2^32 (31 random bits, so two files of a site share a range once
+// in two thousand million), each file's own range for four thousand million records.
+std::int64_t freshSeqBase() {
+    std::random_device random;
+    std::uint32_t high = 0;
+    while (high == 0) high = random() & 0x7FFFFFFFu;
+    return static_cast<std::int64_t>(high) << 32;
+}
+
 off_t entriesEnd(const CallQueue& queue) {
     return static_cast<off_t>(HEADER_SIZE + queue.entriesInFile * ENTRY_SIZE);
 }
 
 /// Reads header and entries of an open file; a kill may have cut the last entry short.
 int readQueue(CallQueue& queue, const struct stat& s) {
-    if (s.st_size == 0) return writeAllAt(queue.fd, headerBytes(queue), 0);
+    if (s.st_size == 0) {
+        queue.lastSeq = freshSeqBase();
+        return writeAllAt(queue.fd, headerBytes(queue), 0);
+    }
     std::string bytes(static_cast<std::size_t>(s.st_size), '\0');
     if (const int read = readAll(queue.fd, bytes); read != IO_OK) return read;
     if (bytes.size() < HEADER_SIZE || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0)

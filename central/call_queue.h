@@ -9,11 +9,13 @@
 //   entries (54 bytes each): the running number (64 bits) and the record's 46 bytes
 //
 // Running numbers are never reused: the last one issued stays in the header when the entries
-// go. Entries are dropped only after the database has committed them; the file is cut back to
-// its header whenever every entry is in. A batch is in the queue and on disk before it goes into
-// the spool (where it counts as acknowledged); once the spool holds it, the header forgets the
-// batch. So a record acknowledged is always queued, and a batch the header still names after a
-// kill is found in the spool or put there at the next start (see pendingSpoolRecords).
+// go, and a file made anew starts at a random multiple of 2^32, not at the numbers another file
+// of the site (deleted, or of another folder) has issued. Entries are dropped only after the
+// database has committed them; the file is cut back to its header whenever every entry is in. A
+// batch is in the queue and on disk before it goes into the spool (where it counts as
+// acknowledged); once the spool holds it, the header forgets the batch. So a record acknowledged is
+// always queued, and a batch the header still names after a kill is found in the spool or put there
+// at the next start (see pendingSpoolRecords).
 
 #include <cstdint>
 #include <deque>

@@ -94,6 +94,20 @@ TEST_F(CallInserterTest, RecordsWaitWhileTheServerIsDownAndGoInWhenItIsBack) {
     EXPECT_EQ(lines[2], "I " + label + " wieder erreichbar");
 }
 
+// The queue file deleted while the service was stopped (or the site's folder made anew): the
+// next records still go in.
+TEST_F(CallInserterTest, RecordsOfAQueueFileMadeAnewGoInBesideTheEarlierOnes) {
+    start(conninfo);
+    add({1, 2, 3});
+    ASSERT_TRUE(rowsAre({1, 2, 3}));
+    inserter.reset();
+    close(folderFd);
+    std::filesystem::remove(folder.path(CALL_QUEUE_NAME));
+    start(conninfo);
+    add({4, 5});
+    EXPECT_TRUE(rowsAre({1, 2, 3, 4, 5}));
+}
+
 TEST_F(CallInserterTest, ARefusedLoginLetsTheRecordsWaitUntilTheRoleMayWrite) {
     start(conninfo.substr(0, conninfo.find(" user=")) + " user=clerk" +
           conninfo.substr(conninfo.find(" dbname=")));

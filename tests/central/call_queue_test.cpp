@@ -25,7 +25,12 @@ struct CallQueueTest : ::testing::Test {
         closeCallQueue(queue);
         close(folderFd);
     }
-    void reopen() { ASSERT_EQ(openCallQueue(queue, folderFd), IO_OK); }
+    /// base: where the numbers of a file made by this open start.
+    void reopen() {
+        const bool made = !folder.exists(CALL_QUEUE_NAME);
+        ASSERT_EQ(openCallQueue(queue, folderFd), IO_OK);
+        if (made) base = queue.lastSeq;
+    }
     void add(std::vector<int> units, SpoolPlace place = {1, 2, 0}) {
         std::vector<ChargeEntry> entries;
         for (int n : units) entries.push_back(numberedEntry(n));
@@ -33,7 +38,7 @@ struct CallQueueTest : ::testing::Test {
     }
     std::vector<std::int64_t> seqs() const {
         std::vector<std::int64_t> out;
-        for (const QueuedCall& call : queue.calls) out.push_back(call.seq);
+        for (const QueuedCall& call : queue.calls) out.push_back(call.seq - base);
         return out;
     }
     std::int64_t fileSize() const {
@@ -43,6 +48,7 @@ struct CallQueueTest : ::testing::Test {
     TempFolder folder;
     int folderFd = -1;
     CallQueue queue;
+    std::int64_t base = 0;
 };
 
 TEST_F(CallQueueTest, KeepsItsRecordsOverARestartAndNeverIssuesANumberTwice) {
@@ -53,20 +59,37 @@ TEST_F(CallQueueTest, KeepsItsRecordsOverARestartAndNeverIssuesANumberTwice) {
     reopen();
     EXPECT_EQ(seqs(), (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(decodeChargeEntry(queue.calls[2].record), numberedEntry(3));
-    EXPECT_EQ(queue.pendingFromSeq, 3);  // the batch not acknowledged
+    EXPECT_EQ(queue.pendingFromSeq, base + 3);  // the batch not acknowledged
     EXPECT_EQ(pendingRecords(queue).size(), 1u);
 
     // Inserted up to 2: the file keeps all until every one is in, then only its header.
-    ASSERT_EQ(dropInsertedCalls(queue, 2), IO_OK);
+    ASSERT_EQ(dropInsertedCalls(queue, base + 2), IO_OK);
     EXPECT_EQ(seqs(), std::vector<std::int64_t>{3});
     EXPECT_EQ(fileSize(), 64 + 3 * 54);
     add({4});
-    ASSERT_EQ(dropInsertedCalls(queue, 4), IO_OK);
+    ASSERT_EQ(dropInsertedCalls(queue, base + 4), IO_OK);
     EXPECT_EQ(fileSize(), 64);
     reopen();
     EXPECT_TRUE(queue.calls.empty());
     add({5});
     EXPECT_EQ(seqs(), std::vector<std::int64_t>{5});
+}
+
+// A file made anew (the old one deleted, or another folder's) does not issue the numbers of the
+// old one again: the table would skip its records as sent before.
+TEST_F(CallQueueTest, AFileMadeAnewStartsItsNumbersElsewhere) {
+    reopen();
+    const std::int64_t first = base;
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first % (std::int64_t{1} << 32), 0);
+    add({1, 2});
+    closeCallQueue(queue);
+    std::filesystem::remove(folder.path(CALL_QUEUE_NAME));
+    reopen();
+    EXPECT_NE(base, first);
+    EXPECT_EQ(base % (std::int64_t{1} << 32), 0);
+    add({3});
+    EXPECT_EQ(queue.calls.front().seq, base + 1);
 }
 
 TEST_F(CallQueueTest, EntriesAKillLeftWithoutTheirHeaderOrCutShortAreDropped) {
