@@ -52,6 +52,11 @@ int CallInserter::acknowledge() {
     return acknowledgeCalls(queue_);
 }
 
+QueueMove CallInserter::moveQueue(int folderFd, int& error) {
+    std::lock_guard lock(mutex_);
+    return moveCallQueue(queue_, folderFd, error);
+}
+
 std::int64_t CallInserter::waiting() const {
     std::lock_guard lock(mutex_);
     return static_cast<std::int64_t>(rows_.size());

@@ -45,6 +45,8 @@ class CallInserter {
             const SpoolPlace& place);
     /// The spool holds the batch last added.
     int acknowledge();
+    /// The data folder was replaced by the one open at folderFd: see moveCallQueue.
+    QueueMove moveQueue(int folderFd, int& error);
     /// Records not yet in the database.
     std::int64_t waiting() const;
     /// Waits until every queued record is in, or an attempt has failed since the call.

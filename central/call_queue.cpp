@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/disk_sync.h"
 #include "platform/dos_file.h"
@@ -143,6 +144,52 @@ int openCallQueue(CallQueue& queue, int folderFd) {
 void closeCallQueue(CallQueue& queue) {
     if (queue.fd >= 0) close(queue.fd);
     queue = CallQueue{};
+}
+
+QueueMove moveCallQueue(CallQueue& queue, int folderFd, int& error) {
+    CallQueue there;
+    error = openCallQueue(there, folderFd);
+    if (error != IO_OK) return QueueMove::Failed;
+    struct stat mine {
+    }, theirs{};
+    if (fstat(queue.fd, &mine) != 0 || fstat(there.fd, &theirs) != 0) {
+        error = lastError();
+        closeCallQueue(there);
+        return QueueMove::Failed;
+    }
+    if (mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino) {
+        closeCallQueue(there);
+        return QueueMove::SameFile;
+    }
+    if (!there.calls.empty()) {
+        closeCallQueue(there);
+        return QueueMove::Occupied;
+    }
+    // The entries, then the header that covers them, as a batch is written.
+    std::string bytes;
+    bytes.reserve(queue.calls.size() * ENTRY_SIZE);
+    for (const QueuedCall& call : queue.calls) {
+        std::string seq(8, '\0');
+        putValue(seq, 0, static_cast<std::uint64_t>(call.seq));
+        bytes += seq;
+        bytes.append(reinterpret_cast<const char*>(call.record.data()), call.record.size());
+    }
+    there.lastSeq = queue.lastSeq;
+    there.pendingFromSeq = queue.pendingFromSeq;
+    there.pendingPlace = queue.pendingPlace;
+    there.calls = queue.calls;
+    there.entriesInFile = queue.calls.size();
+    error = writeAllAt(there.fd, bytes, static_cast<off_t>(HEADER_SIZE));
+    if (error == IO_OK) error = writeAllAt(there.fd, headerBytes(there), 0);
+    if (error == IO_OK) error = syncFileData(there.fd);
+    if (error != IO_OK) {
+        [[maybe_unused]] const int cut = ftruncate(there.fd, static_cast<off_t>(HEADER_SIZE));
+        closeCallQueue(there);
+        return QueueMove::Failed;
+    }
+    closeCallQueue(queue);
+    queue = std::move(there);
+    return QueueMove::Moved;
 }
 
 int queueCalls(CallQueue& queue, std::span<const ChargeEntry> records, const SpoolPlace& place) {

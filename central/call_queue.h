@@ -57,6 +57,19 @@ struct CallQueue {
 int openCallQueue(CallQueue& queue, int folderFd);
 void closeCallQueue(CallQueue& queue);
 
+enum class QueueMove {
+    Moved,     // the queue file of the folder holds the queue now
+    SameFile,  // the folder was put back: nothing to do
+    Occupied,  // the folder's queue file holds entries of its own; left as it is
+    Failed,    // I/O result code in error
+};
+
+/// The data folder was replaced: the queue's state and entries go into the queue file of the
+/// folder now open at folderFd (made when missing), which the queue uses from then on, so that
+/// what is acknowledged into that folder's spool is named in that folder's queue. Unless Moved,
+/// the queue stays with the file it had.
+QueueMove moveCallQueue(CallQueue& queue, int folderFd, int& error);
+
 /// Issues the next running numbers to records, appends them and names the batch as going to
 /// place, and puts it all on disk. On failure nothing of it stays and the I/O result is
 /// returned.

@@ -479,6 +479,8 @@ void Service::enterFolderAgain() {
     if (spool_.folderFd < 0) return;  // not a folder that can be opened (yet)
     folderGone_ = false;
     nextPublishMs_ = 0;
+    // What goes into this folder's spool from now on must be named in this folder's queue.
+    if (!o_.database.empty()) database_.folderReplaced(spool_, log_);
     if (result != IO_OK) {
         log_.info("Datenordner " + folder_ + " wieder da");
         spoolFailed(result);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/error_texts.h"
 #include "config/config_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
@@ -104,6 +105,25 @@ int ServiceDatabase::queue(std::span<const ChargeEntry> records, Spool& spool) {
 void ServiceDatabase::acknowledge() {
     // Should the header keep naming the batch, the next start finds it in the spool.
     [[maybe_unused]] const int written = inserter_->acknowledge();
+}
+
+void ServiceDatabase::folderReplaced(const Spool& spool, ServiceLog& log) {
+    if (!inserter_) return;
+    int error = IO_OK;
+    switch (inserter_->moveQueue(spool.folderFd, error)) {
+        case QueueMove::Moved:
+        case QueueMove::SameFile:
+            return;
+        case QueueMove::Occupied:
+            log.error(std::string(CALL_QUEUE_NAME) +
+                      cp437(" des Datenordners hält eigene Einträge - die Einträge dieses "
+                            "Dienstes bleiben in der Datei des alten Ordners"));
+            return;
+        case QueueMove::Failed:
+            log.error(std::string(CALL_QUEUE_NAME) + ": " + dosErrorText(error, CALL_QUEUE_NAME) +
+                      cp437(" - die Einträge bleiben in der Datei des alten Ordners"));
+            return;
+    }
 }
 
 void ServiceDatabase::directoryChanged() {

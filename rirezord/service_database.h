@@ -38,6 +38,9 @@ class ServiceDatabase {
     int queue(std::span<const ChargeEntry> records, Spool& spool);
     /// The spool holds what was queued last.
     void acknowledge();
+    /// The data folder was replaced and the spool's folder is the new one: the queue moves into
+    /// it (and says so in the log when it cannot).
+    void folderReplaced(const Spool& spool, ServiceLog& log);
     /// The directory was read again: the rows of records queued from now on name its entries.
     void directoryChanged();
     /// Stops the thread; with drain first waits until the queue is in or an attempt failed.

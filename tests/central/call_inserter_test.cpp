@@ -108,6 +108,50 @@ TEST_F(CallInserterTest, RecordsOfAQueueFileMadeAnewGoInBesideTheEarlierOnes) {
     EXPECT_TRUE(rowsAre({1, 2, 3, 4, 5}));
 }
 
+// The data folder replaced while records wait: the queue moves into the new folder's file, so
+// that a kill then loses none of them; a folder put back keeps its file, and a file of the new
+// folder that holds entries of its own is left alone.
+TEST_F(CallInserterTest, AReplacedFolderTakesTheQueueThatWaits) {
+    cluster().stop();
+    start(conninfo);
+    add({1, 2});
+    int error = -1;
+    EXPECT_EQ(inserter->moveQueue(folderFd, error), QueueMove::SameFile);
+
+    TempFolder occupied, replacement;
+    int occupiedFd = -1, replacementFd = -1;
+    ASSERT_EQ(openFolder(occupied.root(), occupiedFd), IO_OK);
+    ASSERT_EQ(openFolder(replacement.root(), replacementFd), IO_OK);
+    {
+        CallQueue own;
+        ASSERT_EQ(openCallQueue(own, occupiedFd), IO_OK);
+        ASSERT_EQ(queueCalls(own, std::vector<ChargeEntry>{numberedEntry(9)}, {}), IO_OK);
+        closeCallQueue(own);
+    }
+    const std::string occupiedBytes = occupied.read(CALL_QUEUE_NAME);
+    EXPECT_EQ(inserter->moveQueue(occupiedFd, error), QueueMove::Occupied);
+    EXPECT_EQ(occupied.read(CALL_QUEUE_NAME), occupiedBytes);
+
+    EXPECT_EQ(inserter->moveQueue(replacementFd, error), QueueMove::Moved);
+    add({3});
+    EXPECT_EQ(std::filesystem::file_size(replacement.path(CALL_QUEUE_NAME)), 64u + 3 * 54);
+    {
+        CallQueue copy;  // as a start after a kill would find it
+        ASSERT_EQ(openCallQueue(copy, replacementFd), IO_OK);
+        ASSERT_EQ(copy.calls.size(), 3u);
+        EXPECT_EQ(decodeChargeEntry(copy.calls[2].record), numberedEntry(3));
+        EXPECT_EQ(copy.calls[2].seq, copy.calls[0].seq + 2);
+        closeCallQueue(copy);
+    }
+    cluster().start();
+    EXPECT_TRUE(rowsAre({1, 2, 3}));
+    ASSERT_TRUE(eventually([&] { return inserter->waiting() == 0; }));
+    EXPECT_EQ(std::filesystem::file_size(replacement.path(CALL_QUEUE_NAME)), 64u);
+    inserter.reset();
+    close(occupiedFd);
+    close(replacementFd);
+}
+
 TEST_F(CallInserterTest, ARefusedLoginLetsTheRecordsWaitUntilTheRoleMayWrite) {
     start(conninfo.substr(0, conninfo.find(" user=")) + " user=clerk" +
           conninfo.substr(conninfo.find(" dbname=")));
