@@ -3,9 +3,7 @@
 // the records that reached rirezor, each once, in their order.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,49 +55,10 @@ TEST_P(DatabaseKillTest, TheTableHoldsWhatReachedRirezorOnce) {
     PgCluster cluster;
     if (!cluster.skipReason().empty()) GTEST_SKIP() << cluster.skipReason();
     const std::string database = cluster.createDatabase();
-    int log[2];
-    ASSERT_EQ(pipe(log), 0);
-    const std::string step = std::to_string(static_cast<int>(GetParam().step));
-    const pid_t child = fork();
-    if (child == 0) {  // only what may be done between fork and exec
-        dup2(log[1], 2);
-        [[maybe_unused]] const int root = chdir("/");
-        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
-        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
-        setenv("RIREZORD_TEST_DATABASE", database.c_str(), 1);
-        setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
-        execl("/proc/self/exe", "test_rirezord", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=DatabaseKillChild.DISABLED_RunsTheServiceUntilItIsKilled", nullptr);
-        _exit(127);
-    }
-    close(log[1]);
-    std::string text;
-    const auto readUntil = [&](const std::string& wanted) {
-        bool gone = false;
-        while (text.find(wanted) == std::string::npos && !gone) {
-            pollfd p{log[0], POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0) return false;
-            char buffer[4096];
-            const ssize_t got = read(log[0], buffer, sizeof buffer);
-            gone = got <= 0;
-            if (got > 0) text.append(buffer, got);
-        }
-        return !gone;
-    };
-    ASSERT_TRUE(readUntil("RTS aktiv")) << text;
-    for (int n = 1; n <= 6; ++n) {
-        send(numberedLine(n));
-        if (!readUntil("<6>" + numberedLine(n))) break;
-        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
-            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
-            take();
-        }
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(log[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
+    const std::string text =
+        runKilledChild("DatabaseKillChild.DISABLED_RunsTheServiceUntilItIsKilled", GetParam().step,
+                       {{"RIREZORD_TEST_DATABASE", database}});
+    if (HasFailure()) return;
 
     // Started again (the binary, --once: it puts the queue in before it ends), one more line.
     take();

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <sstream>
@@ -21,6 +22,56 @@ std::vector<int> ServiceFixture::take() {
     unlink(folder.path(PUBLISHED_LOG_NAME).c_str());
     taken.insert(taken.end(), now.begin(), now.end());
     return now;
+}
+
+std::string ServiceFixture::runKilledChild(
+    const std::string& childTest, SpoolStep step,
+    const std::vector<std::pair<std::string, std::string>>& environment) {
+    int log[2];
+    EXPECT_EQ(pipe(log), 0);
+    const std::string stepText = std::to_string(static_cast<int>(step));
+    const std::string filter = "--gtest_filter=" + childTest;
+    const pid_t child = fork();
+    if (child == 0) {  // only what may be done between fork and exec
+        dup2(log[1], 2);
+        [[maybe_unused]] const int root = chdir("/");  // an earlier test's folder may be gone
+        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
+        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
+        setenv("RIREZORD_TEST_STEP", stepText.c_str(), 1);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        execl("/proc/self/exe", "test_rirezord", "--gtest_also_run_disabled_tests", filter.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    close(log[1]);
+    std::string text;
+    const auto readUntil = [&](const std::string& wanted) {
+        bool gone = false;
+        while (text.find(wanted) == std::string::npos && !gone) {
+            pollfd p{log[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return false;
+            char buffer[4096];
+            const ssize_t got = read(log[0], buffer, sizeof buffer);
+            gone = got <= 0;
+            if (got > 0) text.append(buffer, static_cast<size_t>(got));
+        }
+        return !gone;
+    };
+    EXPECT_TRUE(readUntil("RTS aktiv")) << text;
+    for (int n = 1; n <= 6; ++n) {
+        send(numberedLine(n));
+        if (!readUntil("<6>" + numberedLine(n))) break;
+        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
+            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
+            take();
+        }
+    }
+    kill(child, SIGKILL);  // never left running, should the step not have come
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(log[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
+    return text;
 }
 
 Child::Child(const std::vector<std::string>& command) {

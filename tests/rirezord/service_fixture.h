@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_format.h"
 #include "platform/serial_device.h"
 #include "rirezord/service_options.h"
+#include "rirezord/spool.h"
 #include "tests/support/temp_folder.h"
 
 namespace rz {
@@ -42,6 +44,13 @@ class ServiceFixture : public ::testing::Test {
     }
     /// The units of the records in the published log file, which is then taken away.
     std::vector<int> take();
+    /// Runs the disabled test childTest of this test program in a process of its own (a fork
+    /// alone of a program with threads may hang in the child), with the port, the folder, the
+    /// step and the settings of environment; sends lines 1..6 one at a time, each waited for,
+    /// until the child is gone (rirezor takes the first batch), and kills it should the step
+    /// not have come. The child's log.
+    std::string runKilledChild(const std::string& childTest, SpoolStep step,
+                               const std::vector<std::pair<std::string, std::string>>& environment);
 
     TempFolder folder;
     std::unique_ptr<SerialDevice> pbx;

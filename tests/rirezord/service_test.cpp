@@ -6,17 +6,16 @@
 #include "rirezord/service.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -45,7 +44,8 @@ TEST(ServiceCommandLine, OptionsAndTheirErrors) {
         {{"--port", "tcp:10.0.0.5:4001", "--baud", "4800", "--firmware", "1", "--once", "d"}, ""},
         {{"/srv/pbx"}, "--port fehlt"},
         {{"--port", "COM1"}, "der Datenordner fehlt"},
-        {{"--port", "tcp:nohost", "d"}, "--port tcp:nohost: weder COM1..COM4 noch ein Gerät noch tcp:HOST:PORT"},
+        {{"--port", "tcp:nohost", "d"},
+         "--port tcp:nohost: weder COM1..COM4 noch ein Gerät noch tcp:HOST:PORT"},
         {{"--port", "COM1", "--baud", "1200", "d"}, "--baud nimmt 2400, 4800 oder 9600"},
         {{"--port", "COM1", "--firmware", "3", "d"}, "--firmware nimmt 1 oder 2"},
         {{"--port", "COM1", "--verbose", "d"}, "unbekannte Option --verbose"},
@@ -90,7 +90,8 @@ TEST(ServiceCommandLine, HelpAndVersionOfTheProgram) {
 /// The service in a thread of the test, its log on a pipe.
 class RunningService {
   public:
-    RunningService(const ServiceOptions& options, ServiceHooks hooks = {}) : hooks_(std::move(hooks)) {
+    RunningService(const ServiceOptions& options, ServiceHooks hooks = {})
+        : hooks_(std::move(hooks)) {
         EXPECT_EQ(pipe(log_), 0);
         hooks_.stop = &stop_;
         hooks_.ready = [this] { ready_.store(true); };
@@ -201,11 +202,13 @@ TEST_F(ServiceTest, RecordsAreHandedOverAndLinesThatNeedAPersonAreLogged) {
         const auto has = [&log](const std::string& line) {
             return std::find(log.begin(), log.end(), line) != log.end();
         };
-        EXPECT_TRUE(has("<6>Empfang auf " + options.portName + " mit 9600 Baud, Firmware 1, RTS aktiv"))
+        EXPECT_TRUE(
+            has("<6>Empfang auf " + options.portName + " mit 9600 Baud, Firmware 1, RTS aktiv"))
             << service.text();
         EXPECT_TRUE(has("<6>" + numberedLine(1)));
         EXPECT_TRUE(has("<4>Hinweis von der TK-Anlage: Achtung ! Drucker nicht bereit"));
-        EXPECT_TRUE(has("<4>Gebührensumme der Anlage (Abgleich in rirezor): Tln 21   Einh.   12   DM    1,45"));
+        EXPECT_TRUE(has(
+            "<4>Gebührensumme der Anlage (Abgleich in rirezor): Tln 21   Einh.   12   DM    1,45"));
         EXPECT_TRUE(has("<4>[26] Antwort der TK-Anlage nicht verstanden >Hallo<"));
         EXPECT_EQ(log.back().substr(0, 10), "<6>beendet");
     }
@@ -270,14 +273,15 @@ TEST_F(ServiceTest, RepairedAndFieldFailedLinesAreDamagedLinesWhoseEntriesAreSto
         for (const std::string& line : logLines(service.text()))
             if (line.starts_with("<4>")) warnings.push_back(line);
         EXPECT_EQ(warnings,
-                  (std::vector<std::string>{
-                      "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
-                      "<4>[35] Übertragungsfehler, Daten restauriert",
-                      "<4>[28] Weitere Zeilen der TK-Anlage nicht verstanden 2 Zeilen, siehe RIREZOR.ERR"}))
+                  (std::vector<std::string>{"<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                                            "<4>[35] Übertragungsfehler, Daten restauriert",
+                                            "<4>[28] Weitere Zeilen der TK-Anlage nicht verstanden "
+                                            "2 Zeilen, siehe RIREZOR.ERR"}))
             << service.text();
     }
     std::string kept;  // RIREZOR.ERR without the times of the lines
-    for (const std::string& line : logLines(folder.read("RIREZOR.ERR"))) kept += line.substr(18) + "\n";
+    for (const std::string& line : logLines(folder.read("RIREZOR.ERR")))
+        kept += line.substr(18) + "\n";
     EXPECT_EQ(kept, slipped + "\r\n" + badMonth + "\r\n" + "Hallo\r\n");
     takeAll(3);
     EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
@@ -337,11 +341,10 @@ TEST_F(ServiceTest, AStopDuringTheStartEndsItBeforeReadyWithoutOpeningTheLine) {
     const FinishedService run = runToTheEnd(options, hooks);
     EXPECT_EQ(run.code, EXIT_STOPPED);
     EXPECT_FALSE(ready);
-    EXPECT_EQ(run.log,
-              (std::vector<std::string>{"<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
-                                        "<6>2 Einträge aus RIREZORD.SPL warten auf die Übergabe",
-                                        "<6>2 Einträge an rirezor übergeben (RIREZORD.LOG)",
-                                        "<6>beendet"}));
+    EXPECT_EQ(run.log, (std::vector<std::string>{
+                           "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                           "<6>2 Einträge aus RIREZORD.SPL warten auf die Übergabe",
+                           "<6>2 Einträge an rirezor übergeben (RIREZORD.LOG)", "<6>beendet"}));
 }
 
 TEST_F(ServiceTest, AFolderThatIsNotThereEndsTheStart) {
@@ -363,7 +366,9 @@ TEST_F(ServiceTest, RirezorDatIsAWarningWhenTheServiceRunsOnWithoutItAndAnErrorW
         {"missing", [](const TempFolder&) {}, "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
          EXIT_STOPPED},
         {"a folder",
-         [](const TempFolder& data) { std::filesystem::create_directory(data.path("RIREZOR.DAT")); },
+         [](const TempFolder& data) {
+             std::filesystem::create_directory(data.path("RIREZOR.DAT"));
+         },
          "<4>Konfig-File RIREZOR.DAT: ist ein Ordner, keine Datei", EXIT_STOPPED},
         {"wrong checksum",
          [](const TempFolder& data) {
@@ -419,9 +424,9 @@ TEST_F(ServiceTcpTest, WithOnceAConnectionThatCannotBeMadeEndsTheStartWithExitCo
     options.once = true;
     const FinishedService run = runToTheEnd(options);
     EXPECT_EQ(run.code, EXIT_PORT);
-    EXPECT_EQ(run.log, (std::vector<std::string>{
-                           "<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
-                           "<3>Port " + options.portName + ": Verbindung abgelehnt"}));
+    EXPECT_EQ(run.log,
+              (std::vector<std::string>{"<4>Konfig-File RIREZOR.DAT: Datei nicht gefunden!",
+                                        "<3>Port " + options.portName + ": Verbindung abgelehnt"}));
 }
 
 TEST_F(ServiceTcpTest, AConnectionThatCannotBeMadeIsNamedEveryFiveMinutesAndWhenItIsBack) {
@@ -473,7 +478,7 @@ TEST_F(ServiceTcpTest, AConnectionThatCannotBeMadeIsNamedEveryFiveMinutesAndWhen
 
 struct FolderReplacement {
     const char* name;
-    bool renamedAway;  // else removed with everything in it
+    bool renamedAway;            // else removed with everything in it
     bool givenRelative = false;  // started with a path relative to the current folder
 };
 
@@ -600,49 +605,9 @@ TEST(ServiceKillChild, DISABLED_RunsTheServiceUntilItIsKilled) {
 }
 
 TEST_P(ServiceKillTest, EveryAcknowledgedRecordReachesRirezorExactlyOnce) {
-    int log[2];
-    ASSERT_EQ(pipe(log), 0);
-    const std::string step = std::to_string(static_cast<int>(GetParam().step));
-    const pid_t child = fork();
-    if (child == 0) {  // only what may be done between fork and exec
-        dup2(log[1], 2);
-        [[maybe_unused]] const int root = chdir("/");  // an earlier test's folder may be gone
-        setenv("RIREZORD_TEST_PORT", options.portName.c_str(), 1);
-        setenv("RIREZORD_TEST_FOLDER", options.folder.c_str(), 1);
-        setenv("RIREZORD_TEST_STEP", step.c_str(), 1);
-        execl("/proc/self/exe", "test_rirezord", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=ServiceKillChild.DISABLED_RunsTheServiceUntilItIsKilled", nullptr);
-        _exit(127);
-    }
-    close(log[1]);
-    std::string text;
-    const auto readUntil = [&](const std::string& wanted) {
-        bool gone = false;
-        while (text.find(wanted) == std::string::npos && !gone) {
-            pollfd p{log[0], POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0) return false;
-            char buffer[4096];
-            const ssize_t got = read(log[0], buffer, sizeof buffer);
-            gone = got <= 0;
-            if (got > 0) text.append(buffer, got);
-        }
-        return !gone;
-    };
-    ASSERT_TRUE(readUntil("RTS aktiv")) << text;
-    // One line at a time, each waited for, until the child is gone.
-    for (int n = 1; n <= 6; ++n) {
-        send(numberedLine(n));
-        if (!readUntil("<6>" + numberedLine(n))) break;
-        if (n == 1) {  // rirezor takes the first batch; the rest waits for the name
-            for (int i = 0; i < 500 && !folder.exists(PUBLISHED_LOG_NAME); ++i) usleep(10'000);
-            take();
-        }
-    }
-    kill(child, SIGKILL);  // never left running, should the step not have come
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(log[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << text;
+    const std::string text = runKilledChild(
+        "ServiceKillChild.DISABLED_RunsTheServiceUntilItIsKilled", GetParam().step, {});
+    if (HasFailure()) return;
     const std::vector<int> before = acknowledged(text);
 
     // Started again; rirezor takes what is published whenever it can.
