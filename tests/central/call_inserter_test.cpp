@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -105,7 +106,14 @@ TEST_F(CallInserterTest, RecordsOfAQueueFileMadeAnewGoInBesideTheEarlierOnes) {
     std::filesystem::remove(folder.path(CALL_QUEUE_NAME));
     start(conninfo);
     add({4, 5});
-    EXPECT_TRUE(rowsAre({1, 2, 3, 4, 5}));
+    // The new file's numbers lie above or below the old one's, as its random start fell.
+    EXPECT_TRUE(eventually(
+        [&] {
+            std::vector<int> units = siteUnits(cluster(), database, "berlin");
+            std::sort(units.begin(), units.end());
+            return units == std::vector<int>{1, 2, 3, 4, 5};
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20)));
 }
 
 // The data folder replaced while records wait: the queue moves into the new folder's file, so

@@ -9,8 +9,8 @@
 namespace rz {
 
 /// Each row of site in database as "seq|record in hex|call_type|subscriber|call_time|number|
-/// units|pbx_amount|amount|counts|counted|duration|currency" ("NULL" for NULL), by seq (history
-/// rows, seq NULL, last) and then id.
+/// units|pbx_amount|amount|counts|counted|duration|currency" ("NULL" for NULL), by seq (the order
+/// of one queue file's records; history rows, seq NULL, last) and then id.
 std::vector<std::string> siteRows(const PgCluster& cluster, const std::string& database,
                                   const std::string& site);
 
