@@ -32,23 +32,10 @@ class DatabaseKillTest : public ServiceFixture,
 // The service that is killed, in a process of its own started afresh from this test program
 // (see ServiceKillChild); disabled, so that only the parent runs it.
 TEST(DatabaseKillChild, DISABLED_RunsTheServiceUntilItIsKilled) {
-    const char* port = std::getenv("RIREZORD_TEST_PORT");
-    if (port == nullptr) GTEST_SKIP() << "only as the child of DatabaseKillTest";
     ServiceOptions options;
-    options.portName = options.port.path = port;
-    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
-    options.database = std::getenv("RIREZORD_TEST_DATABASE");
+    if (const char* database = std::getenv("RIREZORD_TEST_DATABASE")) options.database = database;
     options.site = "berlin";
-    options.firmware = 1;
-    options.baud = 9600;
-    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
-    int done = 0;
-    ServiceHooks hooks;
-    hooks.spoolStep = [&](SpoolStep step) {
-        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
-    };
-    ServiceLog log(2);
-    runService(options, log, hooks);
+    if (!runServiceUntilKilled(options)) GTEST_SKIP() << "only as the child of DatabaseKillTest";
 }
 
 TEST_P(DatabaseKillTest, TheTableHoldsWhatReachedRirezorOnce) {

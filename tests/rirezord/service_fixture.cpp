@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 
 #include "charges/charge_file.h"
+#include "rirezord/service.h"
 #include "rirezord/spool.h"
 
 namespace rz {
@@ -136,6 +138,24 @@ std::string readAll(int fd) {
     char buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
     return text;
+}
+
+bool runServiceUntilKilled(ServiceOptions options) {
+    const char* port = std::getenv("RIREZORD_TEST_PORT");
+    if (port == nullptr) return false;
+    options.portName = options.port.path = port;
+    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
+    options.firmware = 1;
+    options.baud = 9600;
+    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
+    int done = 0;
+    ServiceHooks hooks;
+    hooks.spoolStep = [&](SpoolStep step) {
+        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
+    };
+    ServiceLog log(2);
+    runService(options, log, hooks);
+    return true;
 }
 
 }  // namespace rz

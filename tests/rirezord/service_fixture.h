@@ -58,6 +58,12 @@ class ServiceFixture : public ::testing::Test {
     std::vector<int> taken;
 };
 
+/// In the child that runKilledChild starts: the service of the port and folder the environment
+/// names, with the settings of options otherwise, killed the second time the step the
+/// environment names is done (so that one batch went through before). False outside such a
+/// child.
+bool runServiceUntilKilled(ServiceOptions options);
+
 /// A program started in the background with its standard output and error on a pipe; killed
 /// at the end of the test should it still run.
 class Child {

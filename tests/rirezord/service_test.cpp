@@ -586,22 +586,7 @@ std::vector<int> acknowledged(const std::string& log) {
 // environment, runs it with the kill hook. Disabled, so that no ordinary run lists it: the parent
 // asks for it by name.
 TEST(ServiceKillChild, DISABLED_RunsTheServiceUntilItIsKilled) {
-    const char* port = std::getenv("RIREZORD_TEST_PORT");
-    if (port == nullptr) GTEST_SKIP() << "only as the child of ServiceKillTest";
-    ServiceOptions options;
-    options.portName = options.port.path = port;
-    options.folder = std::getenv("RIREZORD_TEST_FOLDER");
-    options.firmware = 1;
-    options.baud = 9600;
-    const int killAt = std::atoi(std::getenv("RIREZORD_TEST_STEP"));
-    int done = 0;
-    ServiceHooks hooks;
-    // Killed the second time the step is done, so that one batch went through before.
-    hooks.spoolStep = [&](SpoolStep step) {
-        if (static_cast<int>(step) == killAt && ++done == 2) raise(SIGKILL);
-    };
-    ServiceLog log(2);
-    runService(options, log, hooks);
+    if (!runServiceUntilKilled({})) GTEST_SKIP() << "only as the child of ServiceKillTest";
 }
 
 TEST_P(ServiceKillTest, EveryAcknowledgedRecordReachesRirezorExactlyOnce) {
