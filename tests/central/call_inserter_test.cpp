@@ -42,7 +42,7 @@ struct CallInserterTest : CentralTest {
         std::vector<ChargeEntry> entries;
         std::vector<CallRow> calls;
         for (int n : units) {
-            entries.push_back(numberedEntry(n));
+            entries.push_back(tableEntry(n));
             calls.push_back(row(entries.back()));
         }
         ASSERT_EQ(inserter->add(entries, std::move(calls), {}), IO_OK);
@@ -133,7 +133,7 @@ TEST_F(CallInserterTest, AReplacedFolderTakesTheQueueThatWaits) {
     {
         CallQueue own;
         ASSERT_EQ(openCallQueue(own, occupiedFd), IO_OK);
-        ASSERT_EQ(queueCalls(own, std::vector<ChargeEntry>{numberedEntry(9)}, {}), IO_OK);
+        ASSERT_EQ(queueCalls(own, std::vector<ChargeEntry>{tableEntry(9)}, {}), IO_OK);
         closeCallQueue(own);
     }
     const std::string occupiedBytes = occupied.read(CALL_QUEUE_NAME);
@@ -147,7 +147,7 @@ TEST_F(CallInserterTest, AReplacedFolderTakesTheQueueThatWaits) {
         CallQueue copy;  // as a start after a kill would find it
         ASSERT_EQ(openCallQueue(copy, replacementFd), IO_OK);
         ASSERT_EQ(copy.calls.size(), 3u);
-        EXPECT_EQ(decodeChargeEntry(copy.calls[2].record), numberedEntry(3));
+        EXPECT_EQ(decodeChargeEntry(copy.calls[2].record), tableEntry(3));
         EXPECT_EQ(copy.calls[2].seq, copy.calls[0].seq + 2);
         closeCallQueue(copy);
     }

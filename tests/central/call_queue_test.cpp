@@ -33,7 +33,7 @@ struct CallQueueTest : ::testing::Test {
     }
     void add(std::vector<int> units, SpoolPlace place = {1, 2, 0}) {
         std::vector<ChargeEntry> entries;
-        for (int n : units) entries.push_back(numberedEntry(n));
+        for (int n : units) entries.push_back(tableEntry(n));
         ASSERT_EQ(queueCalls(queue, entries, place), IO_OK);
     }
     std::vector<std::int64_t> seqs() const {
@@ -58,7 +58,7 @@ TEST_F(CallQueueTest, KeepsItsRecordsOverARestartAndNeverIssuesANumberTwice) {
     add({3});
     reopen();
     EXPECT_EQ(seqs(), (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_EQ(decodeChargeEntry(queue.calls[2].record), numberedEntry(3));
+    EXPECT_EQ(decodeChargeEntry(queue.calls[2].record), tableEntry(3));
     EXPECT_EQ(queue.pendingFromSeq, base + 3);  // the batch not acknowledged
     EXPECT_EQ(pendingRecords(queue).size(), 1u);
 

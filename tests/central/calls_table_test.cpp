@@ -27,7 +27,7 @@ struct CallsTable : CentralTest {
     }
     std::int64_t loadHistory(const std::vector<int>& units, const std::string& site = "berlin") {
         std::vector<ChargeRecordBytes> records;
-        for (int n : units) records.push_back(encodeChargeEntry(numberedEntry(n)));
+        for (int n : units) records.push_back(encodeChargeEntry(tableEntry(n)));
         std::string error;
         std::int64_t inserted = -1;
         EXPECT_TRUE(insertHistory(connection.get(), site, "DM", maker, records, inserted, error))
@@ -94,11 +94,11 @@ TEST_F(CallsTable, ANewerLayoutIsRefused) {
 
 TEST_F(CallsTable, AServiceRowSentAgainIsSkippedAndEachSiteKeepsItsOwnNumbers) {
     prepare();
-    insert({serviceRow(numberedEntry(1), 1), serviceRow(numberedEntry(2), 2)});
+    insert({serviceRow(tableEntry(1), 1), serviceRow(tableEntry(2), 2)});
     // The batch after a commit that was not seen: sent again, with the next one.
-    insert({serviceRow(numberedEntry(1), 1), serviceRow(numberedEntry(2), 2),
-            serviceRow(numberedEntry(3), 3)});
-    insert({serviceRow(numberedEntry(7), 1)}, "essen");
+    insert(
+        {serviceRow(tableEntry(1), 1), serviceRow(tableEntry(2), 2), serviceRow(tableEntry(3), 3)});
+    insert({serviceRow(tableEntry(7), 1)}, "essen");
     EXPECT_EQ(units(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(units("essen"), std::vector<int>{7});
     EXPECT_EQ(rows("SELECT seq FROM calls WHERE site = 'berlin' ORDER BY seq"),
@@ -107,13 +107,13 @@ TEST_F(CallsTable, AServiceRowSentAgainIsSkippedAndEachSiteKeepsItsOwnNumbers) {
 
 TEST_F(CallsTable, TheHistoryIsLoadedOnceAndAServiceRowClaimsItsHistoryRow) {
     prepare();
-    insert({serviceRow(numberedEntry(1), 1)});
+    insert({serviceRow(tableEntry(1), 1)});
     // The charge files hold 1 (the service's), 2 twice and 3.
     EXPECT_EQ(loadHistory({1, 2, 2, 3}), 3);
     EXPECT_EQ(loadHistory({1, 2, 2, 3}), 0);
     EXPECT_EQ(loadHistory({1, 2, 2, 3}, "essen"), 4);  // another site's records are its own
     // The service's queue brings 3, which the history holds: it takes that row.
-    insert({serviceRow(numberedEntry(3), 2)});
+    insert({serviceRow(tableEntry(3), 2)});
     EXPECT_EQ(rows("SELECT units, seq FROM calls WHERE site = 'berlin' ORDER BY id"),
               (Rows{"1|1", "2|NULL", "2|NULL", "3|2"}));
     // Loaded again after that: still nothing new.
@@ -134,8 +134,7 @@ TEST_F(CallsTable, AServiceRoleWithTheRightsREADMEGivesWritesAndClaimsItsRows) {
     const PgConnection clerk = connectDatabase(conninfo + " user=clerk", error, label);
     ASSERT_TRUE(clerk) << error;
     ASSERT_TRUE(prepareCallsTable(clerk.get(), "berlin", "DM", error)) << error;
-    const std::vector<CallRow> calls = {serviceRow(numberedEntry(1), 1),
-                                        serviceRow(numberedEntry(2), 2)};
+    const std::vector<CallRow> calls = {serviceRow(tableEntry(1), 1), serviceRow(tableEntry(2), 2)};
     ASSERT_TRUE(insertServiceCalls(clerk.get(), "berlin", "DM", calls, error)) << error;
     EXPECT_EQ(rows("SELECT units, seq FROM calls ORDER BY id"), (Rows{"2|2", "1|1"}));
     // Nothing beyond that: it cannot change a call.
@@ -145,25 +144,25 @@ TEST_F(CallsTable, AServiceRoleWithTheRightsREADMEGivesWritesAndClaimsItsRows) {
 
 TEST_F(CallsTable, ARowHoldsTheRecordAndItsColumnsAsTheReportShowsThem) {
     prepare();
-    ChargeEntry memory = numberedEntry(4);
+    ChargeEntry memory = tableEntry(4);
     memory.callType = CallType::Memory;
     memory.year = 126;  // from the PC clock: 2026
     memory.durationHours = 1;
     memory.durationMinutes = 2;
     memory.durationSeconds = 3;
-    ChargeEntry noDate = numberedEntry(5);
+    ChargeEntry noDate = tableEntry(5);
     noDate.day = 30;  // 30.02. does not exist
-    ChargeEntry compensation = numberedEntry(0);
+    ChargeEntry compensation = tableEntry(0);
     compensation.callType = CallType::Compensation;
     compensation.number.clear();
     compensation.amountHundredths = 0x1000000 - 150;  // -1.50 in 24 bits
-    insert({serviceRow(numberedEntry(3), 1), serviceRow(memory, 2), serviceRow(noDate, 3),
+    insert({serviceRow(tableEntry(3), 1), serviceRow(memory, 2), serviceRow(noDate, 3),
             serviceRow(compensation, 4)});
     const Rows all = siteRows(cluster(), database, "berlin");
     ASSERT_EQ(all.size(), 4u);
     // The record's bytes as they are, and the columns as the report's row shows them.
     std::string hex;
-    for (std::uint8_t b : encodeChargeEntry(numberedEntry(3))) {
+    for (std::uint8_t b : encodeChargeEntry(tableEntry(3))) {
         static constexpr char DIGITS[] = "0123456789abcdef";
         hex += {DIGITS[b >> 4], DIGITS[b & 15]};
     }
@@ -171,8 +170,7 @@ TEST_F(CallsTable, ARowHoldsTheRecordAndItsColumnsAsTheReportShowsThem) {
               "1|" + hex + "|G|21|1997-02-03 14:05:00|0301234567|3|0.36|0.36|t|0.36|NULL|DM");
     EXPECT_EQ(all[1].substr(all[1].find("|M|")),
               "|M|21|2026-02-03 14:05:00|0301234567|4|0.48|0.48|t|0.48|01:02:03|DM");
-    EXPECT_EQ(all[2].substr(all[2].find("|G|")),
-              "|G|21|NULL|0301234567|5|0.60|0.60|t|0.6|NULL|DM");
+    EXPECT_EQ(all[2].substr(all[2].find("|G|")), "|G|21|NULL|0301234567|5|0.60|0.60|t|0.6|NULL|DM");
     EXPECT_EQ(all[3].substr(all[3].find("|A|")),
               "|A|21|1997-02-03 14:05:00|[- Ausgleich -]|0|-1.50|-1.50|t|-1.5|NULL|DM");
 }

@@ -17,8 +17,9 @@
 
 namespace rz {
 
-/// A G record of subscriber 21 on 3.2.1997 14:05 whose units are n.
-inline ChargeEntry numberedEntry(int n) {
+/// A record of the shared table's tests: a G call of subscriber 21 on 3.2.1997 14:05 whose units
+/// are n, by which the tests number their records.
+inline ChargeEntry tableEntry(int n) {
     ChargeEntry e;
     e.callType = CallType::Outgoing;
     e.subscriber = 21;
